@@ -1,0 +1,191 @@
+#include "platform/controls.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace platform {
+
+Control::Control(ControlKind kind, std::string name, Control* parent, Rect bounds)
+    : kind_(kind), name_(std::move(name)), parent_(parent), bounds_(bounds) {
+  if (parent_) parent_->children_.push_back(this);
+}
+
+void Control::Changed() {
+  if (peer_) peer_->Refresh();
+}
+
+void Control::SetFont(Font font) {
+  font_ = std::move(font);
+  Changed();
+}
+
+void Control::SetFontColor(Color color) {
+  font_.color = color;
+  Changed();
+}
+
+void Control::SetEnabled(bool enabled) {
+  if (enabled_ == enabled) return;
+  enabled_ = enabled;
+  Changed();
+}
+
+void Control::SetCaption(std::string caption) {
+  if (caption_ == caption) return;
+  caption_ = std::move(caption);
+  Changed();
+}
+
+TabControl::TabControl(std::string name, Control* parent, Rect bounds)
+    : Control(ControlKind::kTabControl, std::move(name), parent, bounds) {}
+
+void TabControl::SetActivePage(int index) {
+  if (index < 0 || index >= static_cast<int>(pages_.size()) || index == active_) return;
+  active_ = index;
+  Changed();
+}
+
+TabSheet::TabSheet(std::string name, TabControl& parent, std::string caption)
+    : Control(ControlKind::kTabSheet, std::move(name), &parent, Rect{}) {
+  SetCaption(std::move(caption));
+  parent.AddPage(*this);
+}
+
+GroupBox::GroupBox(std::string name, Control* parent, Rect bounds, std::string caption)
+    : Control(ControlKind::kGroupBox, std::move(name), parent, bounds) {
+  SetCaption(std::move(caption));
+}
+
+Label::Label(std::string name, Control* parent, int left, int top, std::string caption)
+    : Label(std::move(name), parent, Rect{left, top, 0, 0}, std::move(caption)) {}
+
+Label::Label(std::string name, Control* parent, Rect bounds, std::string caption)
+    : Control(ControlKind::kLabel, std::move(name), parent, bounds) {
+  SetCaption(std::move(caption));
+}
+
+Edit::Edit(std::string name, Control* parent, Rect bounds, std::string text)
+    : Control(ControlKind::kEdit, std::move(name), parent, bounds), text_(std::move(text)) {}
+
+void Edit::SetText(const std::string& text) {
+  if (text == text_) return;
+  text_ = text;
+  Changed();
+  if (OnChange) OnChange();
+}
+
+UpDown::UpDown(std::string name, Control* parent, Rect bounds, Edit& associate, int min, int max,
+               int increment, int position)
+    : Control(ControlKind::kUpDown, std::move(name), parent, bounds),
+      associate_(associate),
+      min_(min),
+      max_(max),
+      increment_(increment),
+      position_(static_cast<std::int16_t>(position)) {}
+
+void UpDown::SetPosition(int position) {
+  // The position is a 16-bit value held within the range.
+  position_ = static_cast<std::int16_t>(std::clamp(static_cast<int>(static_cast<std::int16_t>(position)), min_, max_));
+  Changed();
+  WriteAssociate();
+}
+
+void UpDown::SetMin(int min) {
+  min_ = min;
+  if (position_ < min_) SetPosition(min_);
+  Changed();
+}
+
+void UpDown::SetMax(int max) {
+  max_ = max;
+  if (position_ > max_) SetPosition(max_);
+  Changed();
+}
+
+void UpDown::SetIncrement(int increment) {
+  increment_ = increment;
+  Changed();
+}
+
+void UpDown::Click(int direction) {
+  if (!Enabled()) return;
+  const long next = static_cast<long>(position_) + static_cast<long>(direction) * increment_;
+  position_ = static_cast<std::int16_t>(std::clamp<long>(next, min_, max_));
+  Changed();
+  WriteAssociate();
+  if (OnClick) OnClick();
+}
+
+void UpDown::WriteAssociate() { associate_.SetText(std::to_string(position_)); }
+
+HotKey::HotKey(std::string name, Control* parent, Rect bounds, std::uint16_t code)
+    : Control(ControlKind::kHotKey, std::move(name), parent, bounds), code_(code) {}
+
+void HotKey::SetCode(std::uint16_t code) {
+  if (code == code_) return;
+  code_ = code;
+  Changed();
+}
+
+CheckBox::CheckBox(std::string name, Control* parent, Rect bounds, std::string caption)
+    : Control(ControlKind::kCheckBox, std::move(name), parent, bounds) {
+  SetCaption(std::move(caption));
+}
+
+void CheckBox::SetChecked(bool checked) {
+  if (checked == checked_) return;
+  checked_ = checked;
+  Changed();
+  if (OnClick) OnClick();
+}
+
+RadioButton::RadioButton(std::string name, Control* parent, Rect bounds, std::string caption)
+    : Control(ControlKind::kRadioButton, std::move(name), parent, bounds) {
+  SetCaption(std::move(caption));
+}
+
+void RadioButton::SetChecked(bool checked) {
+  if (checked == checked_) return;
+  checked_ = checked;
+  if (checked && Parent()) {
+    for (Control* sibling : Parent()->Children()) {
+      if (sibling != this && sibling->Kind() == ControlKind::kRadioButton) {
+        auto& other = static_cast<RadioButton&>(*sibling);
+        if (other.checked_) {
+          other.checked_ = false;
+          other.Changed();
+        }
+      }
+    }
+  }
+  Changed();
+  if (OnClick) OnClick();
+}
+
+ComboBox::ComboBox(std::string name, Control* parent, Rect bounds, std::vector<std::string> items)
+    : Control(ControlKind::kComboBox, std::move(name), parent, bounds), items_(std::move(items)) {}
+
+void ComboBox::SetItemIndex(int index) {
+  const int next = (index >= 0 && index < static_cast<int>(items_.size())) ? index : -1;
+  if (next == index_) return;
+  index_ = next;
+  Changed();
+}
+
+void ComboBox::UserSelect(int index) {
+  SetItemIndex(index);
+  if (OnChange) OnChange();
+}
+
+Button::Button(std::string name, Control* parent, Rect bounds, std::string caption)
+    : Control(ControlKind::kButton, std::move(name), parent, bounds) {
+  SetCaption(std::move(caption));
+}
+
+void Timer::SetEnabled(bool enabled) {
+  if (enabled == enabled_) return;
+  enabled_ = enabled;
+  if (peer_) peer_->Refresh();
+}
+
+}  // namespace platform

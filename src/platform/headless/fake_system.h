@@ -1,0 +1,62 @@
+#pragma once
+// The operating system as a native test sets it up: which windows and processes exist, what
+// files carry which version, which window is in front, and what the user answers in dialogs.
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/system.h"
+
+namespace platform {
+
+class FakeSystem : public System {
+ public:
+  struct Registration {
+    unsigned modifiers = 0;
+    unsigned key = 0;
+    Window* window = nullptr;
+  };
+
+  WindowHandle FindTopLevelWindow(const std::string& class_name) override;
+  std::uint32_t GetWindowProcessId(WindowHandle window) override;
+  std::shared_ptr<const ProcessMemory> OpenProcessForReading(std::uint32_t process_id) override;
+  std::optional<FileVersion> GetFileVersion(const std::string& path) override;
+  WindowHandle GetForegroundWindow() override { return foreground; }
+  bool RegisterHotKey(Window& window, int id, unsigned modifiers, unsigned key) override;
+  bool UnregisterHotKey(Window& window, int id) override;
+  char DecimalSeparator() override { return decimal_separator; }
+  std::string ToAnsi(const std::string& utf8) override;
+  std::string FromAnsi(const std::string& ansi) override;
+  bool FileExists(const std::string& path) override { return files.count(path) > 0; }
+  std::string ExecutableFolder() override { return executable_folder; }
+  std::optional<std::string> ChooseFile() override { return chosen_file; }
+  void ShowMessage(const std::string& text) override { messages.push_back(text); }
+  void ShowError(const std::string& text) override { errors.push_back(text); }
+  TimeOfDay LocalTime() override { return time_of_day; }
+
+  // Sends a registered hotkey as the system would; false when nothing is registered for it.
+  bool PressHotkey(int id);
+
+  // A running program: its top-level window of `class_name`, its process id and memory.
+  void AddProcess(const std::string& class_name, WindowHandle window, std::uint32_t process_id,
+                  std::shared_ptr<const ProcessMemory> memory);
+
+  std::map<std::string, WindowHandle> windows_by_class;
+  std::map<WindowHandle, std::uint32_t> window_process;
+  std::map<std::uint32_t, std::shared_ptr<const ProcessMemory>> processes;
+  std::map<std::string, FileVersion> file_versions;
+  std::set<std::string> files;
+  std::map<int, Registration> hotkeys;
+  int failed_registrations = 0;
+  WindowHandle foreground = 0;
+  char decimal_separator = ',';
+  std::string executable_folder = "C:\\Velkor\\";
+  std::optional<std::string> chosen_file;
+  std::vector<std::string> messages;
+  std::vector<std::string> errors;
+  TimeOfDay time_of_day;
+};
+
+}  // namespace platform

@@ -1,0 +1,144 @@
+#include "platform/headless/headless_window.h"
+
+#include <atomic>
+
+namespace platform {
+
+struct SyncState {
+  std::mutex mutex;
+  std::condition_variable done_signal;
+  bool done = false;
+  bool ran = false;
+};
+
+namespace {
+std::atomic<WindowHandle> next_handle{0x10000};
+
+void Finish(SyncState& state, bool ran) {
+  std::lock_guard lock(state.mutex);
+  state.done = true;
+  state.ran = ran;
+  state.done_signal.notify_all();
+}
+}  // namespace
+
+HeadlessWindow::HeadlessWindow()
+    : handle_(next_handle.fetch_add(0x10)), owner_(std::this_thread::get_id()) {}
+
+HeadlessWindow::~HeadlessWindow() { BeginDestroy(); }
+
+void HeadlessWindow::BeginDestroy() {
+  std::deque<Item> dropped;
+  {
+    std::lock_guard lock(mutex_);
+    destroying_ = true;
+    dropped.swap(queue_);
+  }
+  for (Item& item : dropped) {
+    if (item.sync) Finish(*item.sync, false);
+  }
+}
+
+bool HeadlessWindow::Post(std::uint32_t message, std::uintptr_t wparam, std::intptr_t lparam) {
+  std::lock_guard lock(mutex_);
+  if (destroying_) return false;
+  queue_.push_back(Item{message, wparam, lparam, {}, nullptr});
+  arrived_.notify_all();
+  return true;
+}
+
+bool HeadlessWindow::Synchronize(const std::function<void()>& fn) {
+  if (std::this_thread::get_id() == owner_) {
+    {
+      std::lock_guard lock(mutex_);
+      if (destroying_) return false;
+    }
+    fn();
+    return true;
+  }
+  auto state = std::make_shared<SyncState>();
+  {
+    std::lock_guard lock(mutex_);
+    if (destroying_) return false;
+    queue_.push_back(Item{0, 0, 0, fn, state});
+    arrived_.notify_all();
+  }
+  std::unique_lock lock(state->mutex);
+  state->done_signal.wait(lock, [&] { return state->done; });
+  return state->ran;
+}
+
+bool HeadlessWindow::RunOne() {
+  Item item;
+  {
+    std::lock_guard lock(mutex_);
+    if (queue_.empty()) return false;
+    item = std::move(queue_.front());
+    queue_.pop_front();
+  }
+  if (item.sync) {
+    bool ran = false;
+    try {
+      item.call();
+      ran = true;
+    } catch (...) {
+      Finish(*item.sync, true);
+      throw;
+    }
+    Finish(*item.sync, ran);
+  } else {
+    Dispatch(item.message, item.wparam, item.lparam);
+  }
+  return true;
+}
+
+int HeadlessWindow::RunUntilIdle() {
+  int count = 0;
+  while (RunOne()) ++count;
+  return count;
+}
+
+int HeadlessWindow::RunFor(std::chrono::milliseconds timeout) {
+  {
+    std::unique_lock lock(mutex_);
+    arrived_.wait_for(lock, timeout, [this] { return !queue_.empty(); });
+  }
+  return RunUntilIdle();
+}
+
+std::size_t HeadlessWindow::Pending() const {
+  std::lock_guard lock(mutex_);
+  return queue_.size();
+}
+
+void HeadlessWindow::AdvanceTime(std::chrono::milliseconds elapsed) {
+  const auto& timers = Timers();
+  timer_due_.resize(timers.size(), std::chrono::milliseconds{-1});
+  const auto end = now_ + elapsed;
+  for (;;) {
+    // The enabled timer that falls due first; a timer switched on starts its interval now.
+    int next = -1;
+    std::chrono::milliseconds next_due{};
+    for (std::size_t i = 0; i < timers.size(); ++i) {
+      if (!timers[i]->Enabled()) {
+        timer_due_[i] = std::chrono::milliseconds{-1};
+        continue;
+      }
+      if (timer_due_[i].count() < 0) {
+        timer_due_[i] = now_ + std::chrono::milliseconds{timers[i]->Interval()};
+      }
+      if (timer_due_[i] <= end && (next < 0 || timer_due_[i] < next_due)) {
+        next = static_cast<int>(i);
+        next_due = timer_due_[i];
+      }
+    }
+    if (next < 0) break;
+    now_ = next_due;
+    timer_due_[next] += std::chrono::milliseconds{timers[next]->Interval()};
+    timers[next]->Fire();
+    RunUntilIdle();
+  }
+  now_ = end;
+}
+
+}  // namespace platform

@@ -1,0 +1,67 @@
+#pragma once
+// A window with no screen behind it, for native tests. Its window thread is the thread that
+// created it: the test runs the queue (RunUntilIdle) and moves time on (AdvanceTime).
+
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/window.h"
+
+namespace platform {
+
+class HeadlessWindow : public Window {
+ public:
+  HeadlessWindow();
+  ~HeadlessWindow() override;
+
+  void Show() override { shown_ = true; }
+  void Close() override { closed_ = true; }
+  void BeginDestroy() override;
+  bool Post(std::uint32_t message, std::uintptr_t wparam = 0, std::intptr_t lparam = 0) override;
+  bool Synchronize(const std::function<void()>& fn) override;
+  WindowHandle Handle() const override { return handle_; }
+  void ReportError(const std::string& text) override { errors.push_back(text); }
+
+  // Runs queued messages and synchronous calls until none is left; returns how many ran.
+  int RunUntilIdle();
+  // Waits up to `timeout` for something to arrive, then runs the queue until idle.
+  int RunFor(std::chrono::milliseconds timeout);
+  // Moves the clock on, firing the enabled timers that fall due, each in its own turn.
+  void AdvanceTime(std::chrono::milliseconds elapsed);
+
+  bool Shown() const { return shown_; }
+  bool Closed() const { return closed_; }
+  std::size_t Pending() const;
+
+  std::vector<std::string> errors;
+
+ private:
+  struct Item {
+    std::uint32_t message = 0;
+    std::uintptr_t wparam = 0;
+    std::intptr_t lparam = 0;
+    std::function<void()> call;  // set for a synchronous call
+    std::shared_ptr<struct SyncState> sync;
+  };
+  bool RunOne();
+
+  const WindowHandle handle_;
+  const std::thread::id owner_;
+  mutable std::mutex mutex_;
+  std::condition_variable arrived_;
+  std::deque<Item> queue_;
+  bool destroying_ = false;
+  bool shown_ = false;
+  bool closed_ = false;
+  std::chrono::milliseconds now_{0};
+  std::vector<std::chrono::milliseconds> timer_due_;
+};
+
+}  // namespace platform

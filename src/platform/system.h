@@ -1,0 +1,71 @@
+#pragma once
+// What the program asks of the operating system beyond its own window: the terminal's window,
+// process and file version, the foreground window, global hotkeys, the user's regional settings,
+// the ANSI code page, files, dialogs, the clock.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/process_memory.h"
+#include "platform/window.h"
+
+namespace platform {
+
+struct FileVersion {
+  std::uint16_t major = 0;
+  std::uint16_t minor = 0;
+  std::uint16_t release = 0;
+  std::uint16_t build = 0;
+};
+
+struct TimeOfDay {
+  int hour = 0;
+  int minute = 0;
+  int second = 0;
+};
+
+// RegisterHotKey's modifier flags.
+inline constexpr unsigned kModAlt = 0x1;
+inline constexpr unsigned kModControl = 0x2;
+inline constexpr unsigned kModShift = 0x4;
+inline constexpr unsigned kModNoRepeat = 0x4000;
+
+class System {
+ public:
+  virtual ~System() = default;
+
+  // --- the terminal ---
+  virtual WindowHandle FindTopLevelWindow(const std::string& class_name) = 0;
+  virtual std::uint32_t GetWindowProcessId(WindowHandle window) = 0;
+  // Opens the process for reading its memory only; null when it cannot be opened.
+  virtual std::shared_ptr<const ProcessMemory> OpenProcessForReading(std::uint32_t process_id) = 0;
+  // The fixed version of a file's version resource; nothing when it has none.
+  virtual std::optional<FileVersion> GetFileVersion(const std::string& path) = 0;
+  virtual WindowHandle GetForegroundWindow() = 0;
+
+  // --- global hotkeys, delivered to `window` as kWmHotKey with the identifier in wparam ---
+  virtual bool RegisterHotKey(Window& window, int id, unsigned modifiers, unsigned key) = 0;
+  virtual bool UnregisterHotKey(Window& window, int id) = 0;
+
+  // --- the user's settings and texts ---
+  virtual char DecimalSeparator() = 0;
+  // UTF-8 to the system's ANSI code page and back (1251 on a Russian Windows).
+  virtual std::string ToAnsi(const std::string& utf8) = 0;
+  virtual std::string FromAnsi(const std::string& ansi) = 0;
+
+  // --- files and dialogs (paths in UTF-8) ---
+  virtual bool FileExists(const std::string& path) = 0;
+  // The folder of the running executable, with its trailing separator.
+  virtual std::string ExecutableFolder() = 0;
+  // The file-open dialog with the platform's defaults; the chosen path, or nothing.
+  virtual std::optional<std::string> ChooseFile() = 0;
+  virtual void ShowMessage(const std::string& text) = 0;
+  virtual void ShowError(const std::string& text) = 0;
+
+  // --- time ---
+  virtual TimeOfDay LocalTime() = 0;
+};
+
+}  // namespace platform

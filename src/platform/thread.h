@@ -1,0 +1,60 @@
+#pragma once
+// A worker thread in the manner of the class library's: created suspended, resumed, paused only
+// between cycles (the body waits at its cycle boundary, so it never stops while holding a lock),
+// asked to terminate, and run one priority step below normal when asked.
+
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+namespace platform {
+
+// Lowers the calling thread's priority one step below normal (a no-op where there is none).
+void LowerCurrentThreadPriority();
+
+class Thread {
+ public:
+  using Body = std::function<void(Thread&)>;
+
+  // Nothing runs until the first Resume.
+  explicit Thread(Body body, bool lower_priority = true);
+  // Asks the body to end, lets it past a pause, and waits for it: the thread is gone with its
+  // object, so nothing it touches can be freed under it.
+  ~Thread();
+  Thread(const Thread&) = delete;
+  Thread& operator=(const Thread&) = delete;
+
+  // Starts the thread the first time; afterwards lifts a pause.
+  void Resume();
+  // Takes effect when the body next reaches WaitWhilePaused.
+  void Pause();
+  bool Paused() const;
+  bool Started() const;
+  // True once the body has returned.
+  bool Finished() const;
+
+  void Terminate();
+  bool Terminated() const;
+
+  // For the body, at its cycle boundary: blocks while paused. False once terminated.
+  bool WaitWhilePaused();
+  // For the body: sleeps for `duration`, waking early on a terminate request.
+  void Sleep(std::chrono::milliseconds duration);
+
+ private:
+  void Run();
+
+  Body body_;
+  bool lower_priority_;
+  mutable std::mutex mutex_;
+  std::condition_variable wake_;
+  bool started_ = false;
+  bool paused_ = false;
+  bool terminated_ = false;
+  bool finished_ = false;
+  std::thread thread_;
+};
+
+}  // namespace platform
