@@ -74,6 +74,14 @@ void Edit::SetText(const std::string& text) {
   if (OnChange) OnChange();
 }
 
+void Edit::UserType(const std::string& text) {
+  if (!commit_on_leave) {
+    SetText(text);
+    return;
+  }
+  text_ = text;  // held until the user commits it; the peer already shows it
+}
+
 UpDown::UpDown(std::string name, Control* parent, Rect bounds, Edit& associate, int min, int max,
                int increment, int position)
     : Control(ControlKind::kUpDown, std::move(name), parent, bounds),
@@ -84,21 +92,20 @@ UpDown::UpDown(std::string name, Control* parent, Rect bounds, Edit& associate, 
       position_(static_cast<std::int16_t>(position)) {}
 
 void UpDown::SetPosition(int position) {
-  // The position is a 16-bit value held within the range.
-  position_ = static_cast<std::int16_t>(std::clamp(static_cast<int>(static_cast<std::int16_t>(position)), min_, max_));
+  // Code may set a position outside the range (a stored setting read before its contract's
+  // limits are known); the next arrow click brings it back within.
+  position_ = static_cast<std::int16_t>(position);
   Changed();
   WriteAssociate();
 }
 
 void UpDown::SetMin(int min) {
   min_ = min;
-  if (position_ < min_) SetPosition(min_);
   Changed();
 }
 
 void UpDown::SetMax(int max) {
   max_ = max;
-  if (position_ > max_) SetPosition(max_);
   Changed();
 }
 

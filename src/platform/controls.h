@@ -133,8 +133,16 @@ class Edit : public Control {
   const std::string& Text() const { return text_; }
   // A different text raises OnChange; the same text raises nothing.
   void SetText(const std::string& text);
-  void UserType(const std::string& text) { SetText(text); }
+  // The user's typing. A box that takes its text on commit holds what is typed without raising
+  // OnChange, and raises OnCommit when the user presses Enter or leaves the box; any other box
+  // takes each keystroke as a change of its text.
+  void UserType(const std::string& text);
+  void UserCommit() {
+    if (commit_on_leave && OnCommit) OnCommit();
+  }
   Event OnChange;
+  Event OnCommit;
+  bool commit_on_leave = false;
   // A caption above the box, as the labeled edit has it (empty: none).
   std::string label_caption;
   int label_points = 8;
@@ -148,7 +156,8 @@ class UpDown : public Control {
   UpDown(std::string name, Control* parent, Rect bounds, Edit& associate, int min, int max,
          int increment, int position);
   std::int16_t Position() const { return position_; }
-  // A position set from code is written into the associate too, without OnClick.
+  // A position set from code is written into the associate too, without OnClick. It is not
+  // held to the range: the next arrow click is.
   void SetPosition(int position);
   int Min() const { return min_; }
   int Max() const { return max_; }

@@ -1,0 +1,59 @@
+# Shared by the scripts: where things are, and how Wine and the virtual display are run.
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+jobs=$(nproc 2>/dev/null || echo 2)
+build="$root/build"
+
+# Configures and builds one tree: build_tree DIR [cmake options...]
+build_tree() {
+  local dir=$1
+  shift
+  cmake -S "$root" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >"$dir.configure.log" 2>&1 ||
+    { mkdir -p "$dir"; cat "$dir.configure.log"; return 1; }
+  cmake --build "$dir" -j "$jobs" 2>&1 | grep -vE '^\[ *[0-9]+%\]|^make|^Consolidate|^-- ' || true
+  [ "${PIPESTATUS[0]}" -eq 0 ]
+}
+
+build_win32() {
+  mkdir -p "$build"
+  build_tree "$build/win32" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" \
+    -DVELKOR_DIST="$root/dist"
+}
+
+# A Wine prefix of our own, made once.
+wine_env() {
+  export WINEPREFIX="${VELKOR_WINEPREFIX:-$build/wineprefix}"
+  export WINEARCH=win32 WINEDEBUG=-all
+  export LC_ALL="${VELKOR_LOCALE:-ru_RU.UTF-8}"
+  if [ ! -f "$WINEPREFIX/system.reg" ]; then
+    mkdir -p "$WINEPREFIX"
+    wineboot -i >/dev/null 2>&1 || true
+    wineserver -w || true
+  fi
+}
+
+# Starts a virtual display on a free number and exports DISPLAY; stop_display ends it.
+xvfb_pid=""
+start_display() {
+  local n
+  for n in $(seq 90 140); do
+    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
+    Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+    xvfb_pid=$!
+    for _ in $(seq 50); do
+      [ -e "/tmp/.X11-unix/X$n" ] && break
+      sleep 0.1
+    done
+    export DISPLAY=":$n"
+    return 0
+  done
+  echo "no free display number" >&2
+  return 1
+}
+
+stop_display() {
+  if [ -n "$xvfb_pid" ]; then
+    kill "$xvfb_pid" 2>/dev/null || true
+    wait "$xvfb_pid" 2>/dev/null || true
+    xvfb_pid=""
+  fi
+}

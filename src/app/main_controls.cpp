@@ -1,0 +1,147 @@
+#include "app/main_controls.h"
+
+namespace velkor {
+namespace {
+
+using platform::Rect;
+
+platform::Font Points(int points, platform::Color color = platform::kBlack) {
+  platform::Font font;
+  font.points = points;
+  font.color = color;
+  return font;
+}
+
+constexpr Rect HotKeyAt(int left, int top) { return Rect{left, top, 65, 19}; }
+constexpr Rect OffsetBoxAt(int left, int top) { return Rect{left, top, 41, 21}; }
+constexpr Rect OffsetArrowsAt(int left, int top) { return Rect{left, top, 16, 21}; }
+
+}  // namespace
+
+MainControls::MainControls()
+    : PageControl1("PageControl1", nullptr, Rect{0, 0, 273, 297}),
+      TabWork("TabSheet1", PageControl1, "Работа"),
+      TabSettings("TabSheet2", PageControl1, "Настройки"),
+      TabHotkeys("TabSheet3", PageControl1, "Настройка г.к."),
+      TabAutoStop("TabSheet4", PageControl1, "Автостоп"),
+
+      Label3("Label3", &TabWork, 0, 0, "Инструмент"),
+      ComboBox1("ComboBox1", &TabWork, Rect{0, 16, 65, 21},
+                {"RIZ1", "LKZ1", "GZZ1", "EDZ1", "SRZ1"}),
+      Label4("Label4", &TabWork, 88, 0, "Лот"),
+      Edit4("Edit4", &TabWork, Rect{80, 16, 33, 21}, "1"),
+      UpDown1("UpDown1", &TabWork, Rect{113, 16, 16, 21}, Edit4, 1, 3, 1, 1),
+      Label13("Label13", &TabWork, 144, 8, "Квик не найден"),
+      Label14("Label14", &TabWork, 136, 32, "Квик не подключен"),
+      Label1("Label1", &TabWork, 40, 56, "------"),
+      Label5("Label5", &TabWork, 48, 128, ""),
+      Label7("Label7", &TabWork, 168, 112, "средняя"),
+      Label6("Label6", &TabWork, 160, 128, ""),
+      Label2("Label2", &TabWork, 40, 152, "------"),
+      Label15("Label15", &TabWork, 8, 200, ""),
+      Label16("Label16", &TabWork, 8, 216, ""),
+      Button1("Button1", &TabWork, Rect{16, 232, 75, 25}, "Запуск"),
+      Button2("Button2", &TabWork, Rect{120, 232, 75, 25}, "Выход"),
+
+      LabeledEdit1("LabeledEdit1", &TabSettings, Rect{0, 16, 233, 21}, "C:\\Program Files\\QUIK\\"),
+      Button4("Button4", &TabSettings, Rect{232, 16, 25, 25}, "..."),
+      LabeledEdit2("LabeledEdit2", &TabSettings, Rect{0, 56, 121, 21}, "SPBFUT"),
+      GroupBox1("GroupBox1", &TabSettings, Rect{8, 88, 137, 65}, "Котировки"),
+      RadioButton1("RadioButton1", &GroupBox1, Rect{8, 16, 113, 17}, "Из стакана"),
+      RadioButton2("RadioButton2", &GroupBox1, Rect{8, 40, 113, 17}, "Из таблицы"),
+      Button3("Button3", &TabSettings, Rect{80, 224, 75, 25}, "Сохранить"),
+
+      Label17("Label17", &TabHotkeys, 0, 8, "Купить по оффер+отступ"),
+      HotKey1("HotKey1", &TabHotkeys, HotKeyAt(8, 24), 65),
+      Edit5("Edit5", &TabHotkeys, OffsetBoxAt(96, 24), "1"),
+      UpDown5("UpDown5", &TabHotkeys, OffsetArrowsAt(137, 24), Edit5, 1, 500, 1, 1),
+      Label18("Label18", &TabHotkeys, 144, 8, "Продать по бид-отступ"),
+      HotKey2("HotKey2", &TabHotkeys, HotKeyAt(184, 24), 65),
+      Label19("Label19", &TabHotkeys, 0, 56, "Поставить покупку"),
+      Label20("Label20", &TabHotkeys, 8, 72, "бид+отступ"),
+      HotKey3("HotKey3", &TabHotkeys, HotKeyAt(8, 88), 65),
+      Label11("Label11", &TabHotkeys, 112, 56, "отступ"),
+      Edit6("Edit6", &TabHotkeys, OffsetBoxAt(96, 88), "1"),
+      UpDown6("UpDown6", &TabHotkeys, OffsetArrowsAt(137, 88), Edit6, -500, 500, 1, 1),
+      Label21("Label21", &TabHotkeys, 158, 56, "Поставить продажу"),
+      Label22("Label22", &TabHotkeys, 176, 72, "оффер-отступ"),
+      HotKey4("HotKey4", &TabHotkeys, HotKeyAt(184, 88), 65),
+      Label23("Label23", &TabHotkeys, 0, 128, "Снять все заявки "),
+      HotKey5("HotKey5", &TabHotkeys, HotKeyAt(24, 144), 65),
+      Label24("Label24", &TabHotkeys, 128, 128, "Снять последнюю"),
+      HotKey8("HotKey8", &TabHotkeys, HotKeyAt(152, 144), 65),
+      Label25("Label25", &TabHotkeys, 0, 168, "Закрыть текущую позицию по  лучшей  +- отступ"),
+      HotKey6("HotKey6", &TabHotkeys, HotKeyAt(24, 184), 65),
+      Edit7("Edit7", &TabHotkeys, OffsetBoxAt(120, 184), "1"),
+      UpDown7("UpDown7", &TabHotkeys, OffsetArrowsAt(161, 184), Edit7, 1, 500, 1, 1),
+      Label26("Label26", &TabHotkeys, 0, 208, "Перевернуть позицию по лучшей  +- отступ"),
+      HotKey7("HotKey7", &TabHotkeys, HotKeyAt(24, 224), 65),
+      Edit8("Edit8", &TabHotkeys, OffsetBoxAt(120, 224), "1"),
+      UpDown8("UpDown8", &TabHotkeys, OffsetArrowsAt(161, 224), Edit8, 1, 500, 1, 1),
+
+      GroupBox2("GroupBox2", &TabAutoStop, Rect{0, 8, 257, 113}, "Тэйк"),
+      CheckBox1("CheckBox1", &GroupBox2, Rect{48, 0, 73, 17}, "Включить"),
+      Label9("Label9", &GroupBox2, 8, 28, "пунктов"),
+      Edit2("Edit2", &GroupBox2, Rect{56, 28, 41, 21}, "50"),
+      UpDown2("UpDown2", &GroupBox2, Rect{97, 28, 16, 21}, Edit2, 1, 100, 5, 50),
+      RadioButton3("RadioButton3", &GroupBox2, Rect{24, 64, 113, 17}, "Ставить сразу"),
+      RadioButton4("RadioButton4", &GroupBox2, Rect{24, 88, 113, 17}, "При достижении"),
+      Label28("Label28", &GroupBox2, 176, 24, "Вкл/Выкл"),
+      HotKey9("HotKey9", &GroupBox2, Rect{168, 40, 73, 19}, 0),
+      GroupBox3("GroupBox3", &TabAutoStop, Rect{0, 144, 257, 113}, "Стоп"),
+      CheckBox2("CheckBox2", &GroupBox3, Rect{48, 0, 73, 17}, "Включить"),
+      Label10("Label10", &GroupBox3, 12, 20, "активация"),
+      Edit3("Edit3", &GroupBox3, Rect{72, 20, 57, 21}, "50"),
+      UpDown3("UpDown3", &GroupBox3, Rect{129, 20, 15, 21}, Edit3, 1, 100, 5, 50),
+      Label8("Label8", &GroupBox3, 8, 52, "пунктов стопа"),
+      Edit1("Edit1", &GroupBox3, Rect{88, 52, 49, 21}, "50"),
+      UpDown4("UpDown4", &GroupBox3, Rect{137, 52, 15, 21}, Edit1, 1, 200, 5, 50),
+      Label29("Label29", &GroupBox3, 176, 24, "Вкл/Выкл"),
+      HotKey10("HotKey10", &GroupBox3, Rect{168, 40, 73, 19}, 0),
+
+      Timer1(150),
+      HotKeys{&HotKey1, &HotKey2, &HotKey3, &HotKey4, &HotKey5,
+              &HotKey6, &HotKey7, &HotKey8, &HotKey9, &HotKey10},
+      PriceUpDowns{&UpDown5, &UpDown6, &UpDown7, &UpDown8, &UpDown2, &UpDown3, &UpDown4} {
+  Label1.SetFont(Points(36));
+  Label2.SetFont(Points(36));
+  Label5.SetFont(Points(12));
+  Label6.SetFont(Points(10));
+  Label15.SetFont(Points(8, platform::kRed200));
+  Label16.SetFont(Points(8, platform::kRed200));
+
+  LabeledEdit1.label_caption = "Путь к Квику";
+  LabeledEdit1.label_points = 7;
+  LabeledEdit2.label_caption = "Торговый счет";
+
+  RadioButton2.SetChecked(true);
+  RadioButton3.SetChecked(true);
+  RadioButton3.SetEnabled(false);
+  RadioButton4.SetEnabled(false);
+
+  // Typed lots and prices are taken when the trader presses Enter or leaves the box.
+  Edit4.commit_on_leave = true;
+  for (platform::UpDown* updown : PriceUpDowns) updown->Associate().commit_on_leave = true;
+}
+
+void MainControls::RegisterWith(platform::Window& window) {
+  platform::Control* all[] = {
+      &PageControl1, &TabWork, &TabSettings, &TabHotkeys, &TabAutoStop,
+      // "Работа"
+      &Label3, &ComboBox1, &Label4, &Edit4, &UpDown1, &Label13, &Label14, &Label1, &Label5,
+      &Label7, &Label6, &Label2, &Label15, &Label16, &Button1, &Button2,
+      // "Настройки"
+      &LabeledEdit1, &Button4, &LabeledEdit2, &GroupBox1, &RadioButton1, &RadioButton2, &Button3,
+      // "Настройка г.к."
+      &Label17, &HotKey1, &Edit5, &UpDown5, &Label18, &HotKey2, &Label19, &Label20, &HotKey3,
+      &Label11, &Edit6, &UpDown6, &Label21, &Label22, &HotKey4, &Label23, &HotKey5, &Label24,
+      &HotKey8, &Label25, &HotKey6, &Edit7, &UpDown7, &Label26, &HotKey7, &Edit8, &UpDown8,
+      // "Автостоп"
+      &GroupBox2, &CheckBox1, &Label9, &Edit2, &UpDown2, &RadioButton3, &RadioButton4, &Label28,
+      &HotKey9, &GroupBox3, &CheckBox2, &Label10, &Edit3, &UpDown3, &Label8, &Edit1, &UpDown4,
+      &Label29, &HotKey10};
+  for (platform::Control* control : all) window.AddControl(*control);
+  window.AddTimer(Timer1);
+}
+
+}  // namespace velkor

@@ -1,0 +1,112 @@
+#pragma once
+// Every control of the main window, laid out on its four tabs, with its designed text, default,
+// range and step. The window's behaviour lives in TForm1; this is only what the trader sees.
+
+#include "platform/controls.h"
+#include "platform/window.h"
+
+namespace velkor {
+
+inline constexpr int kWindowWidth = 284;
+inline constexpr int kWindowHeight = 339;
+inline constexpr int kDesignedLeft = 744;
+inline constexpr int kDesignedTop = 99;
+inline constexpr const char* kDesignedCaption = "Velkor(";
+
+struct MainControls {
+  MainControls();
+  // Registers every control and the timer with the window, parents first.
+  void RegisterWith(platform::Window& window);
+
+  platform::TabControl PageControl1;
+  platform::TabSheet TabWork;
+  platform::TabSheet TabSettings;
+  platform::TabSheet TabHotkeys;
+  platform::TabSheet TabAutoStop;
+
+  // "Работа"
+  platform::Label Label3;
+  platform::ComboBox ComboBox1;
+  platform::Label Label4;
+  platform::Edit Edit4;
+  platform::UpDown UpDown1;
+  platform::Label Label13;
+  platform::Label Label14;
+  platform::Label Label1;
+  platform::Label Label5;
+  platform::Label Label7;
+  platform::Label Label6;
+  platform::Label Label2;
+  platform::Label Label15;
+  platform::Label Label16;
+  platform::Button Button1;
+  platform::Button Button2;
+
+  // "Настройки"
+  platform::Edit LabeledEdit1;
+  platform::Button Button4;
+  platform::Edit LabeledEdit2;
+  platform::GroupBox GroupBox1;
+  platform::RadioButton RadioButton1;
+  platform::RadioButton RadioButton2;
+  platform::Button Button3;
+
+  // "Настройка г.к."
+  platform::Label Label17;
+  platform::HotKey HotKey1;
+  platform::Edit Edit5;
+  platform::UpDown UpDown5;
+  platform::Label Label18;
+  platform::HotKey HotKey2;
+  platform::Label Label19;
+  platform::Label Label20;
+  platform::HotKey HotKey3;
+  platform::Label Label11;
+  platform::Edit Edit6;
+  platform::UpDown UpDown6;
+  platform::Label Label21;
+  platform::Label Label22;
+  platform::HotKey HotKey4;
+  platform::Label Label23;
+  platform::HotKey HotKey5;
+  platform::Label Label24;
+  platform::HotKey HotKey8;
+  platform::Label Label25;
+  platform::HotKey HotKey6;
+  platform::Edit Edit7;
+  platform::UpDown UpDown7;
+  platform::Label Label26;
+  platform::HotKey HotKey7;
+  platform::Edit Edit8;
+  platform::UpDown UpDown8;
+
+  // "Автостоп"
+  platform::GroupBox GroupBox2;
+  platform::CheckBox CheckBox1;
+  platform::Label Label9;
+  platform::Edit Edit2;
+  platform::UpDown UpDown2;
+  platform::RadioButton RadioButton3;
+  platform::RadioButton RadioButton4;
+  platform::Label Label28;
+  platform::HotKey HotKey9;
+  platform::GroupBox GroupBox3;
+  platform::CheckBox CheckBox2;
+  platform::Label Label10;
+  platform::Edit Edit3;
+  platform::UpDown UpDown3;
+  platform::Label Label8;
+  platform::Edit Edit1;
+  platform::UpDown UpDown4;
+  platform::Label Label29;
+  platform::HotKey HotKey10;
+
+  platform::Timer Timer1;
+
+  // The hot-key editors of the commands 111 to 120, in that order.
+  platform::HotKey* HotKeys[10];
+  // The seven price up-downs in the order an instrument is applied to them.
+  platform::UpDown* PriceUpDowns[7];
+};
+
+}  // namespace velkor

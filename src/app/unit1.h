@@ -1,0 +1,73 @@
+#pragma once
+// The main window: its start-up and shutdown, and the handlers of its controls.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "app/main_controls.h"
+#include "platform/backend.h"
+#include "platform/sync.h"
+#include "state/shared_state.h"
+
+namespace velkor {
+
+class TQuik;
+struct Trans2QuikApi;
+
+class TForm1 {
+ public:
+  // Creates the window and its controls and runs FormCreate; the window is shown by the caller.
+  TForm1(platform::Backend& backend, const Trans2QuikApi& api);
+  // Runs FormDestroy, then lets go of the gateway and the window, in that order.
+  ~TForm1();
+  TForm1(const TForm1&) = delete;
+  TForm1& operator=(const TForm1&) = delete;
+
+  platform::Window& MainWindow() { return *window_; }
+  MainControls& Controls() { return controls_; }
+  SharedState& State() { return state_; }
+  TQuik* Gateway() { return Quik.get(); }
+  platform::CriticalSection& Lock() { return ReplyLock; }
+
+  // Shows the poller's four values (called on the window thread by its synchronous call).
+  void UpdateCaption1();
+
+  // The status helpers: red texts when the terminal's interface or its server is not there.
+  void ShowQuikNotFound();
+  void ShowQuikNotConnected();
+
+ private:
+  void FormCreate();
+  void FormDestroy();
+  void WireHandlers();
+  bool CheckTerminal();
+  void ApplyInstrumentFromTerminal();
+  std::string SettingsPath() const;
+  char DecimalSeparator() const { return decimal_separator_; }
+  std::string PriceText(std::int32_t scaled) const;
+
+  void OnStatusChange(std::int32_t aEvent);
+  void Button1Click();
+  void Button3Click();
+  void Button4Click();
+  void Timer1Timer();
+  void QuotesSourceClick();
+  void PriceBoxChange(platform::UpDown& updown);
+  void PriceBoxCommit(platform::UpDown& updown);
+  void LotsCommit();
+  void CheckBox1Click();
+  void CheckBox2Click();
+
+  platform::Backend& backend_;
+  platform::System& system_;
+  const Trans2QuikApi& api_;
+  char decimal_separator_;
+  std::unique_ptr<platform::Window> window_;
+  MainControls controls_;
+  SharedState state_;
+  platform::CriticalSection ReplyLock;
+  std::unique_ptr<TQuik> Quik;
+};
+
+}  // namespace velkor
