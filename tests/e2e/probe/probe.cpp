@@ -1,0 +1,128 @@
+// A small Windows tool for the end-to-end tests: finds a program's top-level window by the start
+// of its caption and reports or works its controls from outside, as a trader's hand would.
+//
+//   probe dump  TITLE             the window's caption, then one line a control:
+//                                 class|text|enabled|visible|left,top,width,height
+//   probe close TITLE             asks the window to close
+//   probe click TITLE TEXT        clicks the button whose caption is TEXT
+//   probe wait  TITLE SECONDS     waits until such a window exists
+//
+// Texts are read and printed as UTF-8.
+
+#include <windows.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::wstring Widen(const char* utf8) {
+  const int n = MultiByteToWideChar(CP_UTF8, 0, utf8, -1, nullptr, 0);
+  std::wstring out(static_cast<std::size_t>(n > 0 ? n - 1 : 0), L'\0');
+  if (n > 1) MultiByteToWideChar(CP_UTF8, 0, utf8, -1, out.data(), n);
+  return out;
+}
+
+std::string Narrow(const std::wstring& wide) {
+  const int n = WideCharToMultiByte(CP_UTF8, 0, wide.c_str(), -1, nullptr, 0, nullptr, nullptr);
+  std::string out(static_cast<std::size_t>(n > 0 ? n - 1 : 0), '\0');
+  if (n > 1) WideCharToMultiByte(CP_UTF8, 0, wide.c_str(), -1, out.data(), n, nullptr, nullptr);
+  return out;
+}
+
+std::wstring TextOf(HWND window) {
+  wchar_t buffer[4096] = {};
+  SendMessageTimeoutW(window, WM_GETTEXT, 4096, reinterpret_cast<LPARAM>(buffer), SMTO_ABORTIFHUNG,
+                      2000, nullptr);
+  return buffer;
+}
+
+struct Search {
+  std::wstring prefix;
+  HWND found = nullptr;
+};
+
+BOOL CALLBACK MatchTopLevel(HWND window, LPARAM context) {
+  auto& search = *reinterpret_cast<Search*>(context);
+  wchar_t title[512] = {};
+  GetWindowTextW(window, title, 512);
+  if (IsWindowVisible(window) && std::wstring(title).rfind(search.prefix, 0) == 0) {
+    search.found = window;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+HWND FindByTitle(const char* prefix) {
+  Search search{Widen(prefix)};
+  EnumWindows(MatchTopLevel, reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+BOOL CALLBACK CollectChild(HWND window, LPARAM context) {
+  reinterpret_cast<std::vector<HWND>*>(context)->push_back(window);
+  return TRUE;
+}
+
+std::vector<HWND> Descendants(HWND top) {
+  std::vector<HWND> all;
+  EnumChildWindows(top, CollectChild, reinterpret_cast<LPARAM>(&all));
+  return all;
+}
+
+int Dump(HWND top) {
+  std::printf("caption|%s\n", Narrow(TextOf(top)).c_str());
+  POINT origin{0, 0};
+  ClientToScreen(top, &origin);
+  for (HWND child : Descendants(top)) {
+    wchar_t cls[128] = {};
+    GetClassNameW(child, cls, 128);
+    RECT r{};
+    GetWindowRect(child, &r);
+    std::printf("%s|%s|%d|%d|%ld,%ld,%ld,%ld\n", Narrow(cls).c_str(), Narrow(TextOf(child)).c_str(),
+                IsWindowEnabled(child) ? 1 : 0, IsWindowVisible(child) ? 1 : 0, r.left - origin.x,
+                r.top - origin.y, r.right - r.left, r.bottom - r.top);
+  }
+  return 0;
+}
+
+int Click(HWND top, const char* text) {
+  const std::wstring wanted = Widen(text);
+  for (HWND child : Descendants(top)) {
+    if (TextOf(child) == wanted) {
+      PostMessageW(child, BM_CLICK, 0, 0);
+      return 0;
+    }
+  }
+  std::fprintf(stderr, "no control with that text\n");
+  return 3;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 3) {
+    std::fprintf(stderr, "usage: probe dump|close|click|wait TITLE [ARG]\n");
+    return 2;
+  }
+  const std::string verb = argv[1];
+  if (verb == "wait") {
+    const int seconds = argc > 3 ? std::atoi(argv[3]) : 20;
+    for (int i = 0; i < seconds * 10; ++i) {
+      if (FindByTitle(argv[2])) return 0;
+      Sleep(100);
+    }
+    return 1;
+  }
+  HWND top = FindByTitle(argv[2]);
+  if (!top) {
+    std::fprintf(stderr, "no window titled %s\n", argv[2]);
+    return 1;
+  }
+  if (verb == "dump") return Dump(top);
+  if (verb == "close") return PostMessageW(top, WM_CLOSE, 0, 0) ? 0 : 1;
+  if (verb == "click" && argc > 3) return Click(top, argv[3]);
+  std::fprintf(stderr, "unknown command\n");
+  return 2;
+}
