@@ -7,9 +7,12 @@
 #include "app/settings_file.h"
 #include "core/number_text.h"
 #include "gateway/quik.h"
+#include "reader/known_builds.h"
 #include "reader/lookups.h"
+#include "reader/opd_tread.h"
 #include "reader/terminal_discovery.h"
 #include "reader/trade_readers.h"
+#include "trading/take_tread.h"
 
 namespace velkor {
 namespace {
@@ -35,8 +38,12 @@ TForm1::TForm1(platform::Backend& backend, const Trans2QuikApi& api)
 
 TForm1::~TForm1() {
   FormDestroy();
-  // Nothing is published into the window from here on, and nobody is left waiting on it.
+  // Nothing is published into the window from here on, and nobody is left waiting on it; the
+  // workers end before the gateway they send through.
   window_->BeginDestroy();
+  DataTread.reset();
+  StopTaketread();
+  Taketread.reset();
   Quik.reset();
 }
 
@@ -62,8 +69,8 @@ void TForm1::WireHandlers() {
     updown->Associate().OnCommit = [this, updown] { PriceBoxCommit(*updown); };
   }
   c.Edit4.OnCommit = [this] { LotsCommit(); };
-  c.CheckBox1.OnClick = [this] { CheckBox1Click(); };
-  c.CheckBox2.OnClick = [this] { CheckBox2Click(); };
+  WireTradingHandlers();
+  WireExitHandlers();
 }
 
 void TForm1::FormCreate() {
@@ -76,6 +83,7 @@ void TForm1::FormCreate() {
   Quik->OnStatus = [this](TQuik&, std::int32_t aEvent, std::int32_t, const std::string&) {
     OnStatusChange(aEvent);
   };
+  WireReplyHandlers();
 
   state_.Account = c.LabeledEdit2.Text();
   Quik->Connect();
@@ -155,12 +163,18 @@ void TForm1::FormCreate() {
       ReadPositionTable(process, instrument.SecCode, state_.Account, layout) -
       SumTrades(process, instrument.SecCode, state_.Account, layout, 0);
   state_.Instrument.Publish(instrument);
+  // The boxes were filled while the scale was still unknown; show them in the contract's scale
+  // now, or a distance of 0,05 would read as 5.
+  for (platform::UpDown* updown : c.PriceUpDowns) PriceBoxChange(*updown);
+
+  CreateTaketread();
 }
 
 void TForm1::FormDestroy() {
   if (const auto error = WriteSettingsFile(SettingsPath(), controls_, *window_, system_)) {
     system_.ShowError(*error);
   }
+  StopPoller();
 }
 
 void TForm1::ShowQuikNotFound() {
@@ -208,9 +222,11 @@ void TForm1::Button1Click() {
   if (c.Button1.Caption() == kStart) {
     c.Button1.SetCaption(kStop);
     c.Timer1.SetEnabled(true);
-    // Hotkey registration and the poller come with the trading commands.
+    RegisterHotkeys();
+    StartPoller();
   } else {
     c.Button1.SetCaption(kStart);
+    UnregisterHotkeys();
   }
 }
 
@@ -262,21 +278,6 @@ void TForm1::LotsCommit() {
     }
   }
   c.Edit4.SetText(std::to_string(c.UpDown1.Position()));
-}
-
-void TForm1::CheckBox1Click() {
-  if (controls_.CheckBox1.Checked()) {
-    controls_.Label15.SetCaption("");
-    controls_.Label16.SetCaption("");
-  }
-  // The engine's switches come with the automatic exits.
-}
-
-void TForm1::CheckBox2Click() {
-  if (controls_.CheckBox2.Checked()) {
-    controls_.Label15.SetCaption("");
-    controls_.Label16.SetCaption("");
-  }
 }
 
 }  // namespace velkor

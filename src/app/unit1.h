@@ -13,6 +13,8 @@
 namespace velkor {
 
 class TQuik;
+class TDataTread;
+class TTaketread;
 struct Trans2QuikApi;
 
 class TForm1 {
@@ -56,6 +58,23 @@ class TForm1 {
   void PriceBoxChange(platform::UpDown& updown);
   void PriceBoxCommit(platform::UpDown& updown);
   void LotsCommit();
+
+  // Hotkey commands, the market-data poller and the instrument change (unit1_trading.cpp).
+  void WireTradingHandlers();
+  void WMHotKey(std::uintptr_t identifier);
+  void RegisterHotkeys();
+  void UnregisterHotkeys();
+  void StartPoller();
+  void StopPoller();
+  void ComboBox1Change();
+
+  // The automatic exits: the engine, its controls and the replies about its orders
+  // (unit1_exits.cpp).
+  void WireExitHandlers();
+  // OnReply, OnOrderReply and OnTradeReply of the gateway, once it exists.
+  void WireReplyHandlers();
+  void CreateTaketread();
+  void StopTaketread();
   void CheckBox1Click();
   void CheckBox2Click();
 
@@ -68,6 +87,9 @@ class TForm1 {
   SharedState state_;
   platform::CriticalSection ReplyLock;
   std::unique_ptr<TQuik> Quik;
+  // The two worker threads go first at shutdown: both use the gateway and the window.
+  std::unique_ptr<TDataTread> DataTread;
+  std::unique_ptr<TTaketread> Taketread;
 };
 
 }  // namespace velkor

@@ -1,0 +1,5 @@
+#pragma once
+// Placeholder until the automatic exit engine lands.
+namespace velkor {
+class TTaketread {};
+}  // namespace velkor

@@ -1,0 +1,224 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "unit/app/form_fixture.h"
+
+namespace velkor::testing {
+namespace {
+
+constexpr platform::FileVersion kBuild52458{5, 24, 0, 58};
+
+class FormTest : public ::testing::Test, public FormFixture {};
+
+TEST_F(FormTest, WithoutTerminalTheWindowOpensAndSaysSo) {
+  Start();
+  EXPECT_EQ(window().Caption(), "Velkor(");
+  EXPECT_FALSE(c().Button1.Enabled());
+  EXPECT_EQ(c().Label15.Caption(), "Не запущен квик.");
+  EXPECT_EQ(c().Label16.Caption(), "Запустите квик и перезапустите программу.");
+  EXPECT_EQ(c().Label13.Caption(), "Квик не найден");
+  EXPECT_EQ(c().Label13.GetFont().color, platform::kRed200);
+  EXPECT_EQ(c().Label14.Caption(), "Квик не подключен");
+  EXPECT_EQ(form->State().QuikWindow, 0u);
+  EXPECT_EQ(form->State().QuikProcess, nullptr);
+  EXPECT_EQ(form->State().Instrument.Snapshot()->PriceScale, 0);
+  EXPECT_EQ(window().Left(), kDesignedLeft);
+  EXPECT_EQ(window().Top(), kDesignedTop);
+  // Without info.exe in the folder the library is not asked to connect.
+  EXPECT_EQ(Fake().connect_calls, 0);
+}
+
+TEST_F(FormTest, ReadyTerminalGivesCaptionIndexesStepScaleAndPositionBase) {
+  WriteSettings("C:\\Program Files\\QUIK\\\r\nACC1\r\n1\r\n1\r\n1\r\n1\r\n1\r\n3\r\n");
+  Terminal& t = RunTerminal(30, kBuild52458, "5.24.0.58");
+  t.image.AddPosition("ACC1", "EDZ1", 4);
+  t.image.AddTrade({1, 0, 11700, 3});  // a buy of 3 explains 3 of the 4 lots
+  Start();
+  EXPECT_EQ(window().Caption(), "Velkor(52458)");
+  EXPECT_EQ(form->State().BaseCaption, "Velkor(52458)");
+  EXPECT_TRUE(c().Button1.Enabled());
+  EXPECT_EQ(c().Label15.Caption(), "");
+  const auto instrument = form->State().Instrument.Snapshot();
+  EXPECT_EQ(instrument->SecCode, "EDZ1");
+  EXPECT_EQ(instrument->BaseContract, "ED");
+  EXPECT_EQ(instrument->ClassIndex, 0);
+  EXPECT_EQ(instrument->SecIndex, 1);
+  EXPECT_EQ(form->State().BidColumn, 0);
+  EXPECT_EQ(form->State().OfferColumn, 1);
+  EXPECT_EQ(instrument->PriceStep, 1);
+  EXPECT_EQ(instrument->PriceScale, 10000);
+  EXPECT_EQ(instrument->PositionBase, 1);
+  EXPECT_EQ(c().UpDown1.Max(), 5);
+  for (const platform::UpDown* updown : c().PriceUpDowns) EXPECT_EQ(updown->Increment(), 1);
+}
+
+struct Mismatch {
+  const char* name;
+  platform::FileVersion file;
+  std::string stored;
+  int layout;
+};
+
+class StartupMismatch : public FormTest, public ::testing::WithParamInterface<Mismatch> {};
+
+TEST_P(StartupMismatch, EndsWithTheMismatchTexts) {
+  const Mismatch& m = GetParam();
+  RunTerminal(m.layout, m.file, m.stored);
+  Start();
+  EXPECT_EQ(window().Caption(), "<>");
+  EXPECT_FALSE(c().Button1.Enabled());
+  EXPECT_EQ(c().Label15.Caption(), "Не совпали версии квика");
+  EXPECT_EQ(c().Label16.Caption(), "Проверте какая копия квиа запущена");
+  EXPECT_NE(form->State().QuikProcess, nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, StartupMismatch,
+    ::testing::Values(Mismatch{"ReleaseDiffers", {5, 24, 3, 58}, "5.24.0.58", 30},
+                      Mismatch{"NulThenPrintable", {5, 24, 0, 58}, std::string("5.24.0.58\0x", 11), 30},
+                      Mismatch{"BuildNotKnown", {5, 99, 0, 1}, "5.99.0.1", 30},
+                      Mismatch{"NoVersionResource", {0, 0, 0, 0}, "0.0.0.0", 30}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_F(FormTest, PriceScaleFollowsTheDecimalsAndKeepsUnknownOnes) {
+  for (const auto& [decimals, scale] : {std::pair{2, 100}, std::pair{7, 7}}) {
+    form.reset();
+    WriteSettings("C:\\Program Files\\QUIK\\\r\nSPBFUT\r\n1\r\n1\r\n1\r\n1\r\n1\r\n0\r\n");
+    Terminal& t = RunTerminal(30, kBuild52458, "5.24.0.58");
+    (void)t;
+    terminal->image.AddSecurity(0, "RIZ1", 5, static_cast<std::uint16_t>(decimals));  // later wins
+    Start();
+    EXPECT_EQ(form->State().Instrument.Snapshot()->PriceScale, scale) << decimals;
+  }
+}
+
+TEST_F(FormTest, StatusLabelsFollowTheLibraryAndItsEvents) {
+  RunTerminal(30, kBuild52458, "5.24.0.58");
+  system().files.insert(kTerminalExe);
+  Fake().dll_connected_result = kTrans2QuikDllConnected;
+  Fake().quik_connected_result = kTrans2QuikQuikConnected;
+  Start();
+  EXPECT_EQ(Fake().connect_calls, 1);
+  EXPECT_EQ(c().Label13.Caption(), "Квик найден");
+  EXPECT_EQ(c().Label14.Caption(), "Квик подключен");
+
+  const auto status = [&](std::int32_t event) {
+    Fake().status_callback(event, 0, nullptr);
+    backend.RunUntilIdle();
+  };
+  c().Button1.UserClick();
+  status(9);
+  EXPECT_EQ(c().Label14.Caption(), "Квик не подключен");
+  EXPECT_EQ(c().Label14.GetFont().color, platform::kRed200);
+  status(11);
+  EXPECT_EQ(c().Label13.Caption(), "Квик не найден");
+  EXPECT_EQ(c().Button1.Caption(), "Запуск");
+  EXPECT_FALSE(c().Timer1.Enabled());
+  for (std::int32_t ignored : {0, 7, 12, 99}) status(ignored);
+  EXPECT_EQ(c().Label13.Caption(), "Квик не найден");
+  EXPECT_EQ(c().Label14.Caption(), "Квик не подключен");
+  status(8);
+  status(10);
+  EXPECT_EQ(c().Label14.Caption(), "Квик подключен");
+  EXPECT_EQ(c().Label13.Caption(), "Квик найден");
+  EXPECT_EQ(c().Label13.GetFont().color, platform::kRed200);  // the colour stays
+}
+
+TEST_F(FormTest, BothExitsStartSwitchedOffWhateverTheFileSays) {
+  std::string file = "C:\\Q\r\nA\r\n1\r\n1\r\n1\r\n1\r\n1\r\n0\r\n";
+  for (int i = 0; i < 8; ++i) file += "65\r\n";
+  file += "FALSE\r\nTRUE\r\n99\r\n744\r\nTRUE\r\n";
+  WriteSettings(file);
+  Start();
+  EXPECT_FALSE(c().CheckBox1.Checked());
+  EXPECT_FALSE(c().CheckBox2.Checked());
+}
+
+TEST_F(FormTest, PriceBoxesShowScaledDistancesAndTakeTypedPrices) {
+  WriteSettings("C:\\Program Files\\QUIK\\\r\nSPBFUT\r\n1\r\n1\r\n5\r\n1\r\n1\r\n0\r\n");
+  RunTerminal(30, kBuild52458, "5.24.0.58");
+  terminal->image.AddSecurity(0, "RIZ1", 5, 2);
+  Start();
+  EXPECT_EQ(c().Edit5.Text(), "0,05");
+  c().UpDown5.ClickUp();
+  EXPECT_EQ(c().UpDown5.Position(), 10);
+  EXPECT_EQ(c().Edit5.Text(), "0,1");
+  // A typed price becomes a position in scaled units; garbage puts the distance back.
+  c().Edit5.UserType("1,23");
+  EXPECT_EQ(c().UpDown5.Position(), 10);
+  c().Edit5.UserCommit();
+  EXPECT_EQ(c().UpDown5.Position(), 123);
+  EXPECT_EQ(c().Edit5.Text(), "1,23");
+  c().Edit5.UserType("abc");
+  c().Edit5.UserCommit();
+  EXPECT_EQ(c().UpDown5.Position(), 123);
+  EXPECT_EQ(c().Edit5.Text(), "1,23");
+  c().Edit5.UserType("99");
+  c().Edit5.UserCommit();
+  EXPECT_EQ(c().UpDown5.Position(), 500);  // held to the range
+}
+
+TEST_F(FormTest, PriceBoxesSurviveAScaleOfZero) {
+  WriteSettings("C:\\Q\r\nA\r\n1\r\n-2\r\n");
+  Start();
+  EXPECT_EQ(c().Edit6.Text(), "-2");
+  c().UpDown6.ClickUp();
+  EXPECT_EQ(c().Edit6.Text(), "-1");
+}
+
+TEST_F(FormTest, CaptionTimerAddsTheExitsSuffixOnceStarted) {
+  RunTerminal(30, kBuild52458, "5.24.0.58");
+  Start();
+  window().AdvanceTime(std::chrono::milliseconds(300));
+  EXPECT_EQ(window().Caption(), "Velkor(52458)");
+  c().Button1.UserClick();
+  EXPECT_EQ(c().Button1.Caption(), "Остановка");
+  window().AdvanceTime(std::chrono::milliseconds(150));
+  EXPECT_EQ(window().Caption(), "Velkor(52458)(,)");
+  c().CheckBox2.UserClick();
+  window().AdvanceTime(std::chrono::milliseconds(150));
+  EXPECT_EQ(window().Caption(), "Velkor(52458)(,S)");
+  c().CheckBox1.UserClick();
+  window().AdvanceTime(std::chrono::milliseconds(150));
+  EXPECT_EQ(window().Caption(), "Velkor(52458)(T,S)");
+  // Stop, then start again: the timer keeps running all along.
+  c().Button1.UserClick();
+  EXPECT_EQ(c().Button1.Caption(), "Запуск");
+  EXPECT_TRUE(c().Timer1.Enabled());
+  c().Button1.UserClick();
+  EXPECT_EQ(c().Button1.Caption(), "Остановка");
+}
+
+TEST_F(FormTest, FolderButtonTakesTheChosenFilesFolder) {
+  Start();
+  system().chosen_file = "C:\\QUIK2\\info.exe";
+  c().Button4.UserClick();
+  EXPECT_EQ(c().LabeledEdit1.Text(), "C:\\QUIK2");
+  system().chosen_file.reset();
+  c().Button4.UserClick();
+  EXPECT_EQ(c().LabeledEdit1.Text(), "C:\\QUIK2");
+}
+
+TEST_F(FormTest, ClosingWritesTheSettingsAndAFailureIsShownButDestructionGoesOn) {
+  Start();
+  c().LabeledEdit2.SetText("ACC9");
+  form.reset();
+  std::ifstream in(SettingsPath(), std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  EXPECT_EQ(text.str().substr(0, 30), "C:\\Program Files\\QUIK\\\r\nACC9\r\n");
+  EXPECT_TRUE(system().errors.empty());
+
+  std::filesystem::remove(SettingsPath());
+  std::filesystem::create_directories(SettingsPath());  // a folder where the file should go
+  Start();
+  form.reset();
+  ASSERT_EQ(system().errors.size(), 1u);
+  EXPECT_NE(system().errors[0].find("options.ini"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace velkor::testing
