@@ -48,6 +48,11 @@ class System {
   // --- global hotkeys, delivered to `window` as kWmHotKey with the identifier in wparam ---
   virtual bool RegisterHotKey(Window& window, int id, unsigned modifiers, unsigned key) = 0;
   virtual bool UnregisterHotKey(Window& window, int id) = 0;
+  // Whether the key with virtual-key code `key` is held down right now.
+  virtual bool IsKeyDown(unsigned key) {
+    (void)key;
+    return false;
+  }
 
   // --- the user's settings and texts ---
   virtual char DecimalSeparator() = 0;

@@ -26,6 +26,7 @@ class FakeSystem : public System {
   WindowHandle GetForegroundWindow() override { return foreground; }
   bool RegisterHotKey(Window& window, int id, unsigned modifiers, unsigned key) override;
   bool UnregisterHotKey(Window& window, int id) override;
+  bool IsKeyDown(unsigned key) override { return keys_down.count(key) > 0; }
   char DecimalSeparator() override { return decimal_separator; }
   std::string ToAnsi(const std::string& utf8) override;
   std::string FromAnsi(const std::string& ansi) override;
@@ -49,6 +50,7 @@ class FakeSystem : public System {
   std::map<std::string, FileVersion> file_versions;
   std::set<std::string> files;
   std::map<int, Registration> hotkeys;
+  std::set<unsigned> keys_down;
   int failed_registrations = 0;
   WindowHandle foreground = 0;
   char decimal_separator = ',';

@@ -1,0 +1,1 @@
+// Replaced as the hotkey commands land.
