@@ -1,0 +1,132 @@
+#pragma once
+// Writes the terminal's tables at one build's layout into an image, exactly where and as the
+// readers find them: the classes, the securities and their hash table, the current-parameters
+// table (column names, descriptors of integer and double columns, one value row per security),
+// the positions, the trades and orders (in the walk the layout uses), the order books and the
+// version text. The counts and root pointers go to the layout's fixed addresses, everything they
+// point to into the image's record range. The image can be changed in place while a reader
+// reads it: quotes, positions, new trades and orders, an order's flags, a book's levels.
+// Texts are UTF-8 and land as Windows-1251 bytes. One thread writes an image.
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "practice/image/image_memory.h"
+#include "practice/image/image_space.h"
+#include "practice/image/pointer_array.h"
+#include "practice/image/record_table.h"
+#include "reader/layout_table.h"
+#include "reader/terminal_records.h"
+
+namespace velkor::image {
+
+enum class ColumnType { kInteger, kDouble };
+
+struct Trade {
+  std::uint16_t security_index = 0;
+  std::uint16_t direction = records::kBuy;  // any other value sells
+  std::int32_t price = 0;
+  std::int32_t quantity = 0;
+};
+
+struct Order {
+  double number = 0;
+  std::uint32_t flags = 0;  // bit 0: active
+};
+
+struct BookLevel {
+  std::int32_t price = 0;
+  std::uint32_t offered = 0;  // 0 on the bid side
+};
+
+class TerminalImage {
+ public:
+  // Value slots 0 to kValueSlots - 1 of a row exist for both column types.
+  static constexpr int kValueSlots = 32;
+
+  // An empty terminal at `layout`; throws std::invalid_argument for a layout without addresses.
+  TerminalImage(ImageMemory& memory, int layout);
+  TerminalImage(const TerminalImage&) = delete;
+  TerminalImage& operator=(const TerminalImage&) = delete;
+
+  int layout() const { return layout_; }
+  const LayoutRow& row() const { return row_; }
+
+  // Up to 12 bytes; shorter texts are NUL-padded.
+  void SetVersionText(std::string_view text);
+
+  // Each returns the new entry's index. Codes of up to 12 bytes.
+  int AddClass(std::string_view code);
+  // Puts the security into the class `class_index` (written as given, so a test may name a class
+  // that does not exist), the hash table and the value rows.
+  int AddSecurity(int class_index, std::string_view code, std::int32_t price_step,
+                  std::uint16_t decimals);
+  // A column of the current-parameters table in every class; names of up to 25 bytes.
+  int AddColumn(std::string_view name, ColumnType type, std::int16_t slot);
+  // A cell of security `security` in column `column`; the column must be of that type.
+  void SetIntegerCell(int security, int column, std::int32_t value);
+  void SetDoubleCell(int security, int column, double value);
+
+  // Account and code of up to 12 bytes.
+  int AddPosition(std::string_view account, std::string_view sec_code, std::int32_t net);
+  void SetPosition(int position, std::int32_t net);
+
+  int AddTrade(const Trade& trade);
+  int AddOrder(const Order& order);
+  void SetOrderFlags(int order, std::uint32_t flags);
+
+  // Replaces the security's book, lowest price first; the first call links a new node at the
+  // end of the book list.
+  void SetBook(int security, const std::vector<BookLevel>& levels);
+
+  // Where records lie, for tests that damage an image on purpose.
+  std::uint32_t ClassRecordAddress(int index) const { return classes_[Index(index)]; }
+  std::uint32_t SecurityRecordAddress(int index) const { return securities_[Index(index)]; }
+  std::uint32_t TradeRecordAddress(int index) const { return trades_.RecordAddress(index); }
+  std::uint32_t OrderRecordAddress(int index) const { return orders_.RecordAddress(index); }
+  std::uint32_t PositionRecordAddress(int index) const { return positions_[Index(index)]; }
+  std::uint32_t BookNodeAddress(int security) const { return books_.at(security).node; }
+  std::uint32_t BookLevelAddress(int security, int level) const {
+    return books_.at(security).pool.at(Index(level));
+  }
+
+ private:
+  struct Column {
+    ColumnType type;
+    std::int16_t slot;
+  };
+  struct Book {
+    std::uint32_t node;
+    PointerArray levels;
+    std::vector<std::uint32_t> pool;  // level records, reused by later books
+  };
+
+  static std::size_t Index(int index) { return static_cast<std::size_t>(index); }
+  std::uint32_t At(LayoutColumn column) const { return row_[column]; }
+  std::uint32_t CellAddress(int security, int column, ColumnType type) const;
+
+  int layout_;
+  LayoutRow row_;
+  ImageSpace space_;
+  PointerArray classes_;
+  std::uint32_t class_capacity_;
+  std::vector<PointerArray> class_descriptors_;  // one per class, rooted at the fixed array
+  PointerArray securities_;
+  std::map<std::uint32_t, PointerArray> buckets_;
+  PointerArray value_rows_;
+  PointerArray column_names_;
+  std::vector<std::uint32_t> descriptors_;
+  std::vector<Column> columns_;
+  PointerArray positions_;
+  RecordTable trades_;
+  RecordTable orders_;
+  std::map<int, Book> books_;
+  std::uint32_t last_book_node_ = 0;
+  std::uint32_t version_text_ = 0;
+};
+
+}  // namespace velkor::image

@@ -1,0 +1,59 @@
+#pragma once
+// Where each known terminal build keeps its tables: one row of 25 dwords per layout, numbered 1
+// to 30. Most entries are addresses in the terminal's process, a few are offsets inside its
+// records. The readers and the practice image writer both take their addresses from here.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+namespace velkor {
+
+inline constexpr int kLayoutRows = 30;
+inline constexpr std::size_t kLayoutColumns = 25;
+
+using LayoutRow = std::array<std::uint32_t, kLayoutColumns>;
+
+// The columns of a row. "At" entries are addresses, "Offset" entries offsets inside a record.
+enum LayoutColumn : std::size_t {
+  kClassCountAt = 0,          // dword: number of classes
+  kClassPointersAt = 1,       // the array of class-record pointers itself
+  kUnfollowedColumn2 = 2,     // an address no reader follows
+  kSecurityHashAt = 3,        // count field of bucket 0; buckets are 12 bytes
+  kSecurityPointersAt = 4,    // pointer to the array of security-record pointers
+  kColumnCountAt = 5,         // dword: number of current-parameter columns
+  kColumnNamesAt = 6,         // pointer to the array of column-name record pointers
+  kColumnDescriptorsAt = 7,   // array of per-class pointers to descriptor-pointer arrays
+  kValueRowsAt = 8,           // pointer to the array of value-row pointers
+  kPositionCountAt = 9,       // dword: number of position records
+  kPositionPointersAt = 10,   // pointer to the array of position-record pointers
+  kTradesAt = 11,             // older walk: trade count; newer walk: pointer to the table object
+  kTradePointersAt = 12,      // older walk: pointer to the trade-pointer array; newer walk: 0
+  kBookFirstNodeAt = 13,      // pointer to the first order-book node
+  kOrdersAt = 14,             // older walk: order count; newer walk: pointer to the table object
+  kOrderPointersAt = 15,      // older walk: pointer to the order-pointer array; newer walk: 0
+  kSecurityClassOffset = 16,  // class index inside a security record
+  kVersionTextAt = 17,        // pointer to the terminal's 12-byte version text
+  kUnfollowedColumn18 = 18,
+  kTradeDirectionOffset = 19,  // 16-bit direction inside a trade record
+  kTradeSecurityOffset = 20,   // 16-bit security index inside a trade record
+  kTradePriceOffset = 21,      // dword price inside a trade record
+  kTradeQuantityOffset = 22,   // dword quantity inside a trade record
+};
+
+// Row r (1-based) is LayoutTable[r - 1]. Rows whose addresses this program does not know are
+// all zeros.
+extern const std::array<LayoutRow, kLayoutRows> LayoutTable;
+
+// The row of `layout`, or null for layout 0, an index out of range, or a row without addresses.
+// Callers return their not-found value without reading the terminal when this is null.
+const LayoutRow* KnownLayoutRow(int layout);
+
+// Layouts 1 to 22 reach trades and orders through a count and an array of record pointers;
+// layouts 23 to 30 through a table object whose records lie back to back.
+inline constexpr int kFirstTableObjectLayout = 23;
+inline bool UsesTableObjectWalk(int layout) {
+  return layout >= kFirstTableObjectLayout;
+}
+
+}  // namespace velkor

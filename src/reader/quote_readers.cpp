@@ -1,0 +1,125 @@
+#include "reader/quote_readers.h"
+
+#include <cmath>
+#include <limits>
+#include <optional>
+
+#include "reader/layout_table.h"
+#include "reader/terminal_memory.h"
+#include "reader/terminal_records.h"
+
+namespace velkor {
+
+using namespace records;
+
+namespace {
+
+// A double cell as an integer price; values without one become 0.
+std::int32_t RoundCell(double value) {
+  const double rounded = std::nearbyint(value);
+  if (!(rounded >= std::numeric_limits<std::int32_t>::min() &&
+        rounded <= std::numeric_limits<std::int32_t>::max())) {
+    return 0;
+  }
+  return static_cast<std::int32_t>(rounded);
+}
+
+std::optional<std::int32_t> ReadCell(const TerminalMemory& memory, const LayoutRow& row,
+                                     int class_index, int sec_index, int column) {
+  const auto descriptors =
+      memory.U32(TerminalAddress{row[kColumnDescriptorsAt]} + 4 * TerminalAddress{class_index});
+  if (!descriptors) return std::nullopt;
+  const auto descriptor = memory.U32(TerminalAddress{*descriptors} + 4 * TerminalAddress{column});
+  if (!descriptor) return std::nullopt;
+  const auto type = memory.U16(TerminalAddress{*descriptor} + kDescriptorTypeOffset);
+  if (!type) return std::nullopt;
+  const auto slot = memory.I16(TerminalAddress{*descriptor} + kDescriptorSlotOffset);
+  if (!slot) return std::nullopt;
+  const auto rows = memory.U32(row[kValueRowsAt]);
+  if (!rows) return std::nullopt;
+  const auto values = memory.U32(TerminalAddress{*rows} + 4 * TerminalAddress{sec_index});
+  if (!values) return std::nullopt;
+  if ((*type & kDoubleColumnType) == 0) {
+    return memory.I32(TerminalAddress{*values} + kValueIntegersOffset + 4 * TerminalAddress{*slot});
+  }
+  const auto cell =
+      memory.F64(TerminalAddress{*values} + kValueDoublesOffset + 8 * TerminalAddress{*slot});
+  if (!cell) return std::nullopt;
+  return RoundCell(*cell);
+}
+
+// Walks the book list to the node of `sec_index`. The list may be cyclic in a memory that
+// changes under the reader, so the walk keeps one saved node and moves it to the current node
+// after 1, 2, 4, 8 ... steps; coming back to it ends the walk (Brent's cycle detection). That
+// costs no extra reads and bounds the walk to a few times the list's distinct nodes.
+std::optional<std::uint32_t> FindBookNode(const TerminalMemory& memory, const LayoutRow& row,
+                                          int sec_index) {
+  auto node = memory.U32(row[kBookFirstNodeAt]);
+  if (!node) return std::nullopt;
+  std::uint32_t saved = *node;
+  std::uint64_t steps_allowed = 1;
+  std::uint64_t steps = 0;
+  while (*node != 0) {
+    const auto security = memory.I32(TerminalAddress{*node} + kBookSecurityOffset);
+    if (!security) return std::nullopt;
+    if (*security == sec_index) return node;
+    node = memory.U32(TerminalAddress{*node} + kBookNextOffset);
+    if (!node || *node == saved) return std::nullopt;
+    if (++steps == steps_allowed) {
+      saved = *node;
+      steps_allowed *= 2;
+      steps = 0;
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<BookQuotes> ReadBook(const TerminalMemory& memory, std::uint32_t node) {
+  const auto count = memory.I32(TerminalAddress{node} + kBookLevelCountOffset);
+  if (!count) return std::nullopt;
+  if (*count <= 0) return BookQuotes{kNoBid, kNoOffer};
+  const auto levels = memory.U32(TerminalAddress{node} + kBookLevelsOffset);
+  if (!levels) return std::nullopt;
+  // Levels run from the lowest price up: the bids (nothing offered), then the offers.
+  std::optional<std::uint32_t> below;  // the level under the current one
+  for (std::int32_t i = 0; i < *count; ++i) {
+    const auto level = memory.U32(TerminalAddress{*levels} + 4 * TerminalAddress{i});
+    if (!level) return std::nullopt;
+    const auto offered = memory.U32(TerminalAddress{*level} + kLevelOfferedOffset);
+    if (!offered) return std::nullopt;
+    if (*offered != 0) {
+      const auto offer = memory.I32(TerminalAddress{*level} + kLevelPriceOffset);
+      if (!offer) return std::nullopt;
+      if (!below) return BookQuotes{kNoBid, *offer};
+      const auto bid = memory.I32(TerminalAddress{*below} + kLevelPriceOffset);
+      if (!bid) return std::nullopt;
+      return BookQuotes{*bid, *offer};
+    }
+    below = level;
+  }
+  const auto bid = memory.I32(TerminalAddress{*below} + kLevelPriceOffset);
+  if (!bid) return std::nullopt;
+  return BookQuotes{*bid, kNoOffer};
+}
+
+}  // namespace
+
+std::int32_t ReadTableQuote(const platform::ProcessMemory* process, int class_index, int sec_index,
+                            int column, int layout) {
+  const LayoutRow* row = KnownLayoutRow(layout);
+  if (row == nullptr || class_index < 0 || sec_index < 0 || column < 0) return 0;
+  const TerminalMemory memory(process);
+  return ReadCell(memory, *row, class_index, sec_index, column).value_or(0);
+}
+
+BookQuotes ReadBookQuotes(const platform::ProcessMemory* process, int sec_index, int layout) {
+  constexpr BookQuotes kNotFound{kNoBid, kNoOffer};
+  const LayoutRow* row = KnownLayoutRow(layout);
+  if (row == nullptr || sec_index < 0) return kNotFound;
+  const TerminalMemory memory(process);
+  const auto node = FindBookNode(memory, *row, sec_index);
+  if (!node) return kNotFound;
+  return ReadBook(memory, *node).value_or(kNotFound);
+}
+
+}  // namespace velkor

@@ -1,0 +1,124 @@
+#include "reader/trade_readers.h"
+
+#include <cmath>
+#include <string>
+
+#include "core/cp1251.h"
+#include "reader/layout_table.h"
+#include "reader/record_list.h"
+#include "reader/terminal_memory.h"
+#include "reader/terminal_records.h"
+
+namespace velkor {
+
+using namespace records;
+
+std::int32_t ReadPositionTable(const platform::ProcessMemory* process, std::string_view sec_code,
+                               std::string_view account, int layout) {
+  const LayoutRow* row = KnownLayoutRow(layout);
+  const std::string wanted_code = Utf8ToCp1251(sec_code);
+  const std::string wanted_account = Utf8ToCp1251(account);
+  // Only the first 11 bytes of either text are compared, so a longer one never matches.
+  if (row == nullptr || wanted_code.size() > kPositionTextLength ||
+      wanted_account.size() > kPositionTextLength) {
+    return 0;
+  }
+  const TerminalMemory memory(process);
+  const auto positions =
+      RecordList::ThroughPointer(memory, (*row)[kPositionCountAt], (*row)[kPositionPointersAt]);
+  std::int32_t result = 0;
+  for (std::int32_t i = 0; i < positions.size(); ++i) {
+    const auto record = positions.At(i);
+    if (!record) break;
+    const auto code = memory.Text(TerminalAddress{*record} + kPositionCodeOffset,
+                                  kPositionTextBytes, kPositionTextLength);
+    if (!code) break;
+    if (*code != wanted_code) continue;
+    const auto holder = memory.Text(TerminalAddress{*record} + kPositionAccountOffset,
+                                    kPositionTextBytes, kPositionTextLength);
+    if (!holder) break;
+    if (*holder != wanted_account) continue;
+    const auto net = memory.I32(TerminalAddress{*record} + kPositionNetOffset);
+    if (!net) break;
+    result = *net;
+  }
+  return result;
+}
+
+std::int32_t SumTrades(const platform::ProcessMemory* process, std::string_view /*sec_code*/,
+                       std::string_view /*account*/, int layout, std::int32_t base) {
+  const LayoutRow* row = KnownLayoutRow(layout);
+  if (row == nullptr) return base;
+  const TerminalMemory memory(process);
+  const auto trades = RecordList::Trades(memory, *row, layout);
+  std::uint32_t sum = static_cast<std::uint32_t>(base);  // wraps like signed 32-bit
+  for (std::int32_t i = 0; i < trades.size(); ++i) {
+    const auto record = trades.At(i);
+    if (!record) break;
+    const auto direction = memory.U16(TerminalAddress{*record} + (*row)[kTradeDirectionOffset]);
+    if (!direction) break;
+    const auto quantity = memory.I32(TerminalAddress{*record} + (*row)[kTradeQuantityOffset]);
+    if (!quantity) break;
+    const auto lots = static_cast<std::uint32_t>(*quantity);
+    sum = *direction == kBuy ? sum + lots : sum - lots;
+  }
+  return static_cast<std::int32_t>(sum);
+}
+
+std::int32_t ReadAveragePrice(const platform::ProcessMemory* process, int sec_index,
+                              std::int32_t position, int layout, std::int32_t price_step) {
+  const LayoutRow* row = KnownLayoutRow(layout);
+  // A trade's security index is 16 bits wide, so no trade matches an index outside them; the
+  // sum stays 0 and so does the average.
+  if (row == nullptr || position == 0 || sec_index < 0 || sec_index > 0xFFFF) return 0;
+  const TerminalMemory memory(process);
+  const auto trades = RecordList::Trades(memory, *row, layout);
+  const bool long_position = position > 0;
+  const std::int64_t lots = long_position ? std::int64_t{position} : -std::int64_t{position};
+  std::int64_t needed = lots;
+  std::uint32_t sum = 0;  // wraps like signed 32-bit
+  for (std::int32_t i = trades.size() - 1; i >= 0 && needed > 0; --i) {
+    const auto record = trades.At(i);
+    if (!record) break;
+    const auto security = memory.U16(TerminalAddress{*record} + (*row)[kTradeSecurityOffset]);
+    if (!security) break;
+    if (*security != sec_index) continue;
+    const auto direction = memory.U16(TerminalAddress{*record} + (*row)[kTradeDirectionOffset]);
+    if (!direction) break;
+    if ((*direction == kBuy) != long_position) continue;
+    const auto price = memory.I32(TerminalAddress{*record} + (*row)[kTradePriceOffset]);
+    if (!price) break;
+    const auto quantity = memory.I32(TerminalAddress{*record} + (*row)[kTradeQuantityOffset]);
+    if (!quantity) break;
+    const std::int64_t taken = *quantity < needed ? std::int64_t{*quantity} : needed;
+    sum += static_cast<std::uint32_t>(taken) * static_cast<std::uint32_t>(*price);
+    needed -= taken;
+  }
+  // |sum| <= 2^31 and lots >= 1, so the rounded quotient fits 32 bits.
+  const double average = std::nearbyint(static_cast<double>(static_cast<std::int32_t>(sum)) /
+                                        static_cast<double>(lots));
+  std::int64_t result = static_cast<std::int64_t>(average);
+  if (price_step != 0 && price_step != 1) result = result / price_step * price_step;
+  return static_cast<std::int32_t>(result);
+}
+
+double FindLastActiveOrder(const platform::ProcessMemory* process, std::string_view /*sec_code*/,
+                           int layout) {
+  const LayoutRow* row = KnownLayoutRow(layout);
+  if (row == nullptr) return 0;
+  const TerminalMemory memory(process);
+  const auto orders = RecordList::Orders(memory, *row, layout);
+  for (std::int32_t i = orders.size() - 1; i >= 0; --i) {
+    const auto record = orders.At(i);
+    if (!record) break;
+    const auto flags = memory.U32(TerminalAddress{*record} + kOrderFlagsOffset);
+    if (!flags) break;
+    if ((*flags & kOrderActiveFlag) == 0) continue;
+    // The number goes into a cancel transaction: one that is no number cannot name an order.
+    const double number = memory.F64(TerminalAddress{*record} + kOrderNumberOffset).value_or(0);
+    return std::isfinite(number) ? number : 0;
+  }
+  return 0;
+}
+
+}  // namespace velkor

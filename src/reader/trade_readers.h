@@ -1,0 +1,34 @@
+#pragma once
+// The trader's position, trades and orders as the terminal holds them. Codes and the account
+// are UTF-8, compared byte for byte in Windows-1251. Each call reads afresh and keeps no state.
+
+#include <cstdint>
+#include <string_view>
+
+#include "platform/process_memory.h"
+
+namespace velkor {
+
+// The net position of `sec_code` on `account` in the positions table; the last matching record
+// wins; 0 when none matches.
+std::int32_t ReadPositionTable(const platform::ProcessMemory* process, std::string_view sec_code,
+                               std::string_view account, int layout);
+
+// `base` plus the quantities of every trade in the table, buys added and sells subtracted, in
+// wrapping signed 32-bit arithmetic. The table holds no account per trade and the sum takes in
+// the whole table, so `sec_code` and `account` do not narrow it.
+std::int32_t SumTrades(const platform::ProcessMemory* process, std::string_view sec_code,
+                       std::string_view account, int layout, std::int32_t base);
+
+// The average entry price of `position` lots, rebuilt from the last trades of `sec_index` in the
+// position's direction, rounded halves to even and, for a step other than 0 and 1, truncated to
+// a multiple of `price_step`. 0 for a flat position.
+std::int32_t ReadAveragePrice(const platform::ProcessMemory* process, int sec_index,
+                              std::int32_t position, int layout, std::int32_t price_step);
+
+// The number of the last active order in the table, as the terminal stores it; 0 when no order
+// is active (or the number is not a finite value).
+double FindLastActiveOrder(const platform::ProcessMemory* process, std::string_view sec_code,
+                           int layout);
+
+}  // namespace velkor
