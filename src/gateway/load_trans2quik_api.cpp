@@ -1,0 +1,19 @@
+#include <memory>
+
+#include "gateway/trans2quik_api.h"
+#include "platform/dynamic_library.h"
+
+namespace velkor {
+
+Trans2QuikApi LoadTrans2QuikApi(const std::string& dll_path) {
+  std::shared_ptr<const platform::DynamicLibrary> library =
+      platform::DynamicLibrary::Open(dll_path);
+  if (!library) return {};
+  Trans2QuikApi api =
+      BindTrans2QuikApi([&library](const std::string& name) { return library->Find(name); });
+  if (!api.Complete()) return {};
+  api.library = std::move(library);
+  return api;
+}
+
+}  // namespace velkor
