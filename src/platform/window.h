@@ -31,6 +31,8 @@ class Window {
   void SetHandler(std::uint32_t message, Handler handler) {
     handlers_[message] = std::move(handler);
   }
+  // Whether a handler is set for `message`.
+  bool Handles(std::uint32_t message) const { return handlers_.count(message) > 0; }
   // Runs the handler of `message`, if any. An exception that escapes it is shown in the
   // platform's error box and goes no further.
   void Dispatch(std::uint32_t message, std::uintptr_t wparam, std::intptr_t lparam);
@@ -71,6 +73,11 @@ class Window {
  protected:
   // Told when the caption, place or size changes from code.
   virtual void FrameChanged() {}
+  // For a backend whose user moved the window: takes the new place without telling FrameChanged.
+  void PositionChangedBySystem(int left, int top) {
+    left_ = left;
+    top_ = top;
+  }
 
  private:
   std::map<std::uint32_t, Handler> handlers_;

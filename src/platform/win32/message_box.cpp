@@ -1,0 +1,19 @@
+#include "platform/win32/message_box.h"
+
+#include "platform/win32/executable_path.h"
+#include "platform/win32/wide_text.h"
+
+namespace platform::win32 {
+
+std::wstring ProgramTitle() {
+  std::wstring name = ExecutablePath();
+  name = name.substr(name.find_last_of(L"\\/") + 1);
+  const auto dot = name.find_last_of(L'.');
+  return dot == std::wstring::npos ? name : name.substr(0, dot);
+}
+
+void ShowMessageBox(HWND owner, const std::string& text, UINT icon) {
+  MessageBoxW(owner, Widen(text).c_str(), ProgramTitle().c_str(), MB_OK | icon);
+}
+
+}  // namespace platform::win32

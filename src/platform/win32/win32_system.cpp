@@ -1,0 +1,107 @@
+#include "platform/win32/win32_system.h"
+
+#include <windows.h>
+
+#include <commdlg.h>
+
+#include <vector>
+
+#include "platform/win32/executable_path.h"
+#include "platform/win32/message_box.h"
+#include "platform/win32/terminal_access.h"
+#include "platform/win32/wide_text.h"
+
+namespace platform::win32 {
+namespace {
+
+HWND ToHwnd(WindowHandle handle) {
+  return reinterpret_cast<HWND>(handle);
+}
+
+// The file-open dialog's buffer: room for a long path.
+constexpr DWORD kChosenPathCapacity = 32768;
+
+}  // namespace
+
+WindowHandle Win32System::FindTopLevelWindow(const std::string& class_name) {
+  return win32::FindTopLevelWindow(class_name);
+}
+
+std::uint32_t Win32System::GetWindowProcessId(WindowHandle window) {
+  return win32::GetWindowProcessId(window);
+}
+
+std::shared_ptr<const ProcessMemory> Win32System::OpenProcessForReading(std::uint32_t process_id) {
+  return win32::OpenProcessForReading(process_id);
+}
+
+std::optional<FileVersion> Win32System::GetFileVersion(const std::string& path) {
+  return win32::GetFileVersion(path);
+}
+
+WindowHandle Win32System::GetForegroundWindow() {
+  return reinterpret_cast<WindowHandle>(::GetForegroundWindow());
+}
+
+bool Win32System::RegisterHotKey(Window& window, int id, unsigned modifiers, unsigned key) {
+  return ::RegisterHotKey(ToHwnd(window.Handle()), id, modifiers, key) != FALSE;
+}
+
+bool Win32System::UnregisterHotKey(Window& window, int id) {
+  return ::UnregisterHotKey(ToHwnd(window.Handle()), id) != FALSE;
+}
+
+char Win32System::DecimalSeparator() {
+  wchar_t separator[8] = {};
+  if (GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, separator, 8) <= 1) return '.';
+  const std::string ansi = WideToCodePage(std::wstring(1, separator[0]), CP_ACP);
+  return ansi.size() == 1 ? ansi[0] : '.';
+}
+
+std::string Win32System::ToAnsi(const std::string& utf8) {
+  return WideToCodePage(Widen(utf8), CP_ACP);
+}
+
+std::string Win32System::FromAnsi(const std::string& ansi) {
+  return Narrow(CodePageToWide(ansi, CP_ACP));
+}
+
+bool Win32System::FileExists(const std::string& path) {
+  const DWORD attributes = GetFileAttributesW(Widen(path).c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+std::string Win32System::ExecutableFolder() {
+  const std::wstring path = ExecutablePath();
+  const auto separator = path.find_last_of(L"\\/");
+  if (separator == std::wstring::npos) return {};
+  return Narrow(path.substr(0, separator + 1));
+}
+
+std::optional<std::string> Win32System::ChooseFile() {
+  std::vector<wchar_t> chosen(kChosenPathCapacity, L'\0');
+  OPENFILENAMEW dialog{};
+  dialog.lStructSize = sizeof(dialog);
+  dialog.hwndOwner = GetActiveWindow();
+  dialog.lpstrFile = chosen.data();
+  dialog.nMaxFile = kChosenPathCapacity;
+  dialog.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_ENABLESIZING;
+  if (!GetOpenFileNameW(&dialog)) return std::nullopt;
+  return Narrow(chosen.data());
+}
+
+void Win32System::ShowMessage(const std::string& text) {
+  ShowMessageBox(GetActiveWindow(), text, 0);
+}
+
+void Win32System::ShowError(const std::string& text) {
+  ShowMessageBox(GetActiveWindow(), text, MB_ICONERROR);
+}
+
+TimeOfDay Win32System::LocalTime() {
+  SYSTEMTIME now{};
+  GetLocalTime(&now);
+  return TimeOfDay{now.wHour, now.wMinute, now.wSecond};
+}
+
+}  // namespace platform::win32

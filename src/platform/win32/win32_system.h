@@ -1,0 +1,32 @@
+#pragma once
+// The operating system as the program uses it on Windows.
+
+#include "platform/system.h"
+
+namespace platform::win32 {
+
+class Win32System final : public System {
+ public:
+  WindowHandle FindTopLevelWindow(const std::string& class_name) override;
+  std::uint32_t GetWindowProcessId(WindowHandle window) override;
+  std::shared_ptr<const ProcessMemory> OpenProcessForReading(std::uint32_t process_id) override;
+  std::optional<FileVersion> GetFileVersion(const std::string& path) override;
+  WindowHandle GetForegroundWindow() override;
+
+  bool RegisterHotKey(Window& window, int id, unsigned modifiers, unsigned key) override;
+  bool UnregisterHotKey(Window& window, int id) override;
+
+  char DecimalSeparator() override;
+  std::string ToAnsi(const std::string& utf8) override;
+  std::string FromAnsi(const std::string& ansi) override;
+
+  bool FileExists(const std::string& path) override;
+  std::string ExecutableFolder() override;
+  std::optional<std::string> ChooseFile() override;
+  void ShowMessage(const std::string& text) override;
+  void ShowError(const std::string& text) override;
+
+  TimeOfDay LocalTime() override;
+};
+
+}  // namespace platform::win32

@@ -1,0 +1,67 @@
+#pragma once
+// A window with one control of each kind, shown through the Win32 backend, and the means to
+// look at its native controls and to serve its messages for a while.
+
+#include <windows.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/backend.h"
+#include "platform/controls.h"
+#include "platform/win32/main_window.h"
+
+struct EventCounts {
+  int edit_changes = 0;
+  int edit_commits = 0;
+  int folder_changes = 0;
+  int folder_commits = 0;
+  int arrow_clicks = 0;
+  int check_clicks = 0;
+  int radio_clicks = 0;
+  int combo_changes = 0;
+  int button_clicks = 0;
+  int timer_fires = 0;
+};
+
+struct TestForm {
+  TestForm();
+
+  platform::win32::MainWindow& Main() const;
+  HWND Native(const platform::Control& control) const;
+  // The native control's rectangle in the main window's client coordinates.
+  RECT PlaceOf(HWND window) const;
+
+  std::unique_ptr<platform::Backend> backend;
+  std::unique_ptr<platform::Window> window;
+
+  platform::TabControl tabs;
+  platform::TabSheet first;
+  platform::TabSheet second;
+  platform::Label caption;
+  platform::ComboBox combo;
+  platform::Edit lots;
+  platform::UpDown lots_arrows;
+  platform::Label offer;
+  platform::Label message;
+  platform::CheckBox check;
+  platform::HotKey hotkey;
+  platform::Button button;
+  platform::Edit folder;
+  platform::GroupBox group;
+  platform::RadioButton from_book;
+  platform::RadioButton from_table;
+  platform::Timer timer;
+
+  EventCounts events;
+};
+
+// Serves the thread's messages, as the message loop does, until `done` holds or `timeout` has
+// passed; returns `done()`.
+bool PumpUntil(const std::function<bool()>& done,
+               std::chrono::milliseconds timeout = std::chrono::milliseconds(3000));
+void PumpFor(std::chrono::milliseconds duration);
+
+std::string TextOf(HWND window);
