@@ -27,6 +27,10 @@ wine_env() {
   if [ ! -f "$WINEPREFIX/system.reg" ]; then
     mkdir -p "$WINEPREFIX"
     wineboot -i >/dev/null 2>&1 || true
+    # Wine has no MS Sans Serif with Cyrillic letters and falls back to a wide font, which pushes
+    # the fourth tab out of the strip; a condensed face keeps the window's proportions.
+    wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'MS Sans Serif' \
+      /d 'DejaVu Sans Condensed' /f >/dev/null 2>&1 || true
     wineserver -w || true
   fi
 }
