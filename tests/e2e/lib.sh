@@ -2,8 +2,9 @@
 # the Windows programs from dist/ in a fresh folder of its own and acts as a trader would.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
-dist="$root/dist"
-probe_exe="$root/build/win32/e2e/probe.exe"
+# VELKOR_E2E_DIST and VELKOR_E2E_BUILD point the tests at another build tree's programs.
+dist="${VELKOR_E2E_DIST:-$root/dist}"
+probe_exe="${VELKOR_E2E_BUILD:-$root/build/win32}/e2e/probe.exe"
 shots="$root/build/e2e/screenshots"
 mkdir -p "$shots"
 failures=0
@@ -40,7 +41,11 @@ start_velkor() {
 }
 
 # The X window of a Wine top-level window, by the start of its title.
-x_window() { xdotool search --name "^$1" 2>/dev/null | head -n 1; }
+x_window() {
+  local pattern
+  pattern=$(printf '%s' "$1" | sed 's/[][\\.*^$()+?{}|]/\\&/g')
+  xdotool search --name "^$pattern" 2>/dev/null | head -n 1 || true
+}
 
 screenshot() { import -window root "$shots/$1.png"; }
 
@@ -50,3 +55,96 @@ finish() {
   echo "$1: $passed passed, $failures failed"
   [ "$failures" -eq 0 ]
 }
+
+# --- The practice terminal (dist/practice) ---
+
+# new_practice_workdir NAME: a fresh copy of the practice folder.
+new_practice_workdir() {
+  local dir
+  dir=$(new_workdir "$1")
+  cp -r "$dist/practice/." "$dir/"
+  echo "$dir"
+}
+
+# start_terminal FOLDER [ARGUMENTS...]: starts FOLDER/info.exe and waits for its port file.
+terminal_pid=""
+start_terminal() {
+  local folder=$1
+  shift
+  rm -f "$folder/practice.port"
+  (cd "$folder" && exec wine info.exe "$@" >/dev/null 2>&1) &
+  terminal_pid=$!
+  for _ in $(seq 300); do
+    [ -s "$folder/practice.port" ] && return 0
+    sleep 0.05
+  done
+  return 1
+}
+
+# ctl FOLDER COMMAND...: one control command to the terminal of FOLDER, spoken over its port
+# from bash. Prints the answer's data lines; fails on an "ERR" answer or when there is no answer.
+ctl() {
+  local folder=$1 port fd line
+  shift
+  port=$(tr -d '\r\n' <"$folder/practice.port" 2>/dev/null) || return 2
+  exec {fd}<>"/dev/tcp/127.0.0.1/$port" || return 2
+  printf '%s\n' "$*" >&"$fd"
+  while IFS= read -r -t 5 line <&"$fd"; do
+    case $line in
+      OK) exec {fd}>&-; return 0 ;;
+      ERR*) echo "$line" >&2; exec {fd}>&-; return 1 ;;
+      *) echo "$line" ;;
+    esac
+  done
+  exec {fd}>&-
+  return 2
+}
+
+# stop_terminal FOLDER: asks the terminal to exit and waits for it.
+stop_terminal() {
+  ctl "$1" exit >/dev/null 2>&1 || true
+  for _ in $(seq 100); do
+    [ -e "$1/practice.port" ] || break
+    sleep 0.05
+  done
+  [ -n "$terminal_pid" ] && wait "$terminal_pid" 2>/dev/null || true
+  terminal_pid=""
+}
+
+# stop_velkor TITLE: closes Velkor's window and waits for the program to end.
+stop_velkor() {
+  probe close "$1" >/dev/null 2>&1 || true
+  for _ in $(seq 100); do
+    kill -0 "$velkor_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+}
+
+# wait_until SECONDS COMMAND...: runs the command until it succeeds, for at most SECONDS.
+wait_until() {
+  local deadline=$(($(date +%s%N) + $1 * 1000000000))
+  shift
+  until "$@"; do
+    [ "$(date +%s%N)" -lt "$deadline" ] || return 1
+    sleep 0.1
+  done
+}
+
+# window_shows TITLE TEXT: the window of TITLE has a control showing exactly TEXT.
+window_shows() { contains "$(probe dump "$1")" "|$2|"; }
+
+# red_text TITLE TEXT: the control showing TEXT in the window of TITLE is drawn in red (some
+# pixels of its rectangle are of a strong red).
+red_text() {
+  local rect xid
+  rect=$(probe dump "$1" | awk -F'|' -v text="$2" '$2 == text { print $6; exit }')
+  [ -n "$rect" ] || return 1
+  xid=$(x_window "$1")
+  [ -n "$xid" ] || return 1
+  IFS=, read -r x y w h <<<"$rect"
+  import -window "$xid" -crop "${w}x${h}+${x}+${y}" +repage txt:- 2>/dev/null |
+    awk -F'[(),]' 'NR > 1 && $4 > 150 && $5 < 90 && $6 < 90 { red++ } END { exit !(red > 0) }'
+}
+
+# set_line FILE N TEXT: replaces line N of a CR LF text file.
+set_line() { sed -i "$2s/.*/$3\r/" "$1"; }
