@@ -137,14 +137,34 @@ window_shows() { contains "$(probe dump "$1")" "|$2|"; }
 # pixels of its rectangle are of a strong red).
 red_text() {
   local rect xid
-  rect=$(probe dump "$1" | awk -F'|' -v text="$2" '$2 == text { print $6; exit }')
+  rect=$(probe dump "$1" | awk -F'|' -v text="$2" '$2 == text { print $5; exit }')
   [ -n "$rect" ] || return 1
   xid=$(x_window "$1")
   [ -n "$xid" ] || return 1
   IFS=, read -r x y w h <<<"$rect"
-  import -window "$xid" -crop "${w}x${h}+${x}+${y}" +repage txt:- 2>/dev/null |
-    awk -F'[(),]' 'NR > 1 && $4 > 150 && $5 < 90 && $6 < 90 { red++ } END { exit !(red > 0) }'
+  import -window "$xid" -crop "${w}x${h}+${x}+${y}" +repage -depth 8 txt:- 2>/dev/null |
+    awk -F'[(),]' 'NR > 1 && $3 > 150 && $4 < 90 && $5 < 90 { red++ } END { exit !(red > 0) }'
 }
 
 # set_line FILE N TEXT: replaces line N of a CR LF text file.
 set_line() { sed -i "$2s/.*/$3\r/" "$1"; }
+
+# has_line TEXT LINE: TEXT holds exactly LINE as one of its lines.
+has_line() { grep -qxF -- "$2" <<<"$1"; }
+
+# price_updown TITLE: "EDIT_TEXT UPDOWN_RECT" of the topmost visible up-down that has an edit box
+# at its left, on the tab shown.
+price_updown() {
+  probe dump "$1" | awk -F'|' '
+    $4 == 1 && $1 == "Edit" { split($5, r, ","); edit[r[1] + r[3] "," r[2]] = $2 }
+    $4 == 1 && $1 == "msctls_updown32" { split($5, r, ","); updown[++n] = $5 }
+    END {
+      best = ""
+      for (i = 1; i <= n; i++) {
+        split(updown[i], r, ",")
+        key = r[1] "," r[2]
+        if (key in edit && (best == "" || r[2] < top)) { best = edit[key] " " updown[i]; top = r[2] }
+      }
+      print best
+    }'
+}

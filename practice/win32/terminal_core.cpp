@@ -1,0 +1,78 @@
+#include "practice/win32/terminal_core.h"
+
+#include <limits>
+
+#include "practice/market/number_reading.h"
+#include "practice/market/transaction_executor.h"
+#include "practice/market/transaction_text.h"
+
+namespace velkor::practice {
+namespace {
+
+constexpr std::size_t kShownTrades = 20;
+
+// The text's TRANS_ID, when it has a readable one.
+std::uint32_t TransIdOf(const std::string& text) {
+  const market::TransactionText parsed = market::SplitTransactionText(text);
+  const auto id = parsed.Find("TRANS_ID");
+  if (!id) return 0;
+  const market::NumberReading reading = market::ReadWholeNumber(*id);
+  if (reading.error != market::NumberError::kNone || reading.value < 0 ||
+      reading.value > std::numeric_limits<std::uint32_t>::max())
+    return 0;
+  return static_cast<std::uint32_t>(reading.value);
+}
+
+market::Notifications Refusal(const std::string& text, const char* why) {
+  return {market::Reply{0, 0, market::kReplyRefused, TransIdOf(text), 0, why}};
+}
+
+}  // namespace
+
+TerminalCore::TerminalCore(image::TerminalImage& image, const std::string& version_text,
+                           const std::wstring& folder, std::uint64_t seed)
+    : market_(market::MarketOptions{seed}),
+      sync_(image, market_, version_text),
+      journal_(folder),
+      version_text_(version_text),
+      layout_(image.layout()) {}
+
+market::Notifications TerminalCore::Transact(const std::string& text, bool link_closing) {
+  journal_.Append(text);
+  if (link_closing) return Refusal(text, "Связь с библиотекой разорвана: транзакция не принята");
+  if (!server_up_) return Refusal(text, "Нет связи с сервером: транзакция не исполнена");
+  market::Notifications out = market::ExecuteTransaction(market_, text);
+  sync_.Update();
+  return out;
+}
+
+market::Notifications TerminalCore::Walk() {
+  if (!server_up_ || market_.Paused()) return {};
+  market::Notifications out = market_.Step();
+  sync_.Update();
+  return out;
+}
+
+TerminalView TerminalCore::View() const {
+  TerminalView view;
+  view.version_text = version_text_;
+  view.layout = layout_;
+  view.library_link_up = library_link_up_;
+  view.server_up = server_up_;
+  view.walking = !market_.Paused() && server_up_;
+  view.journal_lines = journal_.lines();
+  view.problem = sync_.problem();
+  if (!journal_.ok()) view.problem = "журнал не открывается";
+  for (int c = 0; c < static_cast<int>(market_.Contracts().size()); ++c)
+    view.contracts.push_back(
+        {market_.Contracts()[static_cast<std::size_t>(c)], market_.Book(c), market_.BestQuotes(c)});
+  for (const market::Order& order : market_.Orders())
+    if (order.Active()) view.live_orders.push_back(order);
+  view.positions = market_.Positions();
+  const auto& trades = market_.Trades();
+  const std::size_t first = trades.size() > kShownTrades ? trades.size() - kShownTrades : 0;
+  view.last_trades.assign(trades.begin() + static_cast<std::ptrdiff_t>(first), trades.end());
+  return view;
+}
+
+}  // namespace velkor::practice

@@ -1,0 +1,396 @@
+// The practice trading library against a practice terminal in another process, under Wine: a
+// thousand transactions arrive whole and in order, malformed texts are refused without harm, the
+// connection events follow the terminal's links, and a terminal that dies is noticed within a
+// second without any call hanging. Prints "practice_link: N passed, M failed".
+
+#include <windows.h>
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "gateway/trans2quik_api.h"
+#include "practice/win32/port_file.h"
+#include "practice/win32/text_codes.h"
+#include "practice/win32/wire_text.h"
+#include "terminal_process.h"
+#include "tests/win32/platform/check.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using practice_test::Control;
+using practice_test::TerminalProcess;
+
+struct Event {
+  enum Kind { kStatus, kReply, kOrder, kTrade } kind;
+  std::int32_t value = 0;  // event code, result, or order status
+  std::int32_t reply_code = 0;
+  std::uint32_t trans_id = 0;
+  double number = 0;  // order number
+  std::string text;
+  DWORD thread = 0;
+};
+
+// Everything the library called back, in the order it called.
+class Recorder {
+ public:
+  void Add(Event event) {
+    event.thread = GetCurrentThreadId();
+    {
+      const std::lock_guard lock(mutex_);
+      events_.push_back(std::move(event));
+    }
+    changed_.notify_all();
+  }
+  // Waits until `done` holds for the events; false on timeout.
+  bool WaitUntil(const std::function<bool(const std::vector<Event>&)>& done, int timeout_ms) {
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, std::chrono::milliseconds(timeout_ms),
+                             [&] { return done(events_); });
+  }
+  std::vector<Event> Take() {
+    const std::lock_guard lock(mutex_);
+    return std::exchange(events_, {});
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::vector<Event> events_;
+};
+
+Recorder recorder;
+
+void VELKOR_STDCALL OnStatus(std::int32_t event, std::int32_t, const char* info) {
+  recorder.Add({Event::kStatus, event, 0, 0, 0, info ? info : ""});
+}
+void VELKOR_STDCALL OnReply(std::int32_t result, std::int32_t, std::int32_t reply_code,
+                            std::uint32_t trans_id, double order_num, const char* message) {
+  recorder.Add({Event::kReply, result, reply_code, trans_id, order_num, message ? message : ""});
+}
+void VELKOR_STDCALL OnOrder(std::int32_t, std::uint32_t trans_id, double number, const char*,
+                            const char*, double, std::int32_t, double, std::int32_t,
+                            std::int32_t status, std::int32_t) {
+  recorder.Add({Event::kOrder, status, 0, trans_id, number, ""});
+}
+void VELKOR_STDCALL OnTrade(std::int32_t, double, double order_number, const char*, const char*,
+                            double, std::int32_t, double, std::int32_t, std::int32_t) {
+  recorder.Add({Event::kTrade, 0, 0, 0, order_number, ""});
+}
+
+std::size_t Count(const std::vector<Event>& events, Event::Kind kind) {
+  return static_cast<std::size_t>(std::count_if(events.begin(), events.end(),
+                                                [kind](const Event& e) { return e.kind == kind; }));
+}
+
+bool HasStatus(const std::vector<Event>& events, std::int32_t code) {
+  return std::any_of(events.begin(), events.end(), [code](const Event& e) {
+    return e.kind == Event::kStatus && e.value == code;
+  });
+}
+
+// The library as the program uses it.
+struct Library {
+  velkor::Trans2QuikApi api;
+  std::string message;
+
+  std::int32_t Connect(const std::wstring& folder) {
+    std::string ansi(folder.size() * 2 + 1, '\0');
+    WideCharToMultiByte(CP_ACP, 0, folder.c_str(), -1, ansi.data(), static_cast<int>(ansi.size()),
+                        nullptr, nullptr);
+    return Call([&](std::int32_t* e, char* m) { return api.Connect(ansi.c_str(), e, m, 256); });
+  }
+  std::int32_t Send(const std::string& text) {
+    return Call([&](std::int32_t* e, char* m) {
+      return api.SendAsyncTransaction(text.c_str(), e, m, 256);
+    });
+  }
+  std::int32_t DllState() {
+    return Call([&](auto e, auto m) { return api.IsDllConnected(e, m, 256); });
+  }
+  std::int32_t QuikState() {
+    return Call([&](auto e, auto m) { return api.IsQuikConnected(e, m, 256); });
+  }
+  std::int32_t Disconnect() {
+    return Call([&](auto e, auto m) { return api.Disconnect(e, m, 256); });
+  }
+
+ private:
+  template <typename F>
+  std::int32_t Call(F call) {
+    char buffer[256] = {};
+    std::int32_t error = 0;
+    const std::int32_t result = call(&error, buffer);
+    message = buffer;
+    return result;
+  }
+};
+
+Library library;
+
+std::string NewOrder(int trans_id, bool sell, int price) {
+  return "TRANS_ID=" + std::to_string(trans_id) +
+         ";ACTION=NEW_ORDER;CLASSCODE=SPBFUT;SECCODE=RIZ1;ACCOUNT=SPBFUT;OPERATION=" +
+         (sell ? "S" : "B") + ";PRICE=" + std::to_string(price) + ";QUANTITY=1;TYPE=L;";
+}
+
+// The order number a reply's message gives in the form "words: N, words: M", as the program
+// reads it when the number itself is missing; -1 when the message has no such form.
+long long NumberInMessage(const std::string& message) {
+  const std::size_t colon = message.find(':');
+  const std::size_t comma = message.find(',', colon);
+  if (colon == std::string::npos || comma == std::string::npos) return -1;
+  const std::size_t second = message.find(':', comma);
+  if (second == std::string::npos) return -1;
+  std::string first = message.substr(colon + 1, comma - colon - 1);
+  std::string last = message.substr(second + 1);
+  const auto trim = [](std::string& s) {
+    s.erase(0, s.find_first_not_of(' '));
+    s.erase(s.find_last_not_of(' ') + 1);
+  };
+  trim(first);
+  trim(last);
+  const auto number = velkor::practice::ParseInt64(first);
+  if (!number || !velkor::practice::ParseInt64(last)) return -1;
+  return *number;
+}
+
+void ThousandTransactionsArriveWholeAndInOrder(TerminalProcess& terminal) {
+  recorder.Take();
+  constexpr int kCount = 1000;
+  std::vector<std::string> texts;
+  for (int i = 1; i <= kCount; ++i)
+    texts.push_back(i % 2 ? NewOrder(i, false, 140000 + 10 * (i % 50))
+                          : NewOrder(i, true, 160000 + 10 * (i % 50)));
+  const auto start = Clock::now();
+  int refused_calls = 0;
+  for (const std::string& text : texts)
+    refused_calls += library.Send(text) != 0;
+  CHECK_EQ(refused_calls, 0);
+  const bool all = recorder.WaitUntil(
+      [&](const std::vector<Event>& e) {
+        return Count(e, Event::kReply) == kCount && Count(e, Event::kOrder) == kCount;
+      },
+      60000);
+  CHECK_MSG(all, "every reply and order status arrived");
+  std::printf(
+      "  %d transactions answered in %lld ms\n", kCount,
+      static_cast<long long>(
+          std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count()));
+  const std::vector<Event> events = recorder.Take();
+
+  std::uint32_t expected_id = 1;
+  double last_number = 0;
+  std::vector<int> seen(kCount + 1, 0);  // 1: replied, 2: its order status followed
+  for (const Event& e : events) {
+    CHECK_MSG(e.thread != GetCurrentThreadId(), "callbacks come from the library's own thread");
+    if (e.kind == Event::kReply) {
+      CHECK_EQ(e.trans_id, expected_id);
+      CHECK_EQ(e.value, 0);
+      CHECK_EQ(e.reply_code, 3);
+      CHECK_MSG(e.number > last_number, "order numbers rise: " + e.text);
+      CHECK_EQ(static_cast<double>(NumberInMessage(e.text)), e.number);
+      last_number = e.number;
+      if (e.trans_id <= kCount) seen[e.trans_id] = 1;
+      ++expected_id;
+    } else if (e.kind == Event::kOrder && e.trans_id >= 1 && e.trans_id <= kCount) {
+      CHECK_MSG(seen[e.trans_id] == 1, "the reply comes before its order's status");
+      CHECK_EQ(e.value, 1);
+      seen[e.trans_id] = 2;
+    }
+  }
+  CHECK_EQ(expected_id, static_cast<std::uint32_t>(kCount + 1));
+
+  const auto journal = practice_test::ReadLines(terminal.folder() + L"journal.txt");
+  CHECK_MSG(journal.has_value(), "the journal reads");
+  if (journal) CHECK_MSG(*journal == texts, "the journal holds every text, in order");
+}
+
+void MalformedTextsAreRefused(TerminalProcess& terminal) {
+  struct Case {
+    const char* name;
+    std::string text;
+  };
+  const std::vector<Case> cases = {
+      {"a missing key", "TRANS_ID=2001;ACTION=NEW_ORDER;CLASSCODE=SPBFUT;SECCODE=RIZ1;"},
+      {"garbage bytes", "TRANS_ID=2002;\x01\xff\xfe=;;==\x7f\x80 \x98"},
+      {"no pairs at all", "hello"},
+      {"an empty text", ""},
+      {"a line break inside", "TRANS_ID=2005;ACTION=NEW_ORDER\r\n;CLASSCODE=SPBFUT;"},
+      {"a price off the step", NewOrder(2006, false, 140005)},
+      {"a 1 MB line", "TRANS_ID=2007;ACTION=NEW_ORDER;" + std::string(1u << 20, 'A')},
+  };
+  const auto before = practice_test::ReadLines(terminal.folder() + L"journal.txt");
+  for (const Case& c : cases) {
+    recorder.Take();
+    CHECK_MSG(library.Send(c.text) == 0, std::string("sent: ") + c.name);
+    const bool replied = recorder.WaitUntil(
+        [](const std::vector<Event>& e) { return Count(e, Event::kReply) == 1; }, 10000);
+    CHECK_MSG(replied, std::string("one reply to ") + c.name);
+    const std::vector<Event> events = recorder.Take();
+    for (const Event& e : events) {
+      if (e.kind != Event::kReply) continue;
+      CHECK_MSG(e.reply_code != 3 && !e.text.empty(),
+                std::string("refused with a reason: ") + c.name);
+    }
+  }
+  const auto after = practice_test::ReadLines(terminal.folder() + L"journal.txt");
+  CHECK_MSG(before && after && after->size() == before->size() + cases.size(),
+            "each malformed text is one journal line");
+  if (after && after->size() >= 3)
+    CHECK_EQ(after->at(after->size() - 3),
+             "TRANS_ID=2005;ACTION=NEW_ORDER\\r\\n;CLASSCODE=SPBFUT;");
+
+  // Too long for the library to pass on at all: refused by the call itself, no reply follows.
+  CHECK_MSG(library.Send(std::string(3u << 20, 'B')) != 0, "a 3 MB text is refused by the call");
+
+  // The terminal still trades.
+  recorder.Take();
+  CHECK_EQ(library.DllState(), 10);
+  CHECK_EQ(library.Send(NewOrder(2100, false, 140000)), 0);
+  CHECK(recorder.WaitUntil(
+      [](const std::vector<Event>& e) {
+        return std::any_of(e.begin(), e.end(), [](const Event& x) {
+          return x.kind == Event::kReply && x.trans_id == 2100 && x.reply_code == 3;
+        });
+      },
+      5000));
+}
+
+void ConnectionEventsFollowTheLinks(TerminalProcess& terminal) {
+  Control control(terminal.folder());
+  CHECK(control.connected());
+  const auto state_within = [](std::int32_t code, int ms) {
+    return recorder.WaitUntil([code](const std::vector<Event>& e) { return HasStatus(e, code); },
+                              ms);
+  };
+
+  recorder.Take();
+  CHECK_EQ(control.Command("dll drop").back(), "OK");
+  CHECK_MSG(state_within(11, 2000), "event 11 when the library's link is dropped");
+  CHECK_EQ(library.DllState(), 11);
+  CHECK_EQ(library.QuikState(), 9);
+  const auto send_start = Clock::now();
+  CHECK_EQ(library.Send(NewOrder(3001, false, 140000)), 11);
+  CHECK_MSG(Clock::now() - send_start < std::chrono::milliseconds(100), "no wait to refuse");
+
+  recorder.Take();
+  CHECK_EQ(control.Command("dll restore").back(), "OK");
+  CHECK_MSG(state_within(10, 3000), "event 10 when it is restored");
+  CHECK(state_within(8, 1000));
+  CHECK_EQ(library.DllState(), 10);
+  CHECK_EQ(library.QuikState(), 8);
+
+  recorder.Take();
+  CHECK_EQ(control.Command("server drop").back(), "OK");
+  CHECK_MSG(state_within(9, 2000), "event 9 when the server's link is dropped");
+  CHECK_EQ(library.QuikState(), 9);
+  CHECK_EQ(library.DllState(), 10);
+  recorder.Take();
+  CHECK_EQ(library.Send(NewOrder(3002, false, 140000)), 0);
+  CHECK_MSG(recorder.WaitUntil(
+                [](const std::vector<Event>& e) {
+                  return std::any_of(e.begin(), e.end(), [](const Event& x) {
+                    return x.kind == Event::kReply && x.trans_id == 3002 && x.reply_code != 3;
+                  });
+                },
+                3000),
+            "no trading without the server");
+  CHECK_EQ(control.Command("server restore").back(), "OK");
+  CHECK_MSG(state_within(8, 2000), "event 8 when it is restored");
+  CHECK_EQ(library.QuikState(), 8);
+}
+
+void DeadTerminalIsNoticedWithinASecond(TerminalProcess& terminal) {
+  recorder.Take();
+  const auto killed = Clock::now();
+  terminal.Kill();
+  bool down = false;
+  while (Clock::now() - killed < std::chrono::milliseconds(1000)) {
+    if (library.DllState() == 11) {
+      down = true;
+      break;
+    }
+    Sleep(10);
+  }
+  CHECK_MSG(down, "IS_DLL_CONNECTED answers 11 within a second of the terminal's end");
+  CHECK(recorder.WaitUntil([](const std::vector<Event>& e) { return HasStatus(e, 11); }, 1000));
+  CHECK_EQ(library.QuikState(), 9);
+  const auto send_start = Clock::now();
+  CHECK(library.Send(NewOrder(4001, false, 140000)) != 0);
+  CHECK_MSG(Clock::now() - send_start < std::chrono::milliseconds(100), "a send does not wait");
+
+  // A terminal started again in the folder is found again by itself.
+  TerminalProcess again(terminal.folder(), L"--paused");
+  CHECK(again.WaitReady(20000));
+  CHECK_MSG(recorder.WaitUntil([](const std::vector<Event>& e) { return HasStatus(e, 10); }, 5000),
+            "the library reconnects to the new terminal");
+  CHECK_EQ(library.DllState(), 10);
+
+  const auto disconnect_start = Clock::now();
+  CHECK_EQ(library.Disconnect(), 0);
+  CHECK_MSG(Clock::now() - disconnect_start < std::chrono::milliseconds(1000),
+            "disconnect is quick");
+  CHECK_EQ(library.DllState(), 11);
+
+  // A folder whose terminal is gone: CONNECT fails at once.
+  again.Kill();
+  const auto connect_start = Clock::now();
+  CHECK(library.Connect(terminal.folder()) != 0);
+  CHECK_MSG(Clock::now() - connect_start < std::chrono::milliseconds(1500),
+            "connect gives up quickly");
+  CHECK_EQ(library.DllState(), 11);
+}
+
+}  // namespace
+
+int main() {
+  library.api = velkor::LoadTrans2QuikApi(
+      velkor::practice::WideToUtf8(velkor::practice::ModuleFolder() + L"TRANS2QUIK.DLL"));
+  if (!library.api.Complete()) {
+    std::printf("practice_link: 0 passed, 1 failed (TRANS2QUIK.DLL lacks a function)\n");
+    return 1;
+  }
+  char buffer[256];
+  std::int32_t error = 0;
+  library.api.SetConnectionStatusCallback(OnStatus, &error, buffer, 256);
+  library.api.SetTransactionsReplyCallback(OnReply, &error, buffer, 256);
+  library.api.SubscribeOrders("SPBFUT", nullptr);
+  library.api.StartOrders(OnOrder);
+  library.api.SubscribeTrades("SPBFUT", nullptr);
+  library.api.StartTrades(OnTrade);
+
+  TerminalProcess terminal(practice_test::NewFolder(L"practice-link"), L"--paused --walk-ms 0");
+  const bool ready = terminal.WaitReady(20000);
+  const std::int32_t connected = ready ? library.Connect(terminal.folder()) : -1;
+  if (connected != 0) {
+    std::printf("practice_link: 0 passed, 1 failed (no terminal to connect to: %s)\n",
+                library.message.c_str());
+    return 1;
+  }
+  const int failed = check::RunCases(
+      "practice_link",
+      {
+          {"connects to the terminal",
+           [&] {
+             CHECK(ready);
+             CHECK_EQ(connected, 0);
+             CHECK_EQ(library.DllState(), 10);
+             CHECK_EQ(library.QuikState(), 8);
+           }},
+          {"a thousand transactions arrive whole and in order",
+           [&] { ThousandTransactionsArriveWholeAndInOrder(terminal); }},
+          {"malformed texts are refused without harm", [&] { MalformedTextsAreRefused(terminal); }},
+          {"connection events follow the terminal's links",
+           [&] { ConnectionEventsFollowTheLinks(terminal); }},
+          {"a terminal that ended is noticed within a second",
+           [&] { DeadTerminalIsNoticedWithinASecond(terminal); }},
+      });
+  return failed == 0 ? 0 : 1;
+}
