@@ -9,6 +9,7 @@
 #include "platform/backend.h"
 #include "platform/sync.h"
 #include "state/shared_state.h"
+#include "trading/hotkey_presses.h"
 
 namespace velkor {
 
@@ -30,6 +31,7 @@ class TForm1 {
   MainControls& Controls() { return controls_; }
   SharedState& State() { return state_; }
   TQuik* Gateway() { return Quik.get(); }
+  TTaketread* Engine() { return Taketread.get(); }
   platform::CriticalSection& Lock() { return ReplyLock; }
 
   // Shows the poller's four values (called on the window thread by its synchronous call).
@@ -77,6 +79,14 @@ class TForm1 {
   void StopTaketread();
   void CheckBox1Click();
   void CheckBox2Click();
+  void UpDown2Click();
+  void UpDown3Click();
+  void UpDown4Click();
+  void OnReplyEvent(std::int32_t aReplyCode, std::uint32_t aTransactionId, double aOrderNum,
+                    const std::string& aMessage);
+  void OnOrderReply1(std::uint32_t dwTransID, double dNumber, std::int32_t nBalance,
+                     std::int32_t nStatus);
+  void OnTradeReply1(double dONumber, std::int32_t nQty);
 
   platform::Backend& backend_;
   platform::System& system_;
@@ -90,6 +100,8 @@ class TForm1 {
   // The two worker threads go first at shutdown: both use the gateway and the window.
   std::unique_ptr<TDataTread> DataTread;
   std::unique_ptr<TTaketread> Taketread;
+  // The global hotkeys of the main window, one command per press.
+  HotkeyPresses Hotkeys{system_, *window_};
 };
 
 }  // namespace velkor

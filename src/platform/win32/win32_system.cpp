@@ -51,6 +51,12 @@ bool Win32System::UnregisterHotKey(Window& window, int id) {
   return ::UnregisterHotKey(ToHwnd(window.Handle()), id) != FALSE;
 }
 
+bool Win32System::IsKeyDown(unsigned key) {
+  // The high bit of the asynchronous state: the key is down at this moment.
+  return key <= 0xFF &&
+         (static_cast<unsigned short>(GetAsyncKeyState(static_cast<int>(key))) & 0x8000) != 0;
+}
+
 char Win32System::DecimalSeparator() {
   wchar_t separator[8] = {};
   if (GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, separator, 8) <= 1) return '.';

@@ -15,6 +15,7 @@ class Win32System final : public System {
 
   bool RegisterHotKey(Window& window, int id, unsigned modifiers, unsigned key) override;
   bool UnregisterHotKey(Window& window, int id) override;
+  bool IsKeyDown(unsigned key) override;
 
   char DecimalSeparator() override;
   std::string ToAnsi(const std::string& utf8) override;

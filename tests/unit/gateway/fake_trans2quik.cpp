@@ -68,10 +68,11 @@ std::int32_t VELKOR_STDCALL IsQuikConnected(std::int32_t* error_code, char* mess
   return Fake().quik_connected_result;
 }
 
-// Called from several threads at once: touches only its own arguments and the locked list.
+// Called from several threads at once: what it records is kept under the lock.
 std::int32_t VELKOR_STDCALL SendAsyncTransaction(const char* transaction, std::int32_t* error_code,
                                                  char* message, std::uint32_t size) {
   FakeTrans2Quik& f = Fake();
+  std::lock_guard lock(f.sent_lock);
   if (f.echo_transaction) {
     const std::size_t length = std::min<std::size_t>(std::strlen(transaction), size - 1);
     std::memcpy(message, transaction, length);
@@ -79,7 +80,6 @@ std::int32_t VELKOR_STDCALL SendAsyncTransaction(const char* transaction, std::i
   } else {
     Answer(error_code, message, size, f.message, f.error_code);
   }
-  std::lock_guard lock(f.sent_lock);
   f.sent.emplace_back(transaction);
   return f.send_result;
 }

@@ -8,7 +8,7 @@
 #include <exception>
 #include <stdexcept>
 
-#include "fixed_region_memory.h"
+#include "practice/win32/fixed_region_memory.h"
 #include "image_scene.h"
 #include "practice/image/terminal_image.h"
 

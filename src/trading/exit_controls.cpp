@@ -1,0 +1,37 @@
+#include "trading/exit_controls.h"
+
+#include <mutex>
+
+namespace velkor {
+namespace {
+
+// Forgets every order of the side and lets it place a new one.
+void ResetBookkeeping(ExitFields side) {
+  side.TransId = 0;
+  side.OrderNum = 0;
+  side.Pending = 0;
+  side.Allowed = 1;
+  side.Track = {};
+}
+
+}  // namespace
+
+void SwitchExitOn(TTaketread& engine, ExitKind kind, const ExitDistances& distances,
+                  bool other_on) {
+  std::lock_guard lock(engine.ReplyLock());
+  engine.ActivationDistance = distances.Activation;
+  engine.StopDistance = distances.Stop;
+  engine.TakeDistance = distances.Take;
+  ResetBookkeeping(engine.Fields(ExitKind::Stop));
+  ResetBookkeeping(engine.Fields(ExitKind::Take));
+  const std::int32_t other = other_on ? 1 : 0;
+  engine.TakeEnabled = kind == ExitKind::Take ? 1 : other;
+  engine.StopEnabled = kind == ExitKind::Stop ? 1 : other;
+}
+
+void SwitchExitOff(TTaketread& engine, ExitKind kind) {
+  std::lock_guard lock(engine.ReplyLock());
+  engine.Fields(kind).Enabled = 0;
+}
+
+}  // namespace velkor

@@ -1,0 +1,85 @@
+#pragma once
+// What one hotkey press does. The ten commands, the lots each trades, and the one transaction
+// text (or check-box switch) a press turns into, decided from what the window showed and the
+// terminal held at the moment of the press. Nothing here touches a window or the terminal.
+
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+#include "gateway/transaction_texts.h"
+#include "platform/window.h"
+
+namespace velkor {
+
+// The identifiers the commands are registered under, in the order of their key editors.
+enum HotkeyId : int {
+  kBuyAtOfferHotkey = 111,  // buy at the offer plus the offset
+  kSellAtBidHotkey = 112,   // sell at the bid minus the offset
+  kPlaceBuyHotkey = 113,    // place a buy at the bid plus the offset
+  kPlaceSellHotkey = 114,   // place a sell at the offer minus the offset
+  kKillAllHotkey = 115,     // cancel all orders of the base contract
+  kCloseHotkey = 116,       // close the position at the best quote and the offset
+  kReverseHotkey = 117,     // reverse the position at the best quote and the offset
+  kKillLastHotkey = 118,    // cancel the last active order
+  kToggleTakeHotkey = 119,  // switch the take-profit on or off
+  kToggleStopHotkey = 120,  // switch the stop on or off
+};
+inline constexpr int kFirstHotkeyId = kBuyAtOfferHotkey;
+inline constexpr int kHotkeyCount = 10;
+
+enum class QuantityRule { kBuySide, kSellSide, kClose, kReverse };
+
+// The lots of the command: the lots box's value, held to the contract's largest order.
+std::int32_t ClipOrderQty(std::int32_t lots, std::int32_t max_lots);
+
+// The lots `rule` trades for a signed `position` and `order_qty`; the buy-side, sell-side and
+// close rules are held to `max_lots`, the reverse rule is not. Nothing for closing or reversing
+// a flat position. Computed in 64 bits, so a position read from the terminal cannot overflow it.
+std::optional<std::int64_t> RuleQuantity(QuantityRule rule, std::int32_t position,
+                                         std::int32_t order_qty, std::int32_t max_lots);
+
+// Whether a press may act: the terminal's main window or our own is in front. No window in
+// front never counts, not even when the terminal's window is unknown (0).
+bool TradingWindowInFront(platform::WindowHandle foreground, platform::WindowHandle terminal,
+                          platform::WindowHandle own);
+
+// Everything a press uses, taken at the press.
+struct HotkeySnapshot {
+  bool InFront = false;      // TradingWindowInFront
+  std::string BidCaption;    // the lower large quote as shown
+  std::string OfferCaption;  // the upper large quote as shown
+  double LastActiveOrder = 0;
+  std::int32_t Position = 0;
+  std::int32_t OrderQty = 0;  // already held to MaxLots
+  std::int32_t MaxLots = 0;
+  std::int32_t PriceScale = 0;
+  // The offsets in scaled units: buy/sell at the market, place away from it, close, reverse.
+  std::int16_t MarketOffset = 0;
+  std::int16_t PlaceOffset = 0;
+  std::int16_t CloseOffset = 0;
+  std::int16_t ReverseOffset = 0;
+  // The codes, the account and the decimal separator of the captions and of the texts.
+  TransactionValues Values;
+};
+
+struct HotkeyDecision {
+  enum class Kind { kNothing, kSend, kToggleTake, kToggleStop };
+  Kind kind = Kind::kNothing;
+  // For kSend: the transaction text. Empty when a value would have made it unsafe (a code
+  // carrying a separator, a price or a quantity that cannot be written): nothing may be sent.
+  std::string text;
+};
+
+// A quote caption that does not read as a number, such as "------" before the first quotes.
+class QuoteNotANumber : public std::runtime_error {
+ public:
+  explicit QuoteNotANumber(const std::string& caption);
+};
+
+// The decision for one press of `identifier`. Throws QuoteNotANumber when the command needs a
+// price and its quote caption is not a number; nothing is decided then.
+HotkeyDecision DecideHotkey(int identifier, const HotkeySnapshot& snapshot);
+
+}  // namespace velkor
