@@ -147,14 +147,14 @@ TradeEvent Market::MakeTradeEvent(const Trade& trade, std::int32_t mode) const {
 }
 
 Quotes Market::CrowdQuotes(int contract) const {
-  const Contract& spec = contracts_[static_cast<std::size_t>(contract)];
+  const Contract& listing = contracts_[static_cast<std::size_t>(contract)];
   const CrowdBook& crowd = crowd_[static_cast<std::size_t>(contract)];
   const auto bid = crowd.BestBid();
   const auto offer = crowd.BestAsk();
   if (bid && offer) return {*bid, *offer};
-  if (bid) return {*bid, *bid + spec.price_step};
-  if (offer) return {*offer - spec.price_step, *offer};
-  return {spec.first_bid, spec.first_bid + spec.price_step};
+  if (bid) return {*bid, *bid + listing.price_step};
+  if (offer) return {*offer - listing.price_step, *offer};
+  return {listing.first_bid, listing.first_bid + listing.price_step};
 }
 
 void Market::LayBook(int contract, std::int64_t bid, std::int64_t offer,

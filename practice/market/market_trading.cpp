@@ -21,12 +21,12 @@ Outcome Refused(RefusalReason reason, std::string detail = {}) {
 }  // namespace
 
 std::optional<Refusal> Market::CheckPrice(int contract, std::int64_t price) const {
-  const Contract& spec = contracts_[static_cast<std::size_t>(contract)];
+  const Contract& listing = contracts_[static_cast<std::size_t>(contract)];
   if (price <= 0) return Refusal{RefusalReason::kNonPositivePrice, {}};
   if (price > kMaxPrice) return Refusal{RefusalReason::kPriceOutOfRange, {}};
-  if (price % spec.price_step != 0)
+  if (price % listing.price_step != 0)
     return Refusal{RefusalReason::kPriceOffStep,
-                   FormatScaledPrice(spec.price_step, spec.Scale(), '.')};
+                   FormatScaledPrice(listing.price_step, listing.Scale(), '.')};
   return std::nullopt;
 }
 
@@ -206,10 +206,10 @@ Outcome Market::KillAllOrders(const KillAllRequest& request) {
   const std::vector<std::size_t> live = live_;
   for (const std::size_t index : live) {
     Order& order = orders_[index];
-    const Contract& spec = contracts_[static_cast<std::size_t>(order.contract)];
-    if (spec.class_code != request.class_code) continue;
+    const Contract& listing = contracts_[static_cast<std::size_t>(order.contract)];
+    if (listing.class_code != request.class_code) continue;
     if (request.contract && order.contract != *request.contract) continue;
-    if (!request.base_contract.empty() && spec.base_contract != request.base_contract) continue;
+    if (!request.base_contract.empty() && listing.base_contract != request.base_contract) continue;
     if (!request.account.empty() && order.account != request.account) continue;
     EndOrder(order, kStatusCancelled);
     outcome.events.emplace_back(std::in_place_type<OrderEvent>, MakeOrderEvent(order));
