@@ -66,8 +66,8 @@ std::int64_t ReadQuantity(const TransactionText& text, std::string_view key) {
 std::int64_t ReadPrice(const Market& market, int contract, const TransactionText& text,
                        std::string_view key) {
   const std::string_view value = Required(text, key);
-  const Contract& spec = market.Contracts()[static_cast<std::size_t>(contract)];
-  const NumberReading reading = ReadScaledPrice(value, spec.decimals);
+  const Contract& listing = market.Contracts()[static_cast<std::size_t>(contract)];
+  const NumberReading reading = ReadScaledPrice(value, listing.decimals);
   switch (reading.error) {
     case NumberError::kNone:
       return reading.value;
@@ -75,7 +75,7 @@ std::int64_t ReadPrice(const Market& market, int contract, const TransactionText
       Refuse(value.front() == '-' ? RefusalReason::kNonPositivePrice
                                   : RefusalReason::kPriceOutOfRange);
     case NumberError::kTooFine:
-      Refuse(RefusalReason::kPriceOffStep, FormatScaledPrice(spec.price_step, spec.Scale(), '.'));
+      Refuse(RefusalReason::kPriceOffStep, FormatScaledPrice(listing.price_step, listing.Scale(), '.'));
     default:
       Refuse(RefusalReason::kBadValue, std::string(key));
   }
