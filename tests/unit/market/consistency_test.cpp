@@ -20,11 +20,11 @@ TEST(Consistency, RandomTradingKeepsTheMarketWhole) {
   const char* const accounts[] = {"A1", "A2"};
   for (int round = 0; round < 2000; ++round) {
     const int contract = static_cast<int>(random.Below(5));
-    const Contract& spec = market.Contracts()[static_cast<std::size_t>(contract)];
+    const Contract& listing = market.Contracts()[static_cast<std::size_t>(contract)];
     const Quotes quotes = market.BestQuotes(contract);
-    const std::int64_t price = quotes.bid + spec.price_step * random.Between(-6, 7);
+    const std::int64_t price = quotes.bid + listing.price_step * random.Between(-6, 7);
     const std::string head =
-        "TRANS_ID=" + std::to_string(round) + ";CLASSCODE=SPBFUT;SECCODE=" + spec.sec_code + ";";
+        "TRANS_ID=" + std::to_string(round) + ";CLASSCODE=SPBFUT;SECCODE=" + listing.sec_code + ";";
     const auto orders = static_cast<std::uint32_t>(market.Orders().size());
     const std::string order =
         orders == 0 ? "1" : std::to_string(market.Orders()[random.Below(orders)].number);
