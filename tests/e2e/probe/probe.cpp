@@ -7,22 +7,17 @@
 //   probe click TITLE TEXT        clicks the button whose caption is TEXT
 //   probe wait  TITLE SECONDS     waits until such a window exists
 //
-// Texts are read and printed as UTF-8.
+// Texts are printed as UTF-8; the arguments are taken in UTF-16 from the command line.
 
 #include <windows.h>
+#include <shellapi.h>
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace {
-
-std::wstring Widen(const char* utf8) {
-  const int n = MultiByteToWideChar(CP_UTF8, 0, utf8, -1, nullptr, 0);
-  std::wstring out(static_cast<std::size_t>(n > 0 ? n - 1 : 0), L'\0');
-  if (n > 1) MultiByteToWideChar(CP_UTF8, 0, utf8, -1, out.data(), n);
-  return out;
-}
 
 std::string Narrow(const std::wstring& wide) {
   const int n = WideCharToMultiByte(CP_UTF8, 0, wide.c_str(), -1, nullptr, 0, nullptr, nullptr);
@@ -54,8 +49,8 @@ BOOL CALLBACK MatchTopLevel(HWND window, LPARAM context) {
   return TRUE;
 }
 
-HWND FindByTitle(const char* prefix) {
-  Search search{Widen(prefix)};
+HWND FindByTitle(const std::wstring& prefix) {
+  Search search{prefix};
   EnumWindows(MatchTopLevel, reinterpret_cast<LPARAM>(&search));
   return search.found;
 }
@@ -87,8 +82,7 @@ int Dump(HWND top) {
   return 0;
 }
 
-int Click(HWND top, const char* text) {
-  const std::wstring wanted = Widen(text);
+int Click(HWND top, const std::wstring& wanted) {
   for (HWND child : Descendants(top)) {
     if (TextOf(child) == wanted) {
       PostMessageW(child, BM_CLICK, 0, 0);
@@ -101,14 +95,19 @@ int Click(HWND top, const char* text) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (argc < 3) {
+int main() {
+  // The arguments as the system holds them, in UTF-16: the narrow ones are in the ANSI code page.
+  int argc = 0;
+  const std::unique_ptr<LPWSTR, decltype(&LocalFree)> args(
+      CommandLineToArgvW(GetCommandLineW(), &argc), &LocalFree);
+  LPWSTR* argv = args.get();
+  if (!argv || argc < 3) {
     std::fprintf(stderr, "usage: probe dump|close|click|wait TITLE [ARG]\n");
     return 2;
   }
-  const std::string verb = argv[1];
-  if (verb == "wait") {
-    const int seconds = argc > 3 ? std::atoi(argv[3]) : 20;
+  const std::wstring verb = argv[1];
+  if (verb == L"wait") {
+    const int seconds = argc > 3 ? _wtoi(argv[3]) : 20;
     for (int i = 0; i < seconds * 10; ++i) {
       if (FindByTitle(argv[2])) return 0;
       Sleep(100);
@@ -117,12 +116,12 @@ int main(int argc, char** argv) {
   }
   HWND top = FindByTitle(argv[2]);
   if (!top) {
-    std::fprintf(stderr, "no window titled %s\n", argv[2]);
+    std::fprintf(stderr, "no window titled %s\n", Narrow(argv[2]).c_str());
     return 1;
   }
-  if (verb == "dump") return Dump(top);
-  if (verb == "close") return PostMessageW(top, WM_CLOSE, 0, 0) ? 0 : 1;
-  if (verb == "click" && argc > 3) return Click(top, argv[3]);
+  if (verb == L"dump") return Dump(top);
+  if (verb == L"close") return PostMessageW(top, WM_CLOSE, 0, 0) ? 0 : 1;
+  if (verb == L"click" && argc > 3) return Click(top, argv[3]);
   std::fprintf(stderr, "unknown command\n");
   return 2;
 }
