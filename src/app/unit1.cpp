@@ -258,7 +258,9 @@ void TForm1::PriceBoxChange(platform::UpDown& updown) {
 void TForm1::PriceBoxCommit(platform::UpDown& updown) {
   // A typed price becomes the nearest whole number of scaled units within the range; text that
   // is not a price puts the current distance back.
+  // A distance taken this way reaches whoever follows the up-down, as an arrow click's would.
   const std::int32_t scale = state_.Instrument.Snapshot()->PriceScale;
+  const std::int16_t before = updown.Position();
   if (const auto price = ParseNumber(updown.Associate().Text(), DecimalSeparator())) {
     const double units = std::nearbyint(*price * (scale == 0 ? 1 : scale));
     if (std::isfinite(units) && std::fabs(units) < 1e9) {
@@ -267,6 +269,7 @@ void TForm1::PriceBoxCommit(platform::UpDown& updown) {
     }
   }
   PriceBoxChange(updown);
+  if (updown.Position() != before && updown.OnClick) updown.OnClick();
 }
 
 void TForm1::LotsCommit() {

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "trading/take_tread.h"
 #include "unit/app/form_fixture.h"
 
 namespace velkor::testing {
@@ -159,6 +160,16 @@ TEST_F(FormTest, PriceBoxesShowScaledDistancesAndTakeTypedPrices) {
   c().Edit5.UserType("99");
   c().Edit5.UserCommit();
   EXPECT_EQ(c().UpDown5.Position(), 500);  // held to the range
+}
+
+TEST_F(FormTest, ATypedExitDistanceReachesTheEngineAsAClickWould) {
+  RunTerminal(30, kBuild52458, "5.24.0.58");
+  Start();
+  ASSERT_NE(form->Engine(), nullptr);
+  c().Edit3.UserType("70");
+  c().Edit3.UserCommit();
+  EXPECT_EQ(c().UpDown3.Position(), 70);
+  EXPECT_EQ(form->Engine()->ActivationDistance, 70);
 }
 
 TEST_F(FormTest, PriceBoxesSurviveAScaleOfZero) {
