@@ -2,6 +2,8 @@
 // The main window on the headless backend, with a fake trading library and, when a test asks
 // for it, a running terminal whose memory is a small image at one build's layout.
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -31,8 +33,10 @@ class FormFixture {
  public:
   FormFixture() {
     ResetFake();
+    // The process id keeps test programs that run side by side apart.
     folder_ = std::filesystem::temp_directory_path() /
-              ("velkor-form-" + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
+              ("velkor-form-" + std::to_string(::getpid()) + "-" +
+               std::to_string(reinterpret_cast<std::uintptr_t>(this)));
     std::filesystem::remove_all(folder_);
     std::filesystem::create_directories(folder_);
     system().executable_folder = folder_.string() + "/";

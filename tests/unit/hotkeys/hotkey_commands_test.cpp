@@ -1,0 +1,168 @@
+// What a press decides: the lots of each rule over long, flat and short positions with the
+// largest-order clip, each command's exact text, the window in front, unreadable quotes, and
+// values that must not reach a transaction.
+
+#include "trading/hotkey_commands.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <string>
+
+namespace velkor {
+namespace {
+
+using Kind = HotkeyDecision::Kind;
+
+// Bid 1500, offer 1510 at scale 1; offsets: market 5, place 3, close 7, reverse 9.
+HotkeySnapshot Snapshot(std::int32_t position, std::int32_t lots, std::int32_t max_lots) {
+  HotkeySnapshot s;
+  s.InFront = true;
+  s.BidCaption = "1500";
+  s.OfferCaption = "1510";
+  s.Position = position;
+  s.MaxLots = max_lots;
+  s.OrderQty = ClipOrderQty(lots, max_lots);
+  s.PriceScale = 1;
+  s.MarketOffset = 5;
+  s.PlaceOffset = 3;
+  s.CloseOffset = 7;
+  s.ReverseOffset = 9;
+  s.Values = {"SPBFUT", "RIZ1", "ACC1", "RTS", ','};
+  return s;
+}
+
+std::string Order(const char* id, const char* side, const char* price, const char* quantity) {
+  return std::string("TRANS_ID=") + id + ";ACTION=NEW_ORDER;CLASSCODE=SPBFUT;SECCODE=RIZ1;" +
+         "ACCOUNT=ACC1;OPERATION=" + side + ";PRICE=" + price + ";QUANTITY=" + quantity +
+         ";TYPE=L;";
+}
+
+struct Press {
+  const char* name;
+  std::int32_t position;
+  std::int32_t lots;  // the lots box
+  std::int32_t max_lots;
+  int identifier;
+  std::string text;  // empty: nothing is sent
+};
+
+class HotkeyOrders : public ::testing::TestWithParam<Press> {};
+
+TEST_P(HotkeyOrders, TradeTheRulesLotsAtTheQuotePlusOrMinusTheOffset) {
+  const Press& p = GetParam();
+  const HotkeyDecision d = DecideHotkey(p.identifier, Snapshot(p.position, p.lots, p.max_lots));
+  EXPECT_EQ(d.kind, p.text.empty() ? Kind::kNothing : Kind::kSend);
+  EXPECT_EQ(d.text, p.text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, HotkeyOrders,
+    ::testing::Values(
+        // Flat, one lot: each command at its own quote, offset and identifier.
+        Press{"FlatBuyAtOffer", 0, 1, 3, 111, Order("1", "B", "1515", "1")},
+        Press{"FlatSellAtBid", 0, 1, 3, 112, Order("2", "S", "1495", "1")},
+        Press{"FlatPlaceBuy", 0, 1, 3, 113, Order("5", "B", "1503", "1")},
+        Press{"FlatPlaceSell", 0, 1, 3, 114, Order("7", "S", "1507", "1")},
+        Press{"FlatClose", 0, 1, 3, 116, ""}, Press{"FlatReverse", 0, 1, 3, 117, ""},
+        // Long 1, three lots.
+        Press{"Long1Buy", 1, 3, 3, 111, Order("1", "B", "1515", "2")},
+        Press{"Long1Sell", 1, 3, 3, 112, Order("2", "S", "1495", "1")},
+        Press{"Long1PlaceBuy", 1, 3, 3, 113, Order("5", "B", "1503", "2")},
+        Press{"Long1PlaceSell", 1, 3, 3, 114, Order("7", "S", "1507", "1")},
+        Press{"Long1Close", 1, 3, 3, 116, Order("5", "S", "1493", "1")},
+        Press{"Long1Reverse", 1, 3, 3, 117, Order("5", "S", "1491", "4")},
+        // Short 2, three lots.
+        Press{"Short2Buy", -2, 3, 3, 111, Order("1", "B", "1515", "2")},
+        Press{"Short2Sell", -2, 3, 3, 112, Order("2", "S", "1495", "1")},
+        Press{"Short2Close", -2, 3, 3, 116, Order("5", "B", "1517", "2")},
+        Press{"Short2Reverse", -2, 3, 3, 117, Order("5", "B", "1519", "5")},
+        // The lots box above the largest order trades the largest order.
+        Press{"LotsClippedToMaxLots", 0, 5, 3, 111, Order("1", "B", "1515", "3")},
+        // Long 7 with at most 5: closing is clipped, reversing is not.
+        Press{"Long7CloseClipped", 7, 3, 5, 116, Order("5", "S", "1493", "5")},
+        Press{"Long7ReverseNotClipped", 7, 3, 5, 117, Order("5", "S", "1491", "10")},
+        Press{"Short7BuyBackClipped", -7, 3, 5, 111, Order("1", "B", "1515", "5")},
+        Press{"Short7SellGoesNegative", -7, 3, 5, 112, Order("2", "S", "1495", "-4")},
+        // Quantities are not validated: a long of the lots or more buys 0 or less.
+        Press{"Long3BuysZero", 3, 3, 3, 111, Order("1", "B", "1515", "0")},
+        Press{"Long3PlacesZero", 3, 3, 3, 113, Order("5", "B", "1503", "0")},
+        Press{"Long5BuysMinusTwo", 5, 3, 5, 111, Order("1", "B", "1515", "-2")},
+        Press{"OtherIdentifier", 1, 1, 3, 121, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(HotkeyCommandsTest, CancelsNeedAnActiveOrder) {
+  HotkeySnapshot s = Snapshot(0, 1, 3);
+  EXPECT_EQ(DecideHotkey(115, s).kind, Kind::kNothing);
+  EXPECT_EQ(DecideHotkey(118, s).kind, Kind::kNothing);
+  s.LastActiveOrder = 1234567890;
+  EXPECT_EQ(DecideHotkey(115, s).text,
+            "TRANS_ID=1000;ACTION=KILL_ALL_FUTURES_ORDERS;CLASSCODE=SPBFUT;SECCODE=RIZ1;"
+            "ACCOUNT=ACC1;BASE_CONTRACT=RTS;");
+  EXPECT_EQ(DecideHotkey(118, s).text,
+            "TRANS_ID=5;ACTION=KILL_ORDER;ORDER_KEY=1234567890;CLASSCODE=SPBFUT;SECCODE=RIZ1;"
+            "ACCOUNT=ACC1;TYPE=L;");
+}
+
+TEST(HotkeyCommandsTest, PricesFollowTheScaleAndTheSeparator) {
+  HotkeySnapshot s = Snapshot(0, 1, 3);
+  s.PriceScale = 100;
+  s.BidCaption = "1,5";
+  s.OfferCaption = "1,51";
+  EXPECT_EQ(DecideHotkey(111, s).text, Order("1", "B", "1,56", "1"));
+  EXPECT_EQ(DecideHotkey(112, s).text, Order("2", "S", "1,45", "1"));
+  // A negative placing offset puts the buy below the bid and the sell above the offer.
+  s = Snapshot(0, 1, 3);
+  s.PlaceOffset = -20;
+  EXPECT_EQ(DecideHotkey(113, s).text, Order("5", "B", "1480", "1"));
+  EXPECT_EQ(DecideHotkey(114, s).text, Order("7", "S", "1530", "1"));
+  // An unknown scale leaves the offsets unscaled, as the captions are.
+  s.PriceScale = 0;
+  EXPECT_EQ(DecideHotkey(111, s).text, Order("1", "B", "1515", "1"));
+}
+
+TEST(HotkeyCommandsTest, NothingActsWithAnotherWindowInFront) {
+  HotkeySnapshot s = Snapshot(2, 1, 3);
+  s.LastActiveOrder = 77;
+  s.InFront = false;
+  for (int id = 111; id <= 120; ++id)
+    EXPECT_EQ(DecideHotkey(id, s).kind, Kind::kNothing) << id;
+}
+
+TEST(HotkeyCommandsTest, ForegroundMustBeTheTerminalsMainWindowOrOurs) {
+  constexpr platform::WindowHandle kTerminal = 0x7000, kOwn = 0x10000;
+  EXPECT_TRUE(TradingWindowInFront(kTerminal, kTerminal, kOwn));
+  EXPECT_TRUE(TradingWindowInFront(kOwn, kTerminal, kOwn));
+  EXPECT_FALSE(TradingWindowInFront(0x7010, kTerminal, kOwn));  // the terminal's dialog
+  EXPECT_FALSE(TradingWindowInFront(0x9000, kTerminal, kOwn));  // a third program
+  EXPECT_FALSE(TradingWindowInFront(0, 0, kOwn));               // nothing in front, no terminal
+}
+
+TEST(HotkeyCommandsTest, QuotesThatAreNoNumberStopOnlyThePriceCommands) {
+  HotkeySnapshot s = Snapshot(2, 1, 3);
+  s.BidCaption = s.OfferCaption = "------";
+  s.LastActiveOrder = 77;
+  for (int id : {111, 112, 113, 114, 116, 117})
+    EXPECT_THROW(DecideHotkey(id, s), QuoteNotANumber) << id;
+  EXPECT_EQ(DecideHotkey(115, s).kind, Kind::kSend);
+  EXPECT_EQ(DecideHotkey(118, s).kind, Kind::kSend);
+  EXPECT_EQ(DecideHotkey(119, s).kind, Kind::kToggleTake);
+  EXPECT_EQ(DecideHotkey(120, s).kind, Kind::kToggleStop);
+  s.Position = 0;  // closing a flat position needs no price
+  EXPECT_EQ(DecideHotkey(116, s).kind, Kind::kNothing);
+}
+
+TEST(HotkeyCommandsTest, UnsafeValuesGiveAnEmptyTextToSend) {
+  HotkeySnapshot s = Snapshot(std::numeric_limits<std::int32_t>::max(), 3, 3);
+  const HotkeyDecision reverse = DecideHotkey(117, s);
+  EXPECT_EQ(reverse.kind, Kind::kSend);
+  EXPECT_EQ(reverse.text, "");
+  s = Snapshot(std::numeric_limits<std::int32_t>::min(), 3, 3);
+  EXPECT_EQ(DecideHotkey(116, s).text, Order("5", "B", "1517", "3"));  // clipped, no overflow
+  s.Values.Account = "ACC1;PRICE=1";
+  EXPECT_EQ(DecideHotkey(111, s).kind, Kind::kSend);
+  EXPECT_EQ(DecideHotkey(111, s).text, "");
+}
+
+}  // namespace
+}  // namespace velkor

@@ -1,0 +1,87 @@
+#pragma once
+// The main window started against a terminal that holds RIZ1 (step 10, no decimals) and EDZ1
+// (step 1, four decimals), with quotes, a position and an active order for RIZ1, and the
+// settings: account ACC1, 5 lots, RIZ1, offsets 5 (buy/sell), -20 (place), 7 (close),
+// 9 (reverse), and F1 to F10 for the commands 111 to 120.
+
+#include <chrono>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "unit/app/form_fixture.h"
+
+namespace velkor::testing {
+
+inline constexpr platform::FileVersion kTradingBuild{5, 24, 0, 58};
+inline constexpr unsigned kF1 = 0x70;
+
+class TradingForm : public FormFixture {
+ public:
+  static constexpr int kRiz = 0;
+  static constexpr int kEdz = 1;
+  static constexpr int kBidColumn = 0;
+  static constexpr int kOfferColumn = 1;
+
+  TradingForm() {
+    std::string file = "C:\\Program Files\\QUIK\\\r\nACC1\r\n5\r\n-20\r\n5\r\n7\r\n9\r\n0\r\n";
+    for (unsigned key = kF1; key < kF1 + 8; ++key)
+      file += std::to_string(key) + "\r\n";
+    file += "FALSE\r\nFALSE\r\n99\r\n744\r\nFALSE\r\n50\r\n50\r\n50\r\n";
+    file += std::to_string(kF1 + 8) + "\r\n" + std::to_string(kF1 + 9) + "\r\n";
+    WriteSettings(file);
+    Terminal& t = RunTerminal(30, kTradingBuild, "5.24.0.58");
+    t.image.SetIntegerCell(kRiz, kBidColumn, 150000);
+    t.image.SetDoubleCell(kRiz, kOfferColumn, 150010);
+    t.image.SetIntegerCell(kEdz, kBidColumn, 11700);
+    t.image.SetDoubleCell(kEdz, kOfferColumn, 11705);
+    position = t.image.AddPosition("ACC1", "RIZ1", 1);
+    t.image.AddPosition("ACC1", "EDZ1", -2);
+    t.image.AddOrder({1234567890, 1});
+    system().foreground = kTerminalWindow;
+  }
+
+  // Starts the window and trading, and waits for the poller's first quotes.
+  void StartTrading() {
+    Start();
+    c().Button1.UserClick();
+    WaitFor([this] { return c().Label1.Caption() != "------"; });
+  }
+
+  // Waits until `done` holds (or gives up after a few seconds), running the window thread's
+  // queue meanwhile unless `serve` is false.
+  template <typename Done>
+  bool WaitFor(Done done, bool serve = true) {
+    for (int i = 0; i < 500 && !done(); ++i) {
+      if (serve) {
+        window().RunFor(std::chrono::milliseconds(10));
+      } else {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      }
+    }
+    return done();
+  }
+
+  // One press and release of a registered hotkey, with the key seen up afterwards.
+  void Press(int id) {
+    system().PressHotkey(id);
+    backend.RunUntilIdle();
+    window().AdvanceTime(std::chrono::milliseconds(HotkeyPresses::kReleasePollMs));
+  }
+
+  // The texts the hotkeys sent: their identifiers have at most four digits, the automatic
+  // exits' seven.
+  std::vector<std::string> HotkeyTexts() {
+    std::lock_guard lock(Fake().sent_lock);
+    std::vector<std::string> texts;
+    for (const std::string& text : Fake().sent) {
+      if (text.find(';') <= std::string("TRANS_ID=").size() + 4) texts.push_back(text);
+    }
+    return texts;
+  }
+
+  int position = 0;
+};
+
+}  // namespace velkor::testing

@@ -1,0 +1,100 @@
+// The poller's passes on the calling thread, with the sleep and the stop request injected: what
+// it publishes and when, where it sleeps and looks at the stop request, and that each pass
+// reads one instrument whole.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "reader/opd_tread.h"
+#include "unit/poller/poller_market.h"
+
+namespace velkor {
+namespace {
+
+// The poller's passes as one line of events: "P(bid,offer,position,average)" for a
+// publication, "S<ms>" for a sleep and "?" for a look at the stop request. `between[i]` runs
+// during the i-th sleep; the stop request is granted after the last of them has run once more
+// through a pass.
+std::string Passes(Market& m, const std::vector<std::function<void()>>& between,
+                   std::function<bool(const PolledValues&)> accept = nullptr) {
+  std::string events;
+  std::size_t sleeps = 0;
+  TDataTread::Execute(
+      m.state,
+      [&](const PolledValues& v, const std::shared_ptr<const Instrument>& instrument) {
+        EXPECT_EQ(instrument, m.state.Instrument.Snapshot()) << "read for another instrument";
+        events += "P(" + std::to_string(v.Bid) + "," + std::to_string(v.Offer) + "," +
+                  std::to_string(v.Position) + "," + std::to_string(v.AvgPrice) + ")";
+        return accept ? accept(v) : true;
+      },
+      [&](std::chrono::milliseconds duration) {
+        events += "S" + std::to_string(duration.count());
+        if (sleeps < between.size()) between[sleeps]();
+        ++sleeps;
+      },
+      [&] {
+        events += "?";
+        return sleeps > between.size();
+      });
+  return events;
+}
+
+constexpr const char* kRiz = "P(150000,150010,1,149980)";
+
+TEST(PollerPassesTest, PublishesFirstWhateverThenOnlyOnAChange) {
+  struct Case {
+    const char* name;
+    std::function<void(Market&)> change;  // during the first sleep
+    std::string events;
+  };
+  const Case cases[] = {
+      {"nothing changes", [](Market&) {}, std::string(kRiz) + "S100?S100?"},
+      {"the bid alone", [](Market& m) { m.terminal.image.SetIntegerCell(0, 0, 149990); },
+       std::string(kRiz) + "S100?P(149990,150010,1,149980)S100?"},
+      // The one buy of 1 at 149980 now covers half of the position: 74990.
+      {"the position, quotes unchanged",
+       [](Market& m) { m.terminal.image.SetPosition(m.riz_position, 2); },
+       std::string(kRiz) + "S100?P(150000,150010,2,74990)S100?"},
+      {"the average alone",
+       [](Market& m) {
+         m.terminal.image.AddTrade({0, 0, 149960, 1});
+       },
+       std::string(kRiz) + "S100?P(150000,150010,1,149960)S100?"},
+      {"the quote source", [](Market& m) { m.state.QuotesFromBook = 1; },
+       std::string(kRiz) + "S100?P(149990,150000,1,149980)S100?"},
+      {"the instrument", [](Market& m) { m.Select(m.edz); },
+       std::string(kRiz) + "S100?P(11700,11705,-2,11710)S100?"},
+      // The window shows no quotes after a change of contract until the poller publishes.
+      {"the same contract chosen again", [](Market& m) { m.Select(m.riz); },
+       std::string(kRiz) + "S100?" + kRiz + "S100?"},
+  };
+  for (const Case& k : cases) {
+    Market m;
+    EXPECT_EQ(Passes(m, {[&] { k.change(m); }}), k.events) << k.name;
+  }
+}
+
+TEST(PollerPassesTest, TheFirstReadingIsPublishedEvenWhenTheTerminalHoldsNothing) {
+  Market m;
+  m.state.LayoutIndex = 0;  // nothing can be read
+  m.state.QuotesFromBook = 1;
+  EXPECT_EQ(Passes(m, {}), "P(0,99999999,0,0)S100?");
+}
+
+TEST(PollerPassesTest, ARefusedPublicationEndsThePoller) {
+  Market m;
+  // Refused at once: no pass follows.
+  EXPECT_EQ(Passes(m, {}, [](const PolledValues&) { return false; }), kRiz);
+  // Refused on a change: the poller ends there, before sleeping again.
+  int publications = 0;
+  EXPECT_EQ(Passes(m, {[&] { m.terminal.image.SetIntegerCell(0, 0, 1); }, [] {}},
+                   [&](const PolledValues&) { return ++publications < 2; }),
+            std::string(kRiz) + "S100?P(1,150010,1,149980)");
+}
+
+}  // namespace
+}  // namespace velkor
