@@ -147,27 +147,36 @@ void TForm1::FormCreate() {
   state_.BaseCaption = window_->Caption();
 
   const platform::ProcessMemory* process = state_.QuikProcess.get();
-  const int layout = state_.LayoutIndex;
-  instrument.ClassIndex = FindClassIndex(process, state_.ClassCode, layout);
-  instrument.SecIndex = FindSecurityIndex(process, instrument.ClassIndex, instrument.SecCode, layout);
-  state_.BidColumn = FindColumnIndex(process, "bid", layout);
-  state_.OfferColumn = FindColumnIndex(process, "offer", layout);
-  instrument.PriceStep = ReadPriceStep(process, instrument.SecIndex, layout);
-  const int decimals = ReadPriceDecimals(process, instrument.SecIndex, layout);
-
-  c.UpDown1.SetMax(instrument.MaxLots);
-  for (platform::UpDown* updown : c.PriceUpDowns) updown->SetIncrement(instrument.PriceStep);
-  instrument.PriceScale = PriceScaleForDecimals(decimals);
-
-  instrument.PositionBase =
-      ReadPositionTable(process, instrument.SecCode, state_.Account, layout) -
-      SumTrades(process, instrument.SecCode, state_.Account, layout, 0);
+  state_.BidColumn = FindColumnIndex(process, "bid", state_.LayoutIndex);
+  state_.OfferColumn = FindColumnIndex(process, "offer", state_.LayoutIndex);
+  LookUpInstrument(instrument);
   state_.Instrument.Publish(instrument);
   // The boxes were filled while the scale was still unknown; show them in the contract's scale
   // now, or a distance of 0,05 would read as 5.
   for (platform::UpDown* updown : c.PriceUpDowns) PriceBoxChange(*updown);
 
   CreateTaketread();
+}
+
+void TForm1::LookUpInstrument(Instrument& instrument) {
+  auto& c = controls_;
+  const platform::ProcessMemory* process = state_.QuikProcess.get();
+  const int layout = state_.LayoutIndex;
+  instrument.ClassIndex = FindClassIndex(process, state_.ClassCode, layout);
+  instrument.SecIndex =
+      FindSecurityIndex(process, instrument.ClassIndex, instrument.SecCode, layout);
+  instrument.PriceStep = ReadPriceStep(process, instrument.SecIndex, layout);
+  const int decimals = ReadPriceDecimals(process, instrument.SecIndex, layout);
+  c.UpDown1.SetMax(instrument.MaxLots);
+  for (platform::UpDown* updown : c.PriceUpDowns) updown->SetIncrement(instrument.PriceStep);
+  instrument.PriceScale = PriceScaleForDecimals(decimals);
+  // The part of the position the terminal's trades do not explain, in wrapping 32-bit
+  // arithmetic, as the engine adds the trades back on top of it.
+  const auto held = static_cast<std::uint32_t>(
+      ReadPositionTable(process, instrument.SecCode, state_.Account, layout));
+  const auto traded =
+      static_cast<std::uint32_t>(SumTrades(process, instrument.SecCode, state_.Account, layout, 0));
+  instrument.PositionBase = static_cast<std::int32_t>(held - traded);
 }
 
 void TForm1::FormDestroy() {

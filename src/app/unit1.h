@@ -46,7 +46,9 @@ class TForm1 {
   void FormDestroy();
   void WireHandlers();
   bool CheckTerminal();
-  void ApplyInstrumentFromTerminal();
+  // Looks the contract up in the terminal (class, security, step, scale, position base) and
+  // brings the lots and price up-downs to it; the caller publishes the value.
+  void LookUpInstrument(Instrument& instrument);
   std::string SettingsPath() const;
   char DecimalSeparator() const { return decimal_separator_; }
   std::string PriceText(std::int32_t scaled) const;

@@ -116,23 +116,7 @@ void TForm1::ComboBox1Change() {
     instrument.BaseContract = choice->BaseContract;
     instrument.MaxLots = choice->MaxLots;
   }
-  const platform::ProcessMemory* process = state_.QuikProcess.get();
-  const int layout = state_.LayoutIndex;
-  instrument.ClassIndex = FindClassIndex(process, state_.ClassCode, layout);
-  instrument.SecIndex =
-      FindSecurityIndex(process, instrument.ClassIndex, instrument.SecCode, layout);
-  instrument.PriceStep = ReadPriceStep(process, instrument.SecIndex, layout);
-  const int decimals = ReadPriceDecimals(process, instrument.SecIndex, layout);
-  c.UpDown1.SetMax(instrument.MaxLots);
-  for (platform::UpDown* updown : c.PriceUpDowns)
-    updown->SetIncrement(instrument.PriceStep);
-  instrument.PriceScale = PriceScaleForDecimals(decimals);
-  // In wrapping 32-bit arithmetic, as the engine adds the trades back on top of it.
-  const auto held = static_cast<std::uint32_t>(
-      ReadPositionTable(process, instrument.SecCode, state_.Account, layout));
-  const auto traded =
-      static_cast<std::uint32_t>(SumTrades(process, instrument.SecCode, state_.Account, layout, 0));
-  instrument.PositionBase = static_cast<std::int32_t>(held - traded);
+  LookUpInstrument(instrument);
   // The poller and the engine take the new contract whole from their next pass on.
   state_.Instrument.Publish(std::move(instrument));
   // The quotes shown so far are the old contract's; until the poller has read the new one, no

@@ -11,9 +11,14 @@ namespace {
 
 using Kind = HotkeyDecision::Kind;
 
-double Quote(const std::string& caption, char decimal_separator) {
-  const auto value = ParseNumber(caption, decimal_separator);
+// The scaled price the readers give for a book without offers.
+constexpr double kNoOffer = 99999999;
+
+double Quote(const std::string& caption, const HotkeySnapshot& s) {
+  const auto value = ParseNumber(caption, s.Values.DecimalSeparator);
   if (!value) throw QuoteNotANumber(caption);
+  const double no_offer = kNoOffer / (s.PriceScale == 0 ? 1 : s.PriceScale);
+  if (*value <= 0 || *value >= no_offer) throw NoMarketQuote(caption);
   return *value;
 }
 
@@ -42,20 +47,22 @@ HotkeyDecision NewOrder(const TransactionValues& values, std::uint32_t trans_id,
 HotkeyDecision AgainstPosition(const HotkeySnapshot& s, QuantityRule rule, std::int16_t offset) {
   const auto quantity = RuleQuantity(rule, s.Position, s.OrderQty, s.MaxLots);
   if (!quantity) return {};
-  const char separator = s.Values.DecimalSeparator;
   const double shift = Offset(offset, s.PriceScale);
   if (s.Position > 0) {
     return NewOrder(s.Values, kHotkeyOrderTransId, Side::Sell,
-                    Quote(s.BidCaption, separator) - shift, *quantity);
+                    Quote(s.BidCaption, s) - shift, *quantity);
   }
   return NewOrder(s.Values, kHotkeyOrderTransId, Side::Buy,
-                  Quote(s.OfferCaption, separator) + shift, *quantity);
+                  Quote(s.OfferCaption, s) + shift, *quantity);
 }
 
 }  // namespace
 
 QuoteNotANumber::QuoteNotANumber(const std::string& caption)
     : std::runtime_error("Котировка «" + caption + "» не является числом") {}
+
+NoMarketQuote::NoMarketQuote(const std::string& caption)
+    : std::runtime_error("Котировка «" + caption + "» не рыночная: заявка не отправлена") {}
 
 std::int32_t ClipOrderQty(std::int32_t lots, std::int32_t max_lots) {
   return std::min(lots, max_lots);
@@ -92,26 +99,25 @@ bool TradingWindowInFront(platform::WindowHandle foreground, platform::WindowHan
 HotkeyDecision DecideHotkey(int identifier, const HotkeySnapshot& s) {
   if (!s.InFront) return {};
   const TransactionValues& v = s.Values;
-  const char separator = v.DecimalSeparator;
   const auto quantity = [&s](QuantityRule rule) {
     return *RuleQuantity(rule, s.Position, s.OrderQty, s.MaxLots);
   };
   switch (identifier) {
     case kBuyAtOfferHotkey:
       return NewOrder(v, kBuyAtOfferTransId, Side::Buy,
-                      Quote(s.OfferCaption, separator) + Offset(s.MarketOffset, s.PriceScale),
+                      Quote(s.OfferCaption, s) + Offset(s.MarketOffset, s.PriceScale),
                       quantity(QuantityRule::kBuySide));
     case kSellAtBidHotkey:
       return NewOrder(v, kSellAtBidTransId, Side::Sell,
-                      Quote(s.BidCaption, separator) - Offset(s.MarketOffset, s.PriceScale),
+                      Quote(s.BidCaption, s) - Offset(s.MarketOffset, s.PriceScale),
                       quantity(QuantityRule::kSellSide));
     case kPlaceBuyHotkey:
       return NewOrder(v, kHotkeyOrderTransId, Side::Buy,
-                      Quote(s.BidCaption, separator) + Offset(s.PlaceOffset, s.PriceScale),
+                      Quote(s.BidCaption, s) + Offset(s.PlaceOffset, s.PriceScale),
                       quantity(QuantityRule::kBuySide));
     case kPlaceSellHotkey:
       return NewOrder(v, kPlaceSellTransId, Side::Sell,
-                      Quote(s.OfferCaption, separator) - Offset(s.PlaceOffset, s.PriceScale),
+                      Quote(s.OfferCaption, s) - Offset(s.PlaceOffset, s.PriceScale),
                       quantity(QuantityRule::kSellSide));
     case kKillAllHotkey:
       if (s.LastActiveOrder == 0) return {};

@@ -78,8 +78,16 @@ class QuoteNotANumber : public std::runtime_error {
   explicit QuoteNotANumber(const std::string& caption);
 };
 
+// A quote caption that holds a number but no market: the readers' 0 for no bid and 99999999 for
+// no offer. An order priced from it would buy at any price or sell for nothing.
+class NoMarketQuote : public std::runtime_error {
+ public:
+  explicit NoMarketQuote(const std::string& caption);
+};
+
 // The decision for one press of `identifier`. Throws QuoteNotANumber when the command needs a
-// price and its quote caption is not a number; nothing is decided then.
+// price and its quote caption is not a number, NoMarketQuote when it shows no market; nothing is
+// decided then.
 HotkeyDecision DecideHotkey(int identifier, const HotkeySnapshot& snapshot);
 
 }  // namespace velkor

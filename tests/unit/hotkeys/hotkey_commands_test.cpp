@@ -152,6 +152,25 @@ TEST(HotkeyCommandsTest, QuotesThatAreNoNumberStopOnlyThePriceCommands) {
   EXPECT_EQ(DecideHotkey(116, s).kind, Kind::kNothing);
 }
 
+TEST(HotkeyCommandsTest, QuotesThatShowNoMarketPriceNothing) {
+  // What the readers give for a book with no offer (99999999) and for no bid (0).
+  HotkeySnapshot s = Snapshot(2, 1, 3);
+  s.OfferCaption = "99999999";
+  for (int id : {111, 114, 116, 117}) {
+    s.Position = id == 116 || id == 117 ? -2 : 2;  // the short side prices from the offer
+    EXPECT_THROW(DecideHotkey(id, s), NoMarketQuote) << id;
+  }
+  s = Snapshot(2, 1, 3);
+  s.BidCaption = "0";
+  for (int id : {112, 113, 116, 117}) EXPECT_THROW(DecideHotkey(id, s), NoMarketQuote) << id;
+  EXPECT_EQ(DecideHotkey(111, s).kind, Kind::kSend);  // the offer is a market
+  // At scale 10000 the sentinel reads 9999,9999.
+  s = Snapshot(0, 1, 3);
+  s.PriceScale = 10000;
+  s.OfferCaption = "9999,9999";
+  EXPECT_THROW(DecideHotkey(111, s), NoMarketQuote);
+}
+
 TEST(HotkeyCommandsTest, UnsafeValuesGiveAnEmptyTextToSend) {
   HotkeySnapshot s = Snapshot(std::numeric_limits<std::int32_t>::max(), 3, 3);
   const HotkeyDecision reverse = DecideHotkey(117, s);
