@@ -168,3 +168,76 @@ price_updown() {
       print best
     }'
 }
+
+# --- Trading through the practice terminal ---
+
+# front XWINDOW X Y: puts a Wine window in front as a trader's click would: the X focus, so that
+# the keys go to it, and a click at X,Y inside it (pick a spot where a click changes nothing),
+# after which Wine takes it for the foreground window. Without a window manager, moving only the
+# X focus from one Wine program to another leaves Wine's foreground window at the desktop.
+front() {
+  xdotool windowfocus --sync "$1" 2>/dev/null || xdotool windowfocus "$1"
+  xdotool mousemove --window "$1" "$2" "$3" click 1
+  # The click activates the window once its program has taken the click from its queue.
+  sleep 0.3
+}
+
+# The X window of a Wine program's main window, by the program's window class (such as
+# "notepad"), waiting up to ten seconds for it to appear.
+x_window_of_class() {
+  local id
+  for _ in $(seq 100); do
+    for id in $(xdotool search --onlyvisible --class "$1" 2>/dev/null); do
+      [ "$(xdotool getwindowname "$id" 2>/dev/null)" = "Default IME" ] && continue
+      echo "$id"
+      return 0
+    done
+    sleep 0.1
+  done
+  return 1
+}
+
+# label_at TITLE LEFT,TOP: the text of the visible static text whose rectangle starts at LEFT,TOP
+# of the window of TITLE.
+label_at() {
+  probe dump "$1" | awk -F'|' -v at="$2," '$1 == "Static" && $4 == 1 && index($5, at) == 1 {
+    print $2
+    exit
+  }'
+}
+
+# shows_at TITLE LEFT,TOP TEXT: that static text reads exactly TEXT.
+shows_at() { [ "$(label_at "$1" "$2")" = "$3" ]; }
+
+# caption_is TITLE CAPTION: the caption of the window found by the start of its title.
+caption_is() { has_line "$(probe dump "$1" | head -n 1)" "caption|$2"; }
+
+# The practice terminal's journal of FOLDER: how many transactions it holds, and the Nth one.
+journal_count() {
+  if [ -f "$1/journal.txt" ]; then wc -l <"$1/journal.txt" | tr -d ' '; else echo 0; fi
+}
+journal_line() { sed -n "$2p" "$1/journal.txt" 2>/dev/null | tr -d '\r'; }
+journal_has() { [ "$(journal_count "$1")" -ge "$2" ]; }
+
+# journal_line_is FOLDER N TEXT: the journal gets its Nth line within five seconds, and it reads
+# exactly TEXT; tells the difference when not.
+journal_line_is() {
+  local got
+  wait_until 5 journal_has "$1" "$2" || { echo "       no transaction $2 in the journal"; return 1; }
+  got=$(journal_line "$1" "$2")
+  [ "$got" = "$3" ] && return 0
+  echo "       got:  $got"
+  echo "       want: $3"
+  return 1
+}
+
+# journal_line_matches FOLDER N REGEX: the same for an extended regular expression over the line.
+journal_line_matches() {
+  local got
+  wait_until 5 journal_has "$1" "$2" || { echo "       no transaction $2 in the journal"; return 1; }
+  got=$(journal_line "$1" "$2")
+  grep -qxE -- "$3" <<<"$got" && return 0
+  echo "       got:  $got"
+  echo "       want: $3"
+  return 1
+}
