@@ -209,6 +209,9 @@ label_at() {
 # shows_at TITLE LEFT,TOP TEXT: that static text reads exactly TEXT.
 shows_at() { [ "$(label_at "$1" "$2")" = "$3" ]; }
 
+# shows_like TITLE LEFT,TOP REGEX: that static text matches the extended regular expression.
+shows_like() { [[ $(label_at "$1" "$2") =~ $3 ]]; }
+
 # caption_is TITLE CAPTION: the caption of the window found by the start of its title.
 caption_is() { has_line "$(probe dump "$1" | head -n 1)" "caption|$2"; }
 
@@ -241,3 +244,13 @@ journal_line_matches() {
   echo "       want: $3"
   return 1
 }
+
+# shot NAME: a screenshot a moment later, once the terminal's window (it redraws every 100 ms)
+# shows what has just happened.
+shot() {
+  sleep 0.3
+  screenshot "$1"
+}
+
+# exited PID: the process has ended (one that only waits to be reaped counts as ended).
+exited() { ! kill -0 "$1" 2>/dev/null || [ "$(ps -o stat= -p "$1" 2>/dev/null | cut -c1)" = Z ]; }

@@ -4,8 +4,11 @@
 # each of the ten commands, with the terminal's window in front, journals exactly its transaction
 # and moves the position as the quantity rules say; Velkor's own window in front counts too, a
 # third program in front sends nothing; a key held for two seconds trades once; the exit hotkeys
-# switch their check boxes, which the caption shows.
+# switch their check boxes, which the caption shows; a contract with four decimals is priced in
+# them, with the regional decimal separator.
 source "$(dirname "$0")/lib.sh"
+# A run cut short leaves no program behind to answer the next script's probe.
+trap 'wineserver -k 2>/dev/null || true' EXIT
 work=$(new_practice_workdir practice_trading)
 quik="$work/quik"
 title="Velkor("
@@ -22,12 +25,13 @@ terminal_blank=(400 30) # the terminal's status line
 printf '%s\r\n' quik SPBFUT 2 -50 20 30 40 0 113 114 115 16500 117 118 119 120 \
   FALSE FALSE 0 670 FALSE 100 50 50 122 123 >"$work/options.ini"
 
+sec=RIZ1 # the contract traded
 new_order() { # TRANS_ID SIDE PRICE QUANTITY
-  echo "TRANS_ID=$1;ACTION=NEW_ORDER;CLASSCODE=SPBFUT;SECCODE=RIZ1;ACCOUNT=SPBFUT;OPERATION=$2;PRICE=$3;QUANTITY=$4;TYPE=L;"
+  echo "TRANS_ID=$1;ACTION=NEW_ORDER;CLASSCODE=SPBFUT;SECCODE=$sec;ACCOUNT=SPBFUT;OPERATION=$2;PRICE=$3;QUANTITY=$4;TYPE=L;"
 }
 
 position_is() {
-  shows_at "$title" "$position_at" "$1" && has_line "$(ctl "$quik" positions)" "SPBFUT RIZ1 $1"
+  shows_at "$title" "$position_at" "$1" && has_line "$(ctl "$quik" positions)" "SPBFUT $sec $1"
 }
 
 # press NAME KEYS TEXT POSITION: a press of KEYS journals TEXT as the next transaction, and the
@@ -53,7 +57,7 @@ check "terminal starts" start_terminal "$quik" --paused
 ctl "$quik" quotes RIZ1 150100 150110 1000 >/dev/null
 start_velkor "$work"
 check "window opens" probe wait "$title" 30
-probe click "$title" "Запуск" >/dev/null
+check "start pressed" probe click "$title" "Запуск"
 check "started" wait_until 5 window_shows "$title" "Остановка"
 
 echo "-- quotes"
@@ -64,7 +68,7 @@ check "offer follows the market down" wait_until 5 shows_at "$title" "$offer_at"
 check "bid follows the market down" wait_until 5 shows_at "$title" "$bid_at" 150000
 # The same prices with full levels again, so that every order below fills at the best price.
 ctl "$quik" quotes RIZ1 150000 150010 1000 >/dev/null
-screenshot practice_trading_quotes
+shot practice_trading_quotes
 
 terminal=$(x_window "Практический терминал")
 velkor=$(x_window "$title")
@@ -76,7 +80,7 @@ check "take-profit on" wait_until 3 caption_is "$title" "Velkor(52458)(T,)"
 front "$terminal" "${terminal_blank[@]}"
 xdotool key F12
 check "stop on" wait_until 3 caption_is "$title" "Velkor(52458)(T,S)"
-screenshot practice_trading_exits_on
+shot practice_trading_exits_on
 xdotool key F11
 check "take-profit off" wait_until 3 caption_is "$title" "Velkor(52458)(,S)"
 xdotool key F12
@@ -105,7 +109,7 @@ xdotool key F5 # Ctrl+F5 is the key, F5 alone is not
 press "place a sell at offer+50 by Ctrl+F5" ctrl+F5 "$(new_order 7 S 150060 2)" 0
 orders=$(ctl "$quik" orders)
 check "both orders live" test "$(grep -c . <<<"$orders")" -eq 2
-screenshot practice_trading_orders
+shot practice_trading_orders
 last=$(awk '$3 == "S" && $4 == 150060 { print $1 }' <<<"$orders")
 press "cancel the last order" F9 \
   "TRANS_ID=5;ACTION=KILL_ORDER;ORDER_KEY=$last;CLASSCODE=SPBFUT;SECCODE=RIZ1;ACCOUNT=SPBFUT;TYPE=L;" 0
@@ -126,7 +130,7 @@ front "$notepad" 300 200
 xdotool key F2 F11
 sleep 0.5
 check "exit hotkey switches nothing" caption_is "$title" "Velkor(52458)(,)"
-screenshot practice_trading_third_program
+shot practice_trading_third_program
 front "$terminal" "${terminal_blank[@]}"
 
 echo "-- a held key; Velkor's window in front"
@@ -139,10 +143,26 @@ check "key held for two seconds: position 2" wait_until 5 position_is 2
 front "$velkor" "${velkor_blank[@]}"
 press "close long 2 with Velkor in front" F7 "$(new_order 5 S 149970 2)" 0
 
+echo "-- a contract with four decimals"
+ctl "$quik" quotes EDZ1 1.1700 1.1701 1000 >/dev/null
+xdotool mousemove --window "$velkor" 30 48 click 1 # the instrument box drops down
+xdotool key Down Down Down Return
+check "EDZ1 chosen" wait_until 5 window_shows "$title" "EDZ1"
+sec=EDZ1
+check "offer shown in EDZ1's decimals" wait_until 5 shows_like "$title" "$offer_at" '^1[.,]1701$'
+offer=$(label_at "$title" "$offer_at")
+point=${offer:1:1} # the regional decimal separator
+check "bid shown without the trailing zeros" shows_at "$title" "$bid_at" "1${point}17"
+shot practice_trading_decimals
+front "$terminal" "${terminal_blank[@]}"
+press "EDZ1: buy 2 at offer+0.0020" F2 "$(new_order 1 B "1${point}1721" 2)" 2
+press "EDZ1: sell 2 at bid-0.0020" F3 "$(new_order 2 S "1${point}168" 2)" 0
+
 # The journal is the list, whole: nothing more was sent.
 journal=$(tr -d '\r' <"$quik/journal.txt")
 check "journal holds exactly the ${#expected[@]} transactions" \
   test "$journal" = "$(printf '%s\n' "${expected[@]}")"
 stop_velkor "$title"
-stop_terminal "$quik"
+ctl "$quik" exit >/dev/null
+check "terminal exits" wait_until 10 exited "$terminal_pid"
 finish practice_trading
