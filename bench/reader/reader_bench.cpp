@@ -105,7 +105,7 @@ void BM_ReadPositionTable(benchmark::State& state) {
 template <int kLayout>
 void BM_SumTrades(benchmark::State& state) {
   Measure(state, kLayout,
-          [](Terminal& t) { return SumTrades(&t.memory, "RIZ1", "A1", kLayout, 0); });
+          [](Terminal& t) { return SumTrades(&t.memory, 0, kLayout, 0); });
 }
 template <int kLayout>
 void BM_ReadAveragePrice(benchmark::State& state) {

@@ -175,7 +175,7 @@ void TForm1::LookUpInstrument(Instrument& instrument) {
   const auto held = static_cast<std::uint32_t>(
       ReadPositionTable(process, instrument.SecCode, state_.Account, layout));
   const auto traded =
-      static_cast<std::uint32_t>(SumTrades(process, instrument.SecCode, state_.Account, layout, 0));
+      static_cast<std::uint32_t>(SumTrades(process, instrument.SecIndex, layout, 0));
   instrument.PositionBase = static_cast<std::int32_t>(held - traded);
 }
 

@@ -45,16 +45,20 @@ std::int32_t ReadPositionTable(const platform::ProcessMemory* process, std::stri
   return result;
 }
 
-std::int32_t SumTrades(const platform::ProcessMemory* process, std::string_view /*sec_code*/,
-                       std::string_view /*account*/, int layout, std::int32_t base) {
+std::int32_t SumTrades(const platform::ProcessMemory* process, int sec_index, int layout,
+                       std::int32_t base) {
   const LayoutRow* row = KnownLayoutRow(layout);
-  if (row == nullptr) return base;
+  // A trade's security index is 16 bits wide: no trade belongs to an index outside them.
+  if (row == nullptr || sec_index < 0 || sec_index > 0xFFFF) return base;
   const TerminalMemory memory(process);
   const auto trades = RecordList::Trades(memory, *row, layout);
   std::uint32_t sum = static_cast<std::uint32_t>(base);  // wraps like signed 32-bit
   for (std::int32_t i = 0; i < trades.size(); ++i) {
     const auto record = trades.At(i);
     if (!record) break;
+    const auto security = memory.U16(TerminalAddress{*record} + (*row)[kTradeSecurityOffset]);
+    if (!security) break;
+    if (*security != sec_index) continue;
     const auto direction = memory.U16(TerminalAddress{*record} + (*row)[kTradeDirectionOffset]);
     if (!direction) break;
     const auto quantity = memory.I32(TerminalAddress{*record} + (*row)[kTradeQuantityOffset]);

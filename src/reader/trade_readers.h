@@ -14,11 +14,12 @@ namespace velkor {
 std::int32_t ReadPositionTable(const platform::ProcessMemory* process, std::string_view sec_code,
                                std::string_view account, int layout);
 
-// `base` plus the quantities of every trade in the table, buys added and sells subtracted, in
-// wrapping signed 32-bit arithmetic. The table holds no account per trade and the sum takes in
-// the whole table, so `sec_code` and `account` do not narrow it.
-std::int32_t SumTrades(const platform::ProcessMemory* process, std::string_view sec_code,
-                       std::string_view account, int layout, std::int32_t base);
+// `base` plus the quantities of the trades of security `sec_index`, buys added and sells
+// subtracted, in wrapping signed 32-bit arithmetic: the net position that the trades explain.
+// Trades of other contracts are passed over, so trading one contract never moves another's
+// position. (A trade record carries no account: every account's trades in the contract count.)
+std::int32_t SumTrades(const platform::ProcessMemory* process, int sec_index, int layout,
+                       std::int32_t base);
 
 // The average entry price of `position` lots, rebuilt from the last trades of `sec_index` in the
 // position's direction, rounded halves to even and, for a step other than 0 and 1, truncated to

@@ -70,20 +70,23 @@ void TTaketread::Cycle(const Sleep& sleep) {
     stop_on = StopEnabled == 1;
     take_on = TakeEnabled == 1;
   }
+  // An open position whose average price the trades do not give (0: they are not all in the
+  // terminal's table) has no price to place exits from; such a step waits for a known one.
   if (stop_on) {
     ReadPosition(*instrument);
-    Finish(StopStep(*instrument, ReadQuotes(*instrument)), sleep);
+    if (!PositionWithoutPrice()) Finish(StopStep(*instrument, ReadQuotes(*instrument)), sleep);
   }
   if (take_on) {
     ReadPosition(*instrument);
-    Finish(TakeStep(*instrument), sleep);
+    if (!PositionWithoutPrice()) Finish(TakeStep(*instrument), sleep);
   }
 }
 
+bool TTaketread::PositionWithoutPrice() const { return Position != 0 && AvgPrice <= 0; }
+
 void TTaketread::ReadPosition(const Instrument& instrument) {
   const platform::ProcessMemory* process = state_.QuikProcess.get();
-  Position = SumTrades(process, instrument.SecCode, state_.Account, state_.LayoutIndex,
-                       instrument.PositionBase);
+  Position = SumTrades(process, instrument.SecIndex, state_.LayoutIndex, instrument.PositionBase);
   AvgPrice = ReadAveragePrice(process, instrument.SecIndex, Position, state_.LayoutIndex,
                               instrument.PriceStep);
 }
@@ -199,7 +202,7 @@ TTaketread::StepResult TTaketread::TakeStep(const Instrument& instrument) {
   std::lock_guard lock(reply_lock_);
   // The side may have changed while the lock was free; it is looked at afresh.
   if (TakeEnabled != 1 || TakeOrderNum != 0 || TakePending != 0 || TakeAllowed != 1 ||
-      Position == 0) {
+      Position == 0 || PositionWithoutPrice()) {
     return {};
   }
   const ExitPlan plan = PlanExit(Position, AvgPrice, TakeDistance, ExitKind::Take);

@@ -140,6 +140,7 @@ class TTaketread {
 
   void Execute(platform::Thread& thread);
   void ReadPosition(const Instrument& instrument);
+  bool PositionWithoutPrice() const;
   Quotes ReadQuotes(const Instrument& instrument) const;
   StepResult StopStep(const Instrument& instrument, const Quotes& quotes);
   StepResult TakeStep(const Instrument& instrument);

@@ -318,6 +318,19 @@ TEST_F(EngineTest, AnAccountThatWouldSplitATransactionSendsNothingAndWaitsForNot
   EXPECT_EQ(engine->StopTransId, 0);
 }
 
+TEST_F(EngineTest, APositionWithoutAnAveragePricePlacesNoExit) {
+  // Three lots held from before the terminal's trade table began: their price is unknown, and an
+  // exit priced from 0 would sell at once at any price.
+  Instrument held = *state.Instrument.Snapshot();
+  held.PositionBase = 3;
+  state.Instrument.Publish(held);
+  SwitchBothOn();
+  Quotes(850, 851);
+  for (int i = 0; i < 3; ++i) EXPECT_THAT(Cycle(), IsEmpty());
+  Buy(3, 900);  // now the trades price three of the six lots: 900 x 3 / 6 = 450
+  EXPECT_THAT(Cycle(), Not(IsEmpty()));
+}
+
 TEST_F(EngineTest, BothSidesOffReadNothing) {
   Buy(3, 900);
   memory.ResetReads();
@@ -343,9 +356,14 @@ TEST_F(EngineTest, ACycleKeepsTheContractItBeganWith) {
     EXPECT_EQ(Pairs(text)["SECCODE"], "RIZ1");
   sink.on_send = nullptr;
   Refuse(ExitKind::Take);
+  // The next cycle works with the new contract whole: its own position, not the old one's.
+  Cycle();
+  EXPECT_EQ(sink.Count(), 2u);
+  image.AddTrade({static_cast<std::uint16_t>(edz1), records::kBuy, 11700, 2});
   Cycle();
   ASSERT_EQ(sink.Count(), 3u);
   EXPECT_EQ(Pairs(sink.Sent()[2])["SECCODE"], "EDZ1");
+  EXPECT_EQ(Pairs(sink.Sent()[2])["QUANTITY"], "2");
 }
 
 }  // namespace

@@ -40,7 +40,7 @@ void ExpectNothingFound(TerminalFixture& terminal) {
          return q.bid == 0 && q.offer == 99999999;
        }},
       {"position", [&] { return ReadPositionTable(p, "RIZ1", "A1", layout) == 0; }},
-      {"sum", [&] { return SumTrades(p, "RIZ1", "A1", layout, 7) == 7; }},
+      {"sum", [&] { return SumTrades(p, 0, layout, 7) == 7; }},
       {"average", [&] { return ReadAveragePrice(p, 0, 5, layout, 1) == 0; }},
       {"order", [&] { return FindLastActiveOrder(p, "RIZ1", layout) == 0; }},
       {"version", [&] { return ReadTerminalVersion(p, layout).empty(); }},

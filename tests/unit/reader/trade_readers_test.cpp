@@ -26,14 +26,24 @@ class TradesAtLayout : public testing::TestWithParam<int> {
 };
 
 TEST_P(TradesAtLayout, SumTradesAddsBuysAndSubtractsSellsOnTopOfTheBase) {
-  EXPECT_EQ(SumTrades(p(), "RIZ1", "A1", layout(), 7), 7);
+  EXPECT_EQ(SumTrades(p(), 0, layout(), 7), 7);
   terminal.image.AddTrade({0, records::kBuy, 1500, 2});
   terminal.image.AddTrade({0, kSell, 1510, 5});
-  EXPECT_EQ(SumTrades(p(), "RIZ1", "A1", layout(), 7), 4);
-  terminal.image.AddTrade({3, 2, 1510, 1});  // any direction but 0 sells, of any security
-  EXPECT_EQ(SumTrades(p(), "RIZ1", "A1", layout(), 0), -4);
-  EXPECT_EQ(SumTrades(p(), "RIZ1", "A1", layout(), std::numeric_limits<std::int32_t>::min()),
+  EXPECT_EQ(SumTrades(p(), 0, layout(), 7), 4);
+  terminal.image.AddTrade({0, 2, 1510, 1});  // any direction but 0 sells
+  EXPECT_EQ(SumTrades(p(), 0, layout(), 0), -4);
+  EXPECT_EQ(SumTrades(p(), 0, layout(), std::numeric_limits<std::int32_t>::min()),
             std::numeric_limits<std::int32_t>::max() - 3);  // wraps like signed 32-bit
+}
+
+TEST_P(TradesAtLayout, SumTradesTakesOnlyItsOwnContractsTrades) {
+  terminal.image.AddTrade({0, records::kBuy, 1500, 2});
+  terminal.image.AddTrade({3, records::kBuy, 11700, 5});  // another contract's fill
+  terminal.image.AddTrade({3, kSell, 11710, 1});
+  EXPECT_EQ(SumTrades(p(), 0, layout(), 0), 2);
+  EXPECT_EQ(SumTrades(p(), 3, layout(), 0), 4);
+  EXPECT_EQ(SumTrades(p(), 7, layout(), 1), 1);
+  EXPECT_EQ(terminal.ReadsOf([&] { SumTrades(p(), -1, layout(), 0); }), 0u);  // not found
 }
 
 TEST_P(TradesAtLayout, SumTradesCountsEveryRecordAcrossBlockGrowth) {
@@ -44,10 +54,11 @@ TEST_P(TradesAtLayout, SumTradesCountsEveryRecordAcrossBlockGrowth) {
     terminal.image.AddTrade({0, buy ? records::kBuy : kSell, 1000 + i, lots});
     expected += buy ? lots : -lots;
   }
-  // Two reads a trade, plus the count and the table's pointers.
+  // Three reads a trade of the contract (its security, direction, quantity), plus the count and
+  // the table's pointers.
   std::uint64_t reads =
-      terminal.ReadsOf([&] { EXPECT_EQ(SumTrades(p(), "", "", layout(), 0), expected); });
-  EXPECT_EQ(reads, UsesTableObjectWalk(layout()) ? 6u + 200u : 2u + 300u);
+      terminal.ReadsOf([&] { EXPECT_EQ(SumTrades(p(), 0, layout(), 0), expected); });
+  EXPECT_EQ(reads, UsesTableObjectWalk(layout()) ? 6u + 300u : 2u + 400u);
 }
 
 TEST_P(TradesAtLayout, AveragePriceOfALongPositionFromTheLastBuys) {
