@@ -9,6 +9,8 @@ shots="$root/build/e2e/screenshots"
 mkdir -p "$shots"
 failures=0
 checks=0
+# A run that stops early must not leave its programs for the next run's probe to find.
+trap 'wineserver -k 2>/dev/null || true' EXIT
 
 new_workdir() {
   local dir="$root/build/e2e/$1"
