@@ -5,8 +5,15 @@
 namespace velkor {
 namespace {
 
-// Forgets every order of the side and lets it place a new one.
+// Starts the side afresh: it may place a new order again. An order it knows to be live in the
+// terminal stays tracked: forgetting it would leave it working there while a second one is
+// placed beside it, and both could fill.
 void ResetBookkeeping(ExitFields side) {
+  if (side.OrderNum != 0 && side.Status == kOrderLive) {
+    side.Pending = 0;
+    side.Allowed = 1;
+    return;
+  }
   side.TransId = 0;
   side.OrderNum = 0;
   side.Pending = 0;

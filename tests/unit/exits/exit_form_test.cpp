@@ -91,6 +91,27 @@ INSTANTIATE_TEST_SUITE_P(
                              [](platform::CheckBox& box) { box.SetChecked(!box.Checked()); }}),
     [](const auto& info) { return info.param.name; });
 
+TEST_F(ExitFormTest, SwitchingASideOnKeepsALiveOrderTracked) {
+  StartReady();
+  c().CheckBox2.UserClick();
+  Locked([](TTaketread& e) {
+    e.StopOrderNum = 5000000001.0;  // the stop is live in the terminal
+    e.StopStatus = kOrderLive;
+    e.StopTransId = 930152;
+    e.StopPending = 1;  // a move of it waits for its answer
+    return 0;
+  });
+  c().CheckBox1.UserClick();  // the take-profit joins
+  Locked([](TTaketread& e) {
+    EXPECT_EQ(e.StopOrderNum, 5000000001.0);
+    EXPECT_EQ(e.StopTransId, 930152);
+    EXPECT_EQ(e.StopPending, 0);
+    EXPECT_EQ(e.StopAllowed, 1);
+    EXPECT_EQ(e.TakeOrderNum, 0);
+    return 0;
+  });
+}
+
 TEST_F(ExitFormTest, DistanceClicksReachTheEngineAndResetNothing) {
   StartReady();
   c().CheckBox2.UserClick();
