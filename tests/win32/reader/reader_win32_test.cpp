@@ -135,7 +135,8 @@ void ReadsTheTerminalOfAnotherProcess(int layout) {
   CheckEqual(book.offer, 145680, "book offer" + at);
   const std::int32_t position = ReadPositionTable(p, "RIZ1", kAccount, layout);
   CheckEqual(position, 3, "position" + at);
-  CheckEqual(SumTrades(p, 0, layout, 0), 3, "sum of trades" + at);
+  CheckEqual(SumTrades(p, kRiz1, layout, 0), 4, "sum of trades" + at);
+  CheckEqual(SumTrades(p, 0, layout, 0), -1, "sum of another contract's trades" + at);
   // 2 x 145650 + 1 x 145600 = 436900; / 3 -> 145633 -> 145630 on the step.
   CheckEqual(ReadAveragePrice(p, sec_index, position, layout, 10), 145630, "average price" + at);
   CheckEqual(FindLastActiveOrder(p, "RIZ1", layout), 102.0, "last active order" + at);
