@@ -112,12 +112,13 @@ std::int32_t LibraryLink::Disconnect(const CallMessage& message) {
   return kResultSuccess;
 }
 
+std::shared_ptr<LibrarySession> LibraryLink::CurrentSession() const {
+  const std::lock_guard lock(mutex_);
+  return session_;
+}
+
 std::int32_t LibraryLink::DllState(const CallMessage& message) const {
-  std::shared_ptr<LibrarySession> session;
-  {
-    const std::lock_guard lock(mutex_);
-    session = session_;
-  }
+  const std::shared_ptr<LibrarySession> session = CurrentSession();
   if (session && session->LinkUp()) {
     message.Set(0, "Библиотека подключена к терминалу");
     return kTrans2QuikDllConnected;
@@ -127,11 +128,7 @@ std::int32_t LibraryLink::DllState(const CallMessage& message) const {
 }
 
 std::int32_t LibraryLink::QuikState(const CallMessage& message) const {
-  std::shared_ptr<LibrarySession> session;
-  {
-    const std::lock_guard lock(mutex_);
-    session = session_;
-  }
+  const std::shared_ptr<LibrarySession> session = CurrentSession();
   if (session && session->LinkUp() && session->ServerUp()) {
     message.Set(0, "Терминал подключен к серверу");
     return kTrans2QuikQuikConnected;
@@ -141,11 +138,7 @@ std::int32_t LibraryLink::QuikState(const CallMessage& message) const {
 }
 
 std::int32_t LibraryLink::Send(const char* text, const CallMessage& message) {
-  std::shared_ptr<LibrarySession> session;
-  {
-    const std::lock_guard lock(mutex_);
-    session = session_;
-  }
+  const std::shared_ptr<LibrarySession> session = CurrentSession();
   if (!session) {
     message.Set(kTrans2QuikDllDisconnected, "Нет связи с терминалом");
     return kTrans2QuikDllDisconnected;

@@ -61,6 +61,8 @@ class LibraryLink {
   void StartTrades(Trans2QuikTradeCallback callback);
 
  private:
+  // The session of the moment; the lock is held only to copy it.
+  std::shared_ptr<LibrarySession> CurrentSession() const;
   LibraryLink();
 
   // Serialises CONNECT and DISCONNECT; the waits under it are bounded.
