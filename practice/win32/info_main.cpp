@@ -99,9 +99,14 @@ int main(int argc, char** argv) {
 
     std::atomic<bool> stop{false};
     const HWND handle = window.handle();
+    const DWORD window_thread = GetCurrentThreadId();
     std::thread serving([&] {
       server.Run(stop);
-      if (server.exit_requested()) PostMessageW(handle, WM_CLOSE, 0, 0);
+      if (server.exit_requested()) {
+        // The window closes, and the loop ends even if closing it does not end the loop.
+        PostMessageW(handle, WM_CLOSE, 0, 0);
+        PostThreadMessageW(window_thread, WM_QUIT, 0, 0);
+      }
     });
     window.RunMessageLoop();
     stop = true;

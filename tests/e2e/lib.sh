@@ -109,7 +109,15 @@ stop_terminal() {
     [ -e "$1/practice.port" ] || break
     sleep 0.05
   done
-  [ -n "$terminal_pid" ] && wait "$terminal_pid" 2>/dev/null || true
+  # The terminal ends by itself at once; one that does not is ended, so no run waits forever.
+  if [ -n "$terminal_pid" ]; then
+    for _ in $(seq 100); do
+      kill -0 "$terminal_pid" 2>/dev/null || break
+      sleep 0.05
+    done
+    kill "$terminal_pid" 2>/dev/null || true
+    wait "$terminal_pid" 2>/dev/null || true
+  fi
   terminal_pid=""
 }
 
