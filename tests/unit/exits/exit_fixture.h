@@ -153,6 +153,15 @@ class ExitFixture {
   void Accept(ExitKind kind, double order) { Reply(kind, kReplyExecuted, order); }
   void Refuse(ExitKind kind) { Reply(kind, 6); }
 
+  // Long 3 at 900 with only the stop on: activated at a bid of 850, placed, and live as order 102.
+  void LongThreeWithLiveStop() {
+    SwitchOn(ExitKind::Stop);
+    Buy(3, 900);
+    Quotes(850, 851);
+    Cycle();
+    Accept(ExitKind::Stop, kStopOrder);
+  }
+
   // Long 3 at 900 with the take-profit S 3 at 950 (order 101) and the stop S 3 at 800
   // (order 102) live; the bid is back above the stop's activation.
   void LongThreeWithBothLive() {

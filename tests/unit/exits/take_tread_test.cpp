@@ -89,11 +89,7 @@ struct AverageShift {
 class StopMoveThreshold : public EngineTest, public ::testing::WithParamInterface<AverageShift> {};
 
 TEST_P(StopMoveThreshold, MovesOnlyBeyondFiveHundredFromTheOrdersPrice) {
-  SwitchOn(ExitKind::Stop);
-  Buy(3, 900);
-  Quotes(850, 851);
-  Cycle();
-  Accept(ExitKind::Stop, kStopOrder);
+  LongThreeWithLiveStop();
   // The same size at another average, activated whatever the average.
   Sell(3, 1);
   Buy(3, GetParam().average);
@@ -108,11 +104,7 @@ INSTANTIATE_TEST_SUITE_P(Table, StopMoveThreshold,
                                            AverageShift{299, {"move 102 to 199"}}));
 
 TEST_F(EngineTest, ModeZeroMoveKeepsTheQuantity) {
-  SwitchOn(ExitKind::Stop);
-  Buy(3, 900);
-  Quotes(850, 851);
-  Cycle();
-  Accept(ExitKind::Stop, kStopOrder);
+  LongThreeWithLiveStop();
   Sell(3, 1);
   Buy(3, 1301);
   Quotes(1, 2);
@@ -169,11 +161,7 @@ struct EndedStop {
 class EndedStopOrder : public EngineTest, public ::testing::WithParamInterface<EndedStop> {};
 
 TEST_P(EndedStopOrder, ACancelledStopBarsTheSideAFilledOneDoesNot) {
-  SwitchOn(ExitKind::Stop);
-  Buy(3, 900);
-  Quotes(850, 851);
-  Cycle();
-  Accept(ExitKind::Stop, kStopOrder);
+  LongThreeWithLiveStop();
   // Two lots traded, then the order ends; one lot is left.
   TrackTradeReply(*engine, kStopOrder, 2);
   Sell(2, 800);
@@ -190,11 +178,7 @@ INSTANTIATE_TEST_SUITE_P(Table, EndedStopOrder,
                          [](const auto& info) { return info.param.name; });
 
 TEST_F(EngineTest, AStopCancelledByHandReturnsOnlyAfterAFlatCycle) {
-  SwitchOn(ExitKind::Stop);
-  Buy(3, 900);
-  Quotes(850, 851);
-  Cycle();
-  Accept(ExitKind::Stop, kStopOrder);
+  LongThreeWithLiveStop();
   TrackOrderReply(*engine, 0, kStopOrder, 3, kOrderCancelled);
   for (int i = 0; i < 5; ++i)
     EXPECT_THAT(Cycle(), IsEmpty());
