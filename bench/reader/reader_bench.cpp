@@ -104,8 +104,7 @@ void BM_ReadPositionTable(benchmark::State& state) {
 }
 template <int kLayout>
 void BM_SumTrades(benchmark::State& state) {
-  Measure(state, kLayout,
-          [](Terminal& t) { return SumTrades(&t.memory, 0, kLayout, 0); });
+  Measure(state, kLayout, [](Terminal& t) { return SumTrades(&t.memory, 0, kLayout, 0); });
 }
 template <int kLayout>
 void BM_ReadAveragePrice(benchmark::State& state) {

@@ -75,7 +75,8 @@ std::int64_t ReadPrice(const Market& market, int contract, const TransactionText
       Refuse(value.front() == '-' ? RefusalReason::kNonPositivePrice
                                   : RefusalReason::kPriceOutOfRange);
     case NumberError::kTooFine:
-      Refuse(RefusalReason::kPriceOffStep, FormatScaledPrice(listing.price_step, listing.Scale(), '.'));
+      Refuse(RefusalReason::kPriceOffStep,
+             FormatScaledPrice(listing.price_step, listing.Scale(), '.'));
     default:
       Refuse(RefusalReason::kBadValue, std::string(key));
   }

@@ -12,9 +12,15 @@ platform::Font Points(int points, platform::Color color = platform::kBlack) {
   return font;
 }
 
-constexpr Rect HotKeyAt(int left, int top) { return Rect{left, top, 65, 19}; }
-constexpr Rect OffsetBoxAt(int left, int top) { return Rect{left, top, 41, 21}; }
-constexpr Rect OffsetArrowsAt(int left, int top) { return Rect{left, top, 16, 21}; }
+constexpr Rect HotKeyAt(int left, int top) {
+  return Rect{left, top, 65, 19};
+}
+constexpr Rect OffsetBoxAt(int left, int top) {
+  return Rect{left, top, 41, 21};
+}
+constexpr Rect OffsetArrowsAt(int left, int top) {
+  return Rect{left, top, 16, 21};
+}
 
 }  // namespace
 
@@ -121,15 +127,16 @@ MainControls::MainControls()
 
   // Typed lots and prices are taken when the trader presses Enter or leaves the box.
   Edit4.commit_on_leave = true;
-  for (platform::UpDown* updown : PriceUpDowns) updown->Associate().commit_on_leave = true;
+  for (platform::UpDown* updown : PriceUpDowns)
+    updown->Associate().commit_on_leave = true;
 }
 
 void MainControls::RegisterWith(platform::Window& window) {
   platform::Control* all[] = {
       &PageControl1, &TabWork, &TabSettings, &TabHotkeys, &TabAutoStop,
       // "Работа"
-      &Label3, &ComboBox1, &Label4, &Edit4, &UpDown1, &Label13, &Label14, &Label1, &Label5,
-      &Label7, &Label6, &Label2, &Label15, &Label16, &Button1, &Button2,
+      &Label3, &ComboBox1, &Label4, &Edit4, &UpDown1, &Label13, &Label14, &Label1, &Label5, &Label7,
+      &Label6, &Label2, &Label15, &Label16, &Button1, &Button2,
       // "Настройки"
       &LabeledEdit1, &Button4, &LabeledEdit2, &GroupBox1, &RadioButton1, &RadioButton2, &Button3,
       // "Настройка г.к."
@@ -140,7 +147,8 @@ void MainControls::RegisterWith(platform::Window& window) {
       &GroupBox2, &CheckBox1, &Label9, &Edit2, &UpDown2, &RadioButton3, &RadioButton4, &Label28,
       &HotKey9, &GroupBox3, &CheckBox2, &Label10, &Edit3, &UpDown3, &Label8, &Edit1, &UpDown4,
       &Label29, &HotKey10};
-  for (platform::Control* control : all) window.AddControl(*control);
+  for (platform::Control* control : all)
+    window.AddControl(*control);
   window.AddTimer(Timer1);
 }
 

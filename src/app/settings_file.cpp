@@ -23,8 +23,10 @@ std::filesystem::path PathOf(const std::string& utf8) {
 
 std::string_view TrimControls(std::string_view s) {
   const auto blank = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
-  while (!s.empty() && blank(s.front())) s.remove_prefix(1);
-  while (!s.empty() && blank(s.back())) s.remove_suffix(1);
+  while (!s.empty() && blank(s.front()))
+    s.remove_prefix(1);
+  while (!s.empty() && blank(s.back()))
+    s.remove_suffix(1);
   return s;
 }
 
@@ -86,7 +88,8 @@ void ReadSettingsFile(const std::string& path, MainControls& c, platform::Window
     c.UpDown7.SetPosition(Low16(integer()));
     c.UpDown8.SetPosition(Low16(integer()));
     c.ComboBox1.SetItemIndex(integer());
-    for (int i = 0; i < 8; ++i) c.HotKeys[i]->SetCode(Low16Unsigned(integer()));
+    for (int i = 0; i < 8; ++i)
+      c.HotKeys[i]->SetCode(Low16Unsigned(integer()));
     if (flag()) {
       c.RadioButton1.SetChecked(true);
     } else {
@@ -126,7 +129,8 @@ std::string FormatSettings(const MainControls& c, const platform::Window& window
   number(c.UpDown7.Position());
   number(c.UpDown8.Position());
   number(c.ComboBox1.ItemIndex());
-  for (int i = 0; i < 8; ++i) number(c.HotKeys[i]->Code());
+  for (int i = 0; i < 8; ++i)
+    number(c.HotKeys[i]->Code());
   flag(c.RadioButton1.Checked());
   flag(c.CheckBox1.Checked());
   number(window.Top());

@@ -128,8 +128,7 @@ void TForm1::FormCreate() {
     return;
   }
 
-  state_.QuikProcess =
-      OpenQuikProcess(system_, GetWindowProcessId(system_, state_.QuikWindow));
+  state_.QuikProcess = OpenQuikProcess(system_, GetWindowProcessId(system_, state_.QuikWindow));
   platform::FileVersion version;
   GetFileVersion(system_, terminal_path, version);
   state_.LayoutIndex = LayoutIndexForBuild(version);
@@ -153,7 +152,8 @@ void TForm1::FormCreate() {
   state_.Instrument.Publish(instrument);
   // The boxes were filled while the scale was still unknown; show them in the contract's scale
   // now, or a distance of 0,05 would read as 5.
-  for (platform::UpDown* updown : c.PriceUpDowns) PriceBoxChange(*updown);
+  for (platform::UpDown* updown : c.PriceUpDowns)
+    PriceBoxChange(*updown);
 
   CreateTaketread();
 }
@@ -168,7 +168,8 @@ void TForm1::LookUpInstrument(Instrument& instrument) {
   instrument.PriceStep = ReadPriceStep(process, instrument.SecIndex, layout);
   const int decimals = ReadPriceDecimals(process, instrument.SecIndex, layout);
   c.UpDown1.SetMax(instrument.MaxLots);
-  for (platform::UpDown* updown : c.PriceUpDowns) updown->SetIncrement(instrument.PriceStep);
+  for (platform::UpDown* updown : c.PriceUpDowns)
+    updown->SetIncrement(instrument.PriceStep);
   instrument.PriceScale = PriceScaleForDecimals(decimals);
   // The part of the position the terminal's trades do not explain, in wrapping 32-bit
   // arithmetic, as the engine adds the trades back on top of it.
@@ -258,7 +259,9 @@ void TForm1::Timer1Timer() {
                       (c.CheckBox2.Checked() ? "S" : "") + ")");
 }
 
-void TForm1::QuotesSourceClick() { state_.QuotesFromBook = controls_.RadioButton1.Checked() ? 1 : 0; }
+void TForm1::QuotesSourceClick() {
+  state_.QuotesFromBook = controls_.RadioButton1.Checked() ? 1 : 0;
+}
 
 void TForm1::PriceBoxChange(platform::UpDown& updown) {
   updown.Associate().SetText(PriceText(updown.Position()));
@@ -273,8 +276,7 @@ void TForm1::PriceBoxCommit(platform::UpDown& updown) {
   if (const auto price = ParseNumber(updown.Associate().Text(), DecimalSeparator())) {
     const double units = std::nearbyint(*price * (scale == 0 ? 1 : scale));
     if (std::isfinite(units) && std::fabs(units) < 1e9) {
-      updown.SetPosition(static_cast<int>(
-          std::clamp<double>(units, updown.Min(), updown.Max())));
+      updown.SetPosition(static_cast<int>(std::clamp<double>(units, updown.Min(), updown.Max())));
     }
   }
   PriceBoxChange(updown);
@@ -285,8 +287,8 @@ void TForm1::LotsCommit() {
   auto& c = controls_;
   if (const auto lots = ParseNumber(c.Edit4.Text(), DecimalSeparator())) {
     if (std::isfinite(*lots) && std::fabs(*lots) < 1e9 && *lots == std::floor(*lots)) {
-      c.UpDown1.SetPosition(static_cast<int>(
-          std::clamp<double>(*lots, c.UpDown1.Min(), c.UpDown1.Max())));
+      c.UpDown1.SetPosition(
+          static_cast<int>(std::clamp<double>(*lots, c.UpDown1.Min(), c.UpDown1.Max())));
     }
   }
   c.Edit4.SetText(std::to_string(c.UpDown1.Position()));

@@ -21,7 +21,8 @@ std::string FormatNumber(double value, char decimal_separator) {
   std::string out;
   const auto e = text.find('e');
   const std::string_view mantissa = text.substr(0, e);
-  for (const char c : mantissa) out += (c == '.') ? decimal_separator : c;
+  for (const char c : mantissa)
+    out += (c == '.') ? decimal_separator : c;
   if (e != std::string_view::npos) {
     std::string_view exponent = text.substr(e + 1);
     out += 'E';
@@ -29,7 +30,8 @@ std::string FormatNumber(double value, char decimal_separator) {
       if (exponent[0] == '-') out += '-';
       exponent.remove_prefix(1);
     }
-    while (exponent.size() > 1 && exponent[0] == '0') exponent.remove_prefix(1);
+    while (exponent.size() > 1 && exponent[0] == '0')
+      exponent.remove_prefix(1);
     out += exponent;
   }
   return out;
@@ -37,14 +39,15 @@ std::string FormatNumber(double value, char decimal_separator) {
 
 std::string FormatScaledPrice(long long scaled, long long scale, char decimal_separator) {
   if (scale == 0) return FormatNumber(static_cast<double>(scaled), decimal_separator);
-  return FormatNumber(static_cast<double>(scaled) / static_cast<double>(scale),
-                      decimal_separator);
+  return FormatNumber(static_cast<double>(scaled) / static_cast<double>(scale), decimal_separator);
 }
 
 std::optional<double> ParseNumber(std::string_view text, char decimal_separator) {
   const auto blank = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
-  while (!text.empty() && blank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+  while (!text.empty() && blank(text.front()))
+    text.remove_prefix(1);
+  while (!text.empty() && blank(text.back()))
+    text.remove_suffix(1);
 
   std::string plain;  // the text with a '.' separator, checked character by character
   std::size_t i = 0;
@@ -53,11 +56,13 @@ std::optional<double> ParseNumber(std::string_view text, char decimal_separator)
   };
   if (i < text.size() && (text[i] == '-' || text[i] == '+')) plain += text[i++];
   std::size_t digits = 0;
-  while (digit(i)) plain += text[i++], ++digits;
+  while (digit(i))
+    plain += text[i++], ++digits;
   if (i < text.size() && text[i] == decimal_separator) {
     plain += '.';
     ++i;
-    while (digit(i)) plain += text[i++], ++digits;
+    while (digit(i))
+      plain += text[i++], ++digits;
   }
   if (digits == 0) return std::nullopt;
   if (i < text.size() && (text[i] == 'E' || text[i] == 'e')) {
@@ -65,7 +70,8 @@ std::optional<double> ParseNumber(std::string_view text, char decimal_separator)
     ++i;
     if (i < text.size() && (text[i] == '-' || text[i] == '+')) plain += text[i++];
     if (!digit(i)) return std::nullopt;
-    while (digit(i)) plain += text[i++];
+    while (digit(i))
+      plain += text[i++];
   }
   if (i != text.size()) return std::nullopt;
   const double value = std::strtod(plain.c_str(), nullptr);

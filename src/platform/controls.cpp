@@ -123,7 +123,9 @@ void UpDown::Click(int direction) {
   if (OnClick) OnClick();
 }
 
-void UpDown::WriteAssociate() { associate_.SetText(std::to_string(position_)); }
+void UpDown::WriteAssociate() {
+  associate_.SetText(std::to_string(position_));
+}
 
 HotKey::HotKey(std::string name, Control* parent, Rect bounds, std::uint16_t code)
     : Control(ControlKind::kHotKey, std::move(name), parent, bounds), code_(code) {}

@@ -2,7 +2,6 @@
 
 #include <exception>
 
-
 namespace platform {
 
 void Window::Dispatch(std::uint32_t message, std::uintptr_t wparam, std::intptr_t lparam) {

@@ -49,11 +49,11 @@ HotkeyDecision AgainstPosition(const HotkeySnapshot& s, QuantityRule rule, std::
   if (!quantity) return {};
   const double shift = Offset(offset, s.PriceScale);
   if (s.Position > 0) {
-    return NewOrder(s.Values, kHotkeyOrderTransId, Side::Sell,
-                    Quote(s.BidCaption, s) - shift, *quantity);
+    return NewOrder(s.Values, kHotkeyOrderTransId, Side::Sell, Quote(s.BidCaption, s) - shift,
+                    *quantity);
   }
-  return NewOrder(s.Values, kHotkeyOrderTransId, Side::Buy,
-                  Quote(s.OfferCaption, s) + shift, *quantity);
+  return NewOrder(s.Values, kHotkeyOrderTransId, Side::Buy, Quote(s.OfferCaption, s) + shift,
+                  *quantity);
 }
 
 }  // namespace

@@ -82,7 +82,9 @@ void TTaketread::Cycle(const Sleep& sleep) {
   }
 }
 
-bool TTaketread::PositionWithoutPrice() const { return Position != 0 && AvgPrice <= 0; }
+bool TTaketread::PositionWithoutPrice() const {
+  return Position != 0 && AvgPrice <= 0;
+}
 
 void TTaketread::ReadPosition(const Instrument& instrument) {
   const platform::ProcessMemory* process = state_.QuikProcess.get();

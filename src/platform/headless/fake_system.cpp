@@ -34,11 +34,17 @@ bool FakeSystem::RegisterHotKey(Window& window, int id, unsigned modifiers, unsi
   return true;
 }
 
-bool FakeSystem::UnregisterHotKey(Window&, int id) { return hotkeys.erase(id) > 0; }
+bool FakeSystem::UnregisterHotKey(Window&, int id) {
+  return hotkeys.erase(id) > 0;
+}
 
-std::string FakeSystem::ToAnsi(const std::string& utf8) { return velkor::Utf8ToCp1251(utf8); }
+std::string FakeSystem::ToAnsi(const std::string& utf8) {
+  return velkor::Utf8ToCp1251(utf8);
+}
 
-std::string FakeSystem::FromAnsi(const std::string& ansi) { return velkor::Cp1251ToUtf8(ansi); }
+std::string FakeSystem::FromAnsi(const std::string& ansi) {
+  return velkor::Cp1251ToUtf8(ansi);
+}
 
 bool FakeSystem::PressHotkey(int id) {
   const auto it = hotkeys.find(id);

@@ -29,12 +29,15 @@ int HeadlessBackend::RunUntilIdle() {
   int total = 0;
   for (;;) {
     int ran = 0;
-    for (std::size_t i = 0; i < windows_.size(); ++i) ran += windows_[i]->RunUntilIdle();
+    for (std::size_t i = 0; i < windows_.size(); ++i)
+      ran += windows_[i]->RunUntilIdle();
     if (ran == 0) return total;
     total += ran;
   }
 }
 
-void HeadlessBackend::RunMessageLoop() { RunUntilIdle(); }
+void HeadlessBackend::RunMessageLoop() {
+  RunUntilIdle();
+}
 
 }  // namespace platform

@@ -25,7 +25,9 @@ void Finish(SyncState& state, bool ran) {
 HeadlessWindow::HeadlessWindow()
     : handle_(next_handle.fetch_add(0x10)), owner_(std::this_thread::get_id()) {}
 
-HeadlessWindow::~HeadlessWindow() { BeginDestroy(); }
+HeadlessWindow::~HeadlessWindow() {
+  BeginDestroy();
+}
 
 void HeadlessWindow::BeginDestroy() {
   std::deque<Item> dropped;
@@ -94,7 +96,8 @@ bool HeadlessWindow::RunOne() {
 
 int HeadlessWindow::RunUntilIdle() {
   int count = 0;
-  while (RunOne()) ++count;
+  while (RunOne())
+    ++count;
   return count;
 }
 

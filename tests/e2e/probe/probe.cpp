@@ -10,6 +10,7 @@
 // Texts are printed as UTF-8; the arguments are taken in UTF-16 from the command line.
 
 #include <windows.h>
+
 #include <shellapi.h>
 
 #include <cstdio>

@@ -53,7 +53,8 @@ TEST_F(FormTest, ReadyTerminalGivesCaptionIndexesStepScaleAndPositionBase) {
   EXPECT_EQ(instrument->PriceScale, 10000);
   EXPECT_EQ(instrument->PositionBase, 1);
   EXPECT_EQ(c().UpDown1.Max(), 5);
-  for (const platform::UpDown* updown : c().PriceUpDowns) EXPECT_EQ(updown->Increment(), 1);
+  for (const platform::UpDown* updown : c().PriceUpDowns)
+    EXPECT_EQ(updown->Increment(), 1);
 }
 
 struct Mismatch {
@@ -79,7 +80,8 @@ TEST_P(StartupMismatch, EndsWithTheMismatchTexts) {
 INSTANTIATE_TEST_SUITE_P(
     Table, StartupMismatch,
     ::testing::Values(Mismatch{"ReleaseDiffers", {5, 24, 3, 58}, "5.24.0.58", 30},
-                      Mismatch{"NulThenPrintable", {5, 24, 0, 58}, std::string("5.24.0.58\0x", 11), 30},
+                      Mismatch{
+                          "NulThenPrintable", {5, 24, 0, 58}, std::string("5.24.0.58\0x", 11), 30},
                       Mismatch{"BuildNotKnown", {5, 99, 0, 1}, "5.99.0.1", 30},
                       Mismatch{"NoVersionResource", {0, 0, 0, 0}, "0.0.0.0", 30}),
     [](const auto& info) { return info.param.name; });
@@ -118,7 +120,8 @@ TEST_F(FormTest, StatusLabelsFollowTheLibraryAndItsEvents) {
   EXPECT_EQ(c().Label13.Caption(), "Квик не найден");
   EXPECT_EQ(c().Button1.Caption(), "Запуск");
   EXPECT_FALSE(c().Timer1.Enabled());
-  for (std::int32_t ignored : {0, 7, 12, 99}) status(ignored);
+  for (std::int32_t ignored : {0, 7, 12, 99})
+    status(ignored);
   EXPECT_EQ(c().Label13.Caption(), "Квик не найден");
   EXPECT_EQ(c().Label14.Caption(), "Квик не подключен");
   status(8);
@@ -130,7 +133,8 @@ TEST_F(FormTest, StatusLabelsFollowTheLibraryAndItsEvents) {
 
 TEST_F(FormTest, BothExitsStartSwitchedOffWhateverTheFileSays) {
   std::string file = "C:\\Q\r\nA\r\n1\r\n1\r\n1\r\n1\r\n1\r\n0\r\n";
-  for (int i = 0; i < 8; ++i) file += "65\r\n";
+  for (int i = 0; i < 8; ++i)
+    file += "65\r\n";
   file += "FALSE\r\nTRUE\r\n99\r\n744\r\nTRUE\r\n";
   WriteSettings(file);
   Start();

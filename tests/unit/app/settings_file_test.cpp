@@ -15,9 +15,10 @@ namespace {
 class SettingsFileTest : public ::testing::Test {
  protected:
   SettingsFileTest() {
-    folder_ = std::filesystem::temp_directory_path() /
-              ("velkor-settings-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-               "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    folder_ =
+        std::filesystem::temp_directory_path() /
+        ("velkor-settings-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+         "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(folder_);
     std::filesystem::create_directories(folder_);
     path_ = (folder_ / "options.ini").string();
@@ -40,13 +41,15 @@ class SettingsFileTest : public ::testing::Test {
 
 // Lines as a full file would have them, each overridable.
 std::string FileWith(std::initializer_list<std::pair<int, std::string>> changes) {
-  std::vector<std::string> lines = {"C:\\QUIK", "ACC1", "2", "3", "4", "5", "6", "1",
-                                    "66", "67", "68", "69", "70", "71", "72", "73",
-                                    "TRUE", "TRUE", "120", "300", "TRUE", "55", "60", "65",
-                                    "16500", "0"};
-  for (const auto& [line, text] : changes) lines[static_cast<std::size_t>(line - 1)] = text;
+  std::vector<std::string> lines = {"C:\\QUIK", "ACC1", "2",    "3",     "4",   "5",   "6",
+                                    "1",        "66",   "67",   "68",    "69",  "70",  "71",
+                                    "72",       "73",   "TRUE", "TRUE",  "120", "300", "TRUE",
+                                    "55",       "60",   "65",   "16500", "0"};
+  for (const auto& [line, text] : changes)
+    lines[static_cast<std::size_t>(line - 1)] = text;
   std::string out;
-  for (const auto& line : lines) out += line + "\r\n";
+  for (const auto& line : lines)
+    out += line + "\r\n";
   return out;
 }
 
@@ -72,7 +75,8 @@ TEST_F(SettingsFileTest, FullFileRestoresEveryControl) {
   EXPECT_EQ(c.UpDown7.Position(), 5);
   EXPECT_EQ(c.UpDown8.Position(), 6);
   EXPECT_EQ(c.ComboBox1.ItemIndex(), 1);
-  for (int i = 0; i < 8; ++i) EXPECT_EQ(c.HotKeys[i]->Code(), 66 + i);
+  for (int i = 0; i < 8; ++i)
+    EXPECT_EQ(c.HotKeys[i]->Code(), 66 + i);
   EXPECT_TRUE(c.RadioButton1.Checked());
   EXPECT_FALSE(c.RadioButton2.Checked());
   EXPECT_TRUE(c.CheckBox1.Checked());

@@ -25,7 +25,8 @@ TEST(HeadlessWindow, SynchronizeRunsOnTheWindowThreadAndIsReleasedByDestruction)
   // A caller waiting while the window begins to go is let go without its call having run.
   std::atomic<bool> ran{false};
   std::thread late([&] { EXPECT_FALSE(window.Synchronize([&] { ran = true; })); });
-  while (window.Pending() == 0) std::this_thread::yield();
+  while (window.Pending() == 0)
+    std::this_thread::yield();
   window.BeginDestroy();
   late.join();
   EXPECT_FALSE(ran);
@@ -34,7 +35,8 @@ TEST(HeadlessWindow, SynchronizeRunsOnTheWindowThreadAndIsReleasedByDestruction)
 
 TEST(HeadlessWindow, HandlerErrorsGoToTheErrorBoxAndTimersFireOnTime) {
   HeadlessWindow window;
-  window.SetHandler(kWmUser, [](std::uintptr_t, std::intptr_t) { throw std::runtime_error("bad"); });
+  window.SetHandler(kWmUser,
+                    [](std::uintptr_t, std::intptr_t) { throw std::runtime_error("bad"); });
   window.Post(kWmUser);
   window.RunUntilIdle();
   EXPECT_EQ(window.errors, std::vector<std::string>{"bad"});

@@ -21,7 +21,8 @@ TEST(Thread, CreatedSuspendedPausedBetweenCyclesAndJoinedByItsOwner) {
   std::this_thread::sleep_for(std::chrono::milliseconds(20));
   EXPECT_EQ(cycles, 0);
   thread->Resume();
-  while (cycles < 3) std::this_thread::yield();
+  while (cycles < 3)
+    std::this_thread::yield();
   thread->Pause();
   std::this_thread::sleep_for(std::chrono::milliseconds(20));
   const int paused_at = cycles;
@@ -29,7 +30,8 @@ TEST(Thread, CreatedSuspendedPausedBetweenCyclesAndJoinedByItsOwner) {
   EXPECT_EQ(cycles, paused_at);
   EXPECT_FALSE(in_cycle);
   thread->Resume();
-  while (cycles < paused_at + 2) std::this_thread::yield();
+  while (cycles < paused_at + 2)
+    std::this_thread::yield();
   thread.reset();  // terminates and waits, even from a pause
   SUCCEED();
 }
@@ -38,7 +40,8 @@ TEST(Thread, EndsFromAPauseWhenDestroyed) {
   std::atomic<bool> finished{false};
   {
     Thread thread([&](Thread& self) {
-      while (self.WaitWhilePaused()) self.Sleep(std::chrono::milliseconds(1));
+      while (self.WaitWhilePaused())
+        self.Sleep(std::chrono::milliseconds(1));
       finished = true;
     });
     thread.Resume();

@@ -14,8 +14,11 @@ TEST(Cp1251, RoundTripsRussianText) {
 }
 
 TEST(Cp1251, UnmappableAndMalformedBecomeMarks) {
-  EXPECT_EQ(Utf8ToCp1251("a\xE2\x82\xAC" "b"), "a\x88" "b");  // the euro sign has a byte
-  EXPECT_EQ(Utf8ToCp1251("\xE4\xB8\xAD"), "?");                // a Chinese character has none
+  EXPECT_EQ(Utf8ToCp1251("a\xE2\x82\xAC"
+                         "b"),
+            "a\x88"
+            "b");                                // the euro sign has a byte
+  EXPECT_EQ(Utf8ToCp1251("\xE4\xB8\xAD"), "?");  // a Chinese character has none
   EXPECT_EQ(Utf8ToCp1251("\xFF"), "?");
   EXPECT_EQ(Cp1251ToUtf8("\x98"), "\xEF\xBF\xBD");
 }

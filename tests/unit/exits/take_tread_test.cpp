@@ -310,7 +310,8 @@ TEST_F(EngineTest, APositionWithoutAnAveragePricePlacesNoExit) {
   state.Instrument.Publish(held);
   SwitchBothOn();
   Quotes(850, 851);
-  for (int i = 0; i < 3; ++i) EXPECT_THAT(Cycle(), IsEmpty());
+  for (int i = 0; i < 3; ++i)
+    EXPECT_THAT(Cycle(), IsEmpty());
   Buy(3, 900);  // now the trades price three of the six lots: 900 x 3 / 6 = 450
   EXPECT_THAT(Cycle(), Not(IsEmpty()));
 }

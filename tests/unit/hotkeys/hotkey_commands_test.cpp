@@ -162,7 +162,8 @@ TEST(HotkeyCommandsTest, QuotesThatShowNoMarketPriceNothing) {
   }
   s = Snapshot(2, 1, 3);
   s.BidCaption = "0";
-  for (int id : {112, 113, 116, 117}) EXPECT_THROW(DecideHotkey(id, s), NoMarketQuote) << id;
+  for (int id : {112, 113, 116, 117})
+    EXPECT_THROW(DecideHotkey(id, s), NoMarketQuote) << id;
   EXPECT_EQ(DecideHotkey(111, s).kind, Kind::kSend);  // the offer is a market
   // At scale 10000 the sentinel reads 9999,9999.
   s = Snapshot(0, 1, 3);
