@@ -1,5 +1,7 @@
 #include "practice/win32/control_commands.h"
 
+#include <algorithm>
+#include <iterator>
 #include <optional>
 
 #include "core/number_text.h"
@@ -7,22 +9,6 @@
 
 namespace velkor::practice {
 namespace {
-
-constexpr const char* kHelp[] = {
-    "quotes SEC BID OFFER [QTY]  set the best bid and offer (and QTY lots at every level)",
-    "move SEC STEPS              move both best prices by STEPS price steps (negative: down)",
-    "fill ORDER                  trade the live order's whole balance at its price",
-    "cancel ORDER                cancel the live order",
-    "position ACCOUNT SEC NET    set the account's net position in lots",
-    "dll drop|restore            drop or restore the trading library's link to the terminal",
-    "server drop|restore         drop or restore the terminal's link to its server",
-    "walk pause|resume           pause or resume the random walk of the prices",
-    "status                      the state of the links and the market",
-    "quote SEC                   the best bid and offer",
-    "orders                      the live orders",
-    "positions                   every position",
-    "exit                        close the terminal",
-};
 
 std::vector<std::string> Words(std::string_view line) {
   std::vector<std::string> words;
@@ -76,83 +62,156 @@ void Take(ControlOutcome& out, market::ControlResult result) {
   out.events = std::move(result.events);
 }
 
-ControlOutcome Run(TerminalCore& core, const std::vector<std::string>& w) {
-  ControlOutcome out;
-  const std::string& verb = w[0];
-  market::Market& m = core.market();
-  if (verb == "help") {
-    for (const char* line : kHelp)
-      out.lines.push_back(line);
-  } else if (verb == "quotes") {
-    Arguments(w, 3, 4);
-    const market::Contract& c = ContractOf(core, w[1]);
-    Take(out, m.SetQuotes(w[1], PriceOf(c, w[2]), PriceOf(c, w[3]),
-                          w.size() > 4 ? Whole(w[4], "quantity") : 0));
-  } else if (verb == "move") {
-    Arguments(w, 2, 2);
-    ContractOf(core, w[1]);
-    Take(out, m.MoveMarket(w[1], Whole(w[2], "number of steps")));
-  } else if (verb == "fill" || verb == "cancel") {
-    Arguments(w, 1, 1);
-    const std::int64_t number = Whole(w[1], "order number");
-    if (number <= 0) throw Failed{"unknown order"};
-    const auto n = static_cast<std::uint64_t>(number);
-    Take(out, verb == "fill" ? m.FillOrder(n) : m.CancelOrder(n));
-  } else if (verb == "position") {
-    Arguments(w, 3, 3);
-    ContractOf(core, w[2]);
-    Take(out, m.SetPosition(w[1], w[2], Whole(w[3], "position")));
-  } else if (verb == "dll" || verb == "server") {
-    Arguments(w, 1, 1);
-    if (w[1] != "drop" && w[1] != "restore") throw Failed{"say drop or restore"};
-    const bool up = w[1] == "restore";
-    if (verb == "dll") {
-      core.set_library_link_up(up);
-      out.action = up ? LinkAction::kRestoreLibrary : LinkAction::kDropLibrary;
-    } else {
-      core.set_server_up(up);
-      out.action = up ? LinkAction::kRestoreServer : LinkAction::kDropServer;
-    }
-  } else if (verb == "walk") {
-    Arguments(w, 1, 1);
-    if (w[1] == "pause") {
-      m.Pause();
-    } else if (w[1] == "resume") {
-      m.Resume();
-    } else {
-      throw Failed{"say pause or resume"};
-    }
-  } else if (verb == "status") {
-    const TerminalView view = core.View();
-    out.lines.push_back("version=" + view.version_text + " layout=" + std::to_string(view.layout) +
-                        " dll=" + (view.library_link_up ? "up" : "down") +
-                        " server=" + (view.server_up ? "up" : "down") +
-                        " walk=" + (m.Paused() ? "paused" : "on") +
-                        " journal=" + std::to_string(view.journal_lines));
-  } else if (verb == "quote") {
-    Arguments(w, 1, 1);
-    const market::Contract& c = ContractOf(core, w[1]);
-    const market::Quotes q = m.BestQuotes(*m.FindContract(w[1]));
-    out.lines.push_back(c.sec_code + " bid=" + Price(c, q.bid) + " offer=" + Price(c, q.offer));
-  } else if (verb == "orders") {
-    for (const market::Order& o : m.Orders()) {
-      if (!o.Active()) continue;
-      const market::Contract& c = m.Contracts()[static_cast<std::size_t>(o.contract)];
-      out.lines.push_back(std::to_string(o.number) + " " + c.sec_code + " " +
-                          (o.is_sell ? "S" : "B") + " " + Price(c, o.price) + " " +
-                          std::to_string(o.balance) + "/" + std::to_string(o.quantity) + " " +
-                          o.account + " trans_id=" + std::to_string(o.trans_id));
-    }
-  } else if (verb == "positions") {
-    for (const market::Position& p : m.Positions())
-      out.lines.push_back(p.account + " " +
-                          m.Contracts()[static_cast<std::size_t>(p.contract)].sec_code + " " +
-                          std::to_string(p.net));
-  } else if (verb == "exit") {
-    out.action = LinkAction::kExit;
+using Handler = void (*)(TerminalCore& core, const std::vector<std::string>& w,
+                         ControlOutcome& out);
+
+// One control verb: its name, how it is written, what it does, how many arguments it takes,
+// and what carries it out. The help lists the table, so it never differs from what runs.
+struct Verb {
+  const char* name;
+  const char* usage;
+  const char* summary;
+  std::size_t least;
+  std::size_t most;
+  Handler run;
+};
+
+void Help(TerminalCore&, const std::vector<std::string>&, ControlOutcome& out);
+
+void Quotes(TerminalCore& core, const std::vector<std::string>& w, ControlOutcome& out) {
+  const market::Contract& c = ContractOf(core, w[1]);
+  Take(out, core.market().SetQuotes(w[1], PriceOf(c, w[2]), PriceOf(c, w[3]),
+                                    w.size() > 4 ? Whole(w[4], "quantity") : 0));
+}
+
+void Move(TerminalCore& core, const std::vector<std::string>& w, ControlOutcome& out) {
+  ContractOf(core, w[1]);
+  Take(out, core.market().MoveMarket(w[1], Whole(w[2], "number of steps")));
+}
+
+std::uint64_t OrderNumber(const std::string& word) {
+  const std::int64_t number = Whole(word, "order number");
+  if (number <= 0) throw Failed{"unknown order"};
+  return static_cast<std::uint64_t>(number);
+}
+
+void Fill(TerminalCore& core, const std::vector<std::string>& w, ControlOutcome& out) {
+  Take(out, core.market().FillOrder(OrderNumber(w[1])));
+}
+
+void Cancel(TerminalCore& core, const std::vector<std::string>& w, ControlOutcome& out) {
+  Take(out, core.market().CancelOrder(OrderNumber(w[1])));
+}
+
+void SetPosition(TerminalCore& core, const std::vector<std::string>& w, ControlOutcome& out) {
+  ContractOf(core, w[2]);
+  Take(out, core.market().SetPosition(w[1], w[2], Whole(w[3], "position")));
+}
+
+bool LinkUp(const std::string& word) {
+  if (word != "drop" && word != "restore") throw Failed{"say drop or restore"};
+  return word == "restore";
+}
+
+void Library(TerminalCore& core, const std::vector<std::string>& w, ControlOutcome& out) {
+  const bool up = LinkUp(w[1]);
+  core.set_library_link_up(up);
+  out.action = up ? LinkAction::kRestoreLibrary : LinkAction::kDropLibrary;
+}
+
+void Server(TerminalCore& core, const std::vector<std::string>& w, ControlOutcome& out) {
+  const bool up = LinkUp(w[1]);
+  core.set_server_up(up);
+  out.action = up ? LinkAction::kRestoreServer : LinkAction::kDropServer;
+}
+
+void Walk(TerminalCore& core, const std::vector<std::string>& w, ControlOutcome&) {
+  if (w[1] == "pause") {
+    core.market().Pause();
+  } else if (w[1] == "resume") {
+    core.market().Resume();
   } else {
-    throw Failed{"unknown command " + verb + "; try help"};
+    throw Failed{"say pause or resume"};
   }
+}
+
+void Status(TerminalCore& core, const std::vector<std::string>&, ControlOutcome& out) {
+  const TerminalView view = core.View();
+  out.lines.push_back("version=" + view.version_text + " layout=" + std::to_string(view.layout) +
+                      " dll=" + (view.library_link_up ? "up" : "down") +
+                      " server=" + (view.server_up ? "up" : "down") +
+                      " walk=" + (core.market().Paused() ? "paused" : "on") +
+                      " journal=" + std::to_string(view.journal_lines));
+}
+
+void Quote(TerminalCore& core, const std::vector<std::string>& w, ControlOutcome& out) {
+  market::Market& m = core.market();
+  const market::Contract& c = ContractOf(core, w[1]);
+  const market::Quotes q = m.BestQuotes(*m.FindContract(w[1]));
+  out.lines.push_back(c.sec_code + " bid=" + Price(c, q.bid) + " offer=" + Price(c, q.offer));
+}
+
+void Orders(TerminalCore& core, const std::vector<std::string>&, ControlOutcome& out) {
+  market::Market& m = core.market();
+  for (const market::Order& o : m.Orders()) {
+    if (!o.Active()) continue;
+    const market::Contract& c = m.Contracts()[static_cast<std::size_t>(o.contract)];
+    out.lines.push_back(std::to_string(o.number) + " " + c.sec_code + " " +
+                        (o.is_sell ? "S" : "B") + " " + Price(c, o.price) + " " +
+                        std::to_string(o.balance) + "/" + std::to_string(o.quantity) + " " +
+                        o.account + " trans_id=" + std::to_string(o.trans_id));
+  }
+}
+
+void Positions(TerminalCore& core, const std::vector<std::string>&, ControlOutcome& out) {
+  market::Market& m = core.market();
+  for (const market::Position& p : m.Positions())
+    out.lines.push_back(p.account + " " +
+                        m.Contracts()[static_cast<std::size_t>(p.contract)].sec_code + " " +
+                        std::to_string(p.net));
+}
+
+void Exit(TerminalCore&, const std::vector<std::string>&, ControlOutcome& out) {
+  out.action = LinkAction::kExit;
+}
+
+constexpr Verb kVerbs[] = {
+    {"quotes", "quotes SEC BID OFFER [QTY]",
+     "set the best bid and offer (and QTY lots at every level)", 3, 4, Quotes},
+    {"move", "move SEC STEPS", "move both best prices by STEPS price steps (negative: down)", 2, 2,
+     Move},
+    {"fill", "fill ORDER", "trade the live order's whole balance at its price", 1, 1, Fill},
+    {"cancel", "cancel ORDER", "cancel the live order", 1, 1, Cancel},
+    {"position", "position ACCOUNT SEC NET", "set the account's net position in lots", 3, 3,
+     SetPosition},
+    {"dll", "dll drop|restore", "drop or restore the trading library's link to the terminal", 1, 1,
+     Library},
+    {"server", "server drop|restore", "drop or restore the terminal's link to its server", 1, 1,
+     Server},
+    {"walk", "walk pause|resume", "pause or resume the random walk of the prices", 1, 1, Walk},
+    {"status", "status", "the state of the links and the market", 0, 0, Status},
+    {"quote", "quote SEC", "the best bid and offer", 1, 1, Quote},
+    {"orders", "orders", "the live orders", 0, 0, Orders},
+    {"positions", "positions", "every position", 0, 0, Positions},
+    {"exit", "exit", "close the terminal", 0, 0, Exit},
+    {"help", "help", "this list", 0, 0, Help},
+};
+
+void Help(TerminalCore&, const std::vector<std::string>&, ControlOutcome& out) {
+  for (const Verb& verb : kVerbs) {
+    std::string line = verb.usage;
+    line.resize(std::max<std::size_t>(line.size() + 1, 28), ' ');
+    out.lines.push_back(line + verb.summary);
+  }
+}
+
+ControlOutcome Run(TerminalCore& core, const std::vector<std::string>& w) {
+  const auto verb = std::find_if(std::begin(kVerbs), std::end(kVerbs),
+                                 [&](const Verb& v) { return w[0] == v.name; });
+  if (verb == std::end(kVerbs)) throw Failed{"unknown command " + w[0] + "; try help"};
+  Arguments(w, verb->least, verb->most);
+  ControlOutcome out;
+  verb->run(core, w, out);
   core.MarketChanged();
   out.lines.push_back("OK");
   return out;
