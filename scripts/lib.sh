@@ -1,4 +1,5 @@
 # Shared by the scripts: where things are, and how Wine and the virtual display are run.
+set -o pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 jobs=$(nproc 2>/dev/null || echo 2)
 build="$root/build"
@@ -9,8 +10,11 @@ build_tree() {
   shift
   cmake -S "$root" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >"$dir.configure.log" 2>&1 ||
     { mkdir -p "$dir"; cat "$dir.configure.log"; return 1; }
-  cmake --build "$dir" -j "$jobs" 2>&1 | grep -vE '^\[ *[0-9]+%\]|^make|^Consolidate|^-- ' || true
-  [ "${PIPESTATUS[0]}" -eq 0 ]
+  # The filter prints what is left of the build's output; the build's own status is kept.
+  local status=0
+  cmake --build "$dir" -j "$jobs" 2>&1 |
+    { grep -vE '^\[ *[0-9]+%\]|^make|^Consolidate|^-- ' || true; } || status=$?
+  return "$status"
 }
 
 build_win32() {

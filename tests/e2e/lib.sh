@@ -4,7 +4,7 @@ set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 # VELKOR_E2E_DIST and VELKOR_E2E_BUILD point the tests at another build tree's programs.
 dist="${VELKOR_E2E_DIST:-$root/dist}"
-probe_exe="${VELKOR_E2E_BUILD:-$root/build/win32}/e2e/probe.exe"
+source "$root/scripts/wine_programs.sh"
 shots="$root/build/e2e/screenshots"
 mkdir -p "$shots"
 failures=0
@@ -18,8 +18,6 @@ new_workdir() {
   mkdir -p "$dir"
   echo "$dir"
 }
-
-probe() { wine "$probe_exe" "$@" 2>/dev/null | tr -d '\r'; }
 
 # check NAME COMMAND...: one named check that passes when the command succeeds.
 check() {
@@ -49,7 +47,7 @@ x_window() {
   xdotool search --name "^$pattern" 2>/dev/null | head -n 1 || true
 }
 
-screenshot() { import -window root "$shots/$1.png"; }
+screenshot() { take_screenshot "$shots/$1.png"; }
 
 finish() {
   wineserver -k 2>/dev/null || true
@@ -66,59 +64,6 @@ new_practice_workdir() {
   dir=$(new_workdir "$1")
   cp -r "$dist/practice/." "$dir/"
   echo "$dir"
-}
-
-# start_terminal FOLDER [ARGUMENTS...]: starts FOLDER/info.exe and waits for its port file.
-terminal_pid=""
-start_terminal() {
-  local folder=$1
-  shift
-  rm -f "$folder/practice.port"
-  (cd "$folder" && exec wine info.exe "$@" >/dev/null 2>&1) &
-  terminal_pid=$!
-  for _ in $(seq 300); do
-    [ -s "$folder/practice.port" ] && return 0
-    sleep 0.05
-  done
-  return 1
-}
-
-# ctl FOLDER COMMAND...: one control command to the terminal of FOLDER, spoken over its port
-# from bash. Prints the answer's data lines; fails on an "ERR" answer or when there is no answer.
-ctl() {
-  local folder=$1 port fd line
-  shift
-  port=$(tr -d '\r\n' <"$folder/practice.port" 2>/dev/null) || return 2
-  exec {fd}<>"/dev/tcp/127.0.0.1/$port" || return 2
-  printf '%s\n' "$*" >&"$fd"
-  while IFS= read -r -t 5 line <&"$fd"; do
-    case $line in
-      OK) exec {fd}>&-; return 0 ;;
-      ERR*) echo "$line" >&2; exec {fd}>&-; return 1 ;;
-      *) echo "$line" ;;
-    esac
-  done
-  exec {fd}>&-
-  return 2
-}
-
-# stop_terminal FOLDER: asks the terminal to exit and waits for it.
-stop_terminal() {
-  ctl "$1" exit >/dev/null 2>&1 || true
-  for _ in $(seq 100); do
-    [ -e "$1/practice.port" ] || break
-    sleep 0.05
-  done
-  # The terminal ends by itself at once; one that does not is ended, so no run waits forever.
-  if [ -n "$terminal_pid" ]; then
-    for _ in $(seq 100); do
-      kill -0 "$terminal_pid" 2>/dev/null || break
-      sleep 0.05
-    done
-    kill "$terminal_pid" 2>/dev/null || true
-    wait "$terminal_pid" 2>/dev/null || true
-  fi
-  terminal_pid=""
 }
 
 # stop_velkor TITLE: closes Velkor's window and waits for the program to end.
