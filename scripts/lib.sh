@@ -39,20 +39,29 @@ wine_env() {
   fi
 }
 
-# Starts a virtual display on a free number and exports DISPLAY; stop_display ends it.
+# Starts a virtual display on a free number and exports DISPLAY; stop_display ends it. Several
+# checkouts may run their tests at once: a number is taken only when our own server holds its
+# lock, so two runs never share a display (and each other's keys and focus).
 xvfb_pid=""
 start_display() {
   local n
-  for n in $(seq 90 140); do
+  for n in $(seq "${VELKOR_DISPLAY_FIRST:-90}" 199); do
     [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
     Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
     xvfb_pid=$!
     for _ in $(seq 50); do
       [ -e "/tmp/.X11-unix/X$n" ] && break
+      kill -0 "$xvfb_pid" 2>/dev/null || break
       sleep 0.1
     done
-    export DISPLAY=":$n"
-    return 0
+    if kill -0 "$xvfb_pid" 2>/dev/null &&
+      [ "$(tr -d ' \n' <"/tmp/.X$n-lock" 2>/dev/null)" = "$xvfb_pid" ]; then
+      export DISPLAY=":$n"
+      return 0
+    fi
+    kill "$xvfb_pid" 2>/dev/null || true
+    wait "$xvfb_pid" 2>/dev/null || true
+    xvfb_pid=""
   done
   echo "no free display number" >&2
   return 1

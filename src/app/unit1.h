@@ -66,6 +66,8 @@ class TForm1 {
   // Hotkey commands, the market-data poller and the instrument change (unit1_trading.cpp).
   void WireTradingHandlers();
   void WMHotKey(std::uintptr_t identifier);
+  // A press that sends nothing says why on the first tab (never in a box per press).
+  void ShowPressRefusal(const std::string& why);
   void RegisterHotkeys();
   void UnregisterHotkeys();
   void StartPoller();

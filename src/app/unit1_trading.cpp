@@ -82,6 +82,10 @@ void TForm1::WMHotKey(std::uintptr_t identifier) {
   }
 }
 
+void TForm1::ShowPressRefusal(const std::string& why) {
+  controls_.Label15.SetCaption(why);
+}
+
 void TForm1::StartPoller() {
   if (DataTread && !DataTread->Finished()) return;
   const auto publish = [this](const PolledValues& values,
