@@ -12,6 +12,7 @@
 #include "reader/opd_tread.h"
 #include "reader/terminal_discovery.h"
 #include "reader/trade_readers.h"
+#include "trading/exit_market.h"
 #include "trading/take_tread.h"
 
 namespace velkor {
@@ -254,9 +255,7 @@ void TForm1::Button4Click() {
 }
 
 void TForm1::Timer1Timer() {
-  const auto& c = controls_;
-  window_->SetCaption(state_.BaseCaption + "(" + (c.CheckBox1.Checked() ? "T" : "") + "," +
-                      (c.CheckBox2.Checked() ? "S" : "") + ")");
+  window_->SetCaption(state_.BaseCaption + ExitsCaption());
 }
 
 void TForm1::QuotesSourceClick() {

@@ -7,8 +7,9 @@
 
 #include "app/main_controls.h"
 #include "platform/backend.h"
-#include "platform/sync.h"
+#include "state/journal.h"
 #include "state/shared_state.h"
+#include "trading/exit_order.h"
 #include "trading/hotkey_presses.h"
 
 namespace velkor {
@@ -16,6 +17,7 @@ namespace velkor {
 class TQuik;
 class TDataTread;
 class TTaketread;
+class ExitMarket;
 struct Trans2QuikApi;
 
 class TForm1 {
@@ -32,7 +34,6 @@ class TForm1 {
   SharedState& State() { return state_; }
   TQuik* Gateway() { return Quik.get(); }
   TTaketread* Engine() { return Taketread.get(); }
-  platform::CriticalSection& Lock() { return ReplyLock; }
 
   // Shows the poller's four values (called on the window thread by its synchronous call).
   void UpdateCaption1();
@@ -81,13 +82,17 @@ class TForm1 {
   void WireReplyHandlers();
   void CreateTaketread();
   void StopTaketread();
+  // The caption's "(T,S)" part: what the two sides keep.
+  std::string ExitsCaption() const;
+  void SwitchExitSide(ExitKind kind, const platform::CheckBox& box,
+                      const platform::CheckBox& other);
   void CheckBox1Click();
   void CheckBox2Click();
   void UpDown2Click();
   void UpDown3Click();
   void UpDown4Click();
-  void OnReplyEvent(std::int32_t aReplyCode, std::uint32_t aTransactionId, double aOrderNum,
-                    const std::string& aMessage);
+  void OnReplyEvent(std::int32_t aResult, std::int32_t aReplyCode, std::uint32_t aTransactionId,
+                    double aOrderNum, const std::string& aMessage);
   void OnOrderReply1(std::uint32_t dwTransID, double dNumber, std::int32_t nBalance,
                      std::int32_t nStatus);
   void OnTradeReply1(double dONumber, std::int32_t nQty);
@@ -99,8 +104,10 @@ class TForm1 {
   std::unique_ptr<platform::Window> window_;
   MainControls controls_;
   SharedState state_;
-  platform::CriticalSection ReplyLock;
   std::unique_ptr<TQuik> Quik;
+  // What the automatic exits report their actions to, and their view of the terminal.
+  NullJournal ExitJournal;
+  std::unique_ptr<ExitMarket> ExitView;
   // The two worker threads go first at shutdown: both use the gateway and the window.
   std::unique_ptr<TDataTread> DataTread;
   std::unique_ptr<TTaketread> Taketread;

@@ -173,7 +173,7 @@ TEST_F(FormTest, ATypedExitDistanceReachesTheEngineAsAClickWould) {
   c().Edit3.UserType("70");
   c().Edit3.UserCommit();
   EXPECT_EQ(c().UpDown3.Position(), 70);
-  EXPECT_EQ(form->Engine()->ActivationDistance, 70);
+  EXPECT_EQ(form->Engine()->View().Distances.Activation, 70);
 }
 
 TEST_F(FormTest, PriceBoxesSurviveAScaleOfZero) {

@@ -1,0 +1,192 @@
+#include "trading/exit_plan.h"
+
+#include <algorithm>
+#include <set>
+
+#include "reader/terminal_records.h"
+
+namespace velkor {
+namespace {
+
+std::int64_t Abs(std::int64_t value) {
+  return value < 0 ? -value : value;
+}
+
+// A quote of 0, or the offer the readers give for an empty side, shows no market: it can never
+// be taken for the market passing an activation.
+bool IsBid(std::int64_t bid) {
+  return bid > 0;
+}
+bool IsOffer(std::int64_t offer) {
+  return offer > 0 && offer < records::kNoOffer;
+}
+
+class Planner {
+ public:
+  explicit Planner(const PlanInput& input)
+      : in_(input),
+        current_(input.snapshot.current),
+        position_(current_.position),
+        average_(current_.average),
+        size_(Abs(position_)),
+        exit_side_(ExitSideOf(position_)) {
+    plan_.sides = input.sides;
+  }
+
+  ExitPlan Run() {
+    if (position_ == 0) {
+      for (ExitSide& side : plan_.sides) {
+        side.barred = false;
+        side.triggered = false;
+      }
+    } else if (ExitSide& stop = plan_.sides[IndexOf(ExitKind::Stop)];
+               stop.triggered && stop.trigger_side != exit_side_) {
+      stop.triggered = false;
+    }
+    Supervise();
+    if (Steered(ExitKind::Stop)) StopStep();
+    if (Steered(ExitKind::Take)) TakeStep();
+    return std::move(plan_);
+  }
+
+ private:
+  // The side keeps its own order this cycle: switched on, a position open, and its price known.
+  // An open position whose average price the trades do not give (0) has no price to place or
+  // move exits from; its orders are only looked after.
+  bool Steered(ExitKind kind) const {
+    return plan_.sides[IndexOf(kind)].enabled && position_ != 0 && average_ > 0;
+  }
+
+  const ContractReading& ReadingOf(const ExitOrder& order) const {
+    if (order.SecCode() == in_.sec_code) return current_;
+    const auto& codes = in_.other_codes;
+    const auto at = std::find(codes.begin(), codes.end(), order.SecCode());
+    return in_.snapshot.others.at(static_cast<std::size_t>(at - codes.begin()));
+  }
+
+  bool Free(const ExitOrder& order) const {
+    return !order.Outstanding() && !order.backoff.Holding() && !acted_.contains(order.key);
+  }
+
+  bool Current(const ExitOrder& order) const { return order.SecCode() == in_.sec_code; }
+
+  // The selected contract's order of `kind` on the position's exit side.
+  const ExitOrder* Own(ExitKind kind) const {
+    for (const ExitOrder& order : in_.ledger.Entries())
+      if (Current(order) && order.kind == kind && order.side == exit_side_) return &order;
+    return nullptr;
+  }
+
+  void Add(ExitAction action) {
+    if (action.key != 0) acted_.insert(action.key);
+    plan_.actions.push_back(action);
+  }
+  void Cancel(const ExitOrder& order, ActionReason reason) {
+    Add({ActionType::kCancel, order.kind, order.key, order.side, 0, 0, reason});
+  }
+  void Move(const ExitOrder& order, std::int64_t price, std::int64_t lots, ActionReason reason) {
+    Add({ActionType::kMove, order.kind, order.key, order.side, price, lots, reason});
+  }
+  void Place(ExitKind kind, std::int64_t price) {
+    Add({ActionType::kPlace, kind, 0, exit_side_, price, size_, ActionReason::kProtect});
+  }
+
+  // Every entry, whatever the switches: closed or turned positions lose their exits, and no
+  // order holds more lots than its position.
+  void Supervise() {
+    for (const ExitOrder& order : in_.ledger.Entries()) {
+      if (!Free(order)) continue;
+      const std::int64_t position = ReadingOf(order).position;
+      if (position == 0) {
+        Cancel(order, ActionReason::kFlat);
+      } else if (order.side != ExitSideOf(position)) {
+        Cancel(order, ActionReason::kTurned);
+      } else if (!(Current(order) && Steered(order.kind)) && order.lots > Abs(position)) {
+        Move(order, order.price, Abs(position), ActionReason::kShrink);
+      }
+    }
+  }
+
+  std::int64_t StopTarget() const {
+    return position_ > 0 ? average_ - in_.distances.Stop : average_ + in_.distances.Stop;
+  }
+  std::int64_t TakeTarget() const {
+    return position_ > 0 ? average_ + in_.distances.Take : average_ - in_.distances.Take;
+  }
+  bool NeedsMoving(const ExitOrder& order) const {
+    return Abs(average_ - order.price) > kMoveThreshold || order.lots != size_;
+  }
+
+  void StopStep() {
+    ExitSide& side = plan_.sides[IndexOf(ExitKind::Stop)];
+    const std::int64_t bid = in_.snapshot.bid;
+    const std::int64_t offer = in_.snapshot.offer;
+    const std::int64_t activation = in_.distances.Activation;
+    const bool activated = position_ > 0 ? IsBid(bid) && bid <= average_ - activation
+                                         : IsOffer(offer) && offer >= average_ + activation;
+    if (activated) {
+      side.triggered = true;
+      side.trigger_side = exit_side_;
+    }
+    stop_wanted_ = side.triggered && !side.barred;
+
+    if (const ExitOrder* stop = Own(ExitKind::Stop)) {
+      if (!Free(*stop)) return;
+      // A stop is moved only in a cycle in which the market is past its activation; one that
+      // holds too many lots is brought down at once, at its own price otherwise.
+      if (stop->lots > size_) {
+        Move(*stop, activated ? StopTarget() : stop->price, size_, ActionReason::kShrink);
+      } else if (activated && NeedsMoving(*stop)) {
+        Move(*stop, StopTarget(), size_, ActionReason::kFollow);
+      }
+      return;
+    }
+    if (!stop_wanted_ || side.backoff.Holding()) return;
+    // The stop comes to rest only once nothing else of ours could close the position.
+    bool room = true;
+    for (const ExitOrder& order : in_.ledger.Entries()) {
+      if (!Current(order) || order.side != exit_side_) continue;
+      room = false;
+      if (order.kind == ExitKind::Take && Free(order)) Cancel(order, ActionReason::kMakeRoom);
+    }
+    if (room) Place(ExitKind::Stop, StopTarget());
+  }
+
+  void TakeStep() {
+    const ExitSide& side = plan_.sides[IndexOf(ExitKind::Take)];
+    const bool stop_rests = Own(ExitKind::Stop) != nullptr || (Steered(ExitKind::Stop) && stop_wanted_);
+    const ExitOrder* take = Own(ExitKind::Take);
+    if (stop_rests) {
+      if (take != nullptr && Free(*take)) Cancel(*take, ActionReason::kMakeRoom);
+      return;
+    }
+    if (take != nullptr) {
+      if (!Free(*take)) return;
+      if (take->lots > size_) {
+        Move(*take, TakeTarget(), size_, ActionReason::kShrink);
+      } else if (NeedsMoving(*take)) {
+        Move(*take, TakeTarget(), size_, ActionReason::kFollow);
+      }
+      return;
+    }
+    if (!side.barred && !side.backoff.Holding()) Place(ExitKind::Take, TakeTarget());
+  }
+
+  const PlanInput& in_;
+  const ContractReading& current_;
+  const std::int64_t position_;
+  const std::int64_t average_;
+  const std::int64_t size_;
+  const Side exit_side_;
+  bool stop_wanted_ = false;
+  std::set<std::uint64_t> acted_;
+  ExitPlan plan_;
+};
+
+}  // namespace
+
+ExitPlan Plan(const PlanInput& input) {
+  return Planner(input).Run();
+}
+
+}  // namespace velkor
