@@ -60,7 +60,7 @@ JournalEvent SentEvent(const ExitAction& action, const Instrument& contract,
 JournalEvent SendFailedEvent(ExitKind kind, const std::string& text, int result) {
   return {JournalKind::kRefused,
           NameOf(kind) + ": транзакция не передана терминалу (код " + std::to_string(result) +
-              "), будет повторена",
+              "), повторяется каждый цикл",
           text};
 }
 
@@ -83,7 +83,8 @@ JournalEvent ChangeEvent(const LedgerChange& change) {
     case What::kEnded:
       return Engine(name + ": заявка" + number + " завершена");
     case What::kCancelledByOthers:
-      return Engine(name + ": заявка" + number + " снята не Velkor, до закрытия позиции не выставляется");
+      return Engine(name + ": заявка" + number +
+                    " снята не Velkor, до закрытия позиции не выставляется");
     case What::kUnreadable:
       return Engine(name + ": в ответе терминала не читается номер заявки", change.message);
   }
@@ -112,7 +113,8 @@ JournalEvent ReconciledEvent(const Reconciled& reconciled) {
 }
 
 JournalEvent UnreadableEvent() {
-  return Engine("Память терминала не читается: автоматические выходы ждут, транзакции не отправляются");
+  return Engine(
+      "Память терминала не читается: автоматические выходы ждут, транзакции не отправляются");
 }
 
 JournalEvent ReadableAgainEvent() {

@@ -37,10 +37,9 @@ ExitOrder* ExitLedger::ByKey(std::uint64_t key) {
 }
 
 const ExitOrder* ExitLedger::Find(std::string_view sec_code, ExitKind kind) const {
-  const auto it =
-      std::find_if(entries_.begin(), entries_.end(), [sec_code, kind](const ExitOrder& o) {
-        return o.kind == kind && o.SecCode() == sec_code;
-      });
+  const auto it = std::find_if(
+      entries_.begin(), entries_.end(),
+      [sec_code, kind](const ExitOrder& o) { return o.kind == kind && o.SecCode() == sec_code; });
   return it == entries_.end() ? nullptr : &*it;
 }
 

@@ -34,7 +34,7 @@ struct ExitSnapshot {
   ContractReading current;
   std::int32_t bid = 0;
   std::int32_t offer = 0;
-  std::vector<ContractReading> others;     // one for each of the request's, in its order
+  std::vector<ContractReading> others;    // one for each of the request's, in its order
   std::optional<OrderTableFacts> orders;  // when the request wants orders
 };
 

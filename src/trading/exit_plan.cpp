@@ -154,7 +154,8 @@ class Planner {
 
   void TakeStep() {
     const ExitSide& side = plan_.sides[IndexOf(ExitKind::Take)];
-    const bool stop_rests = Own(ExitKind::Stop) != nullptr || (Steered(ExitKind::Stop) && stop_wanted_);
+    const bool stop_rests =
+        Own(ExitKind::Stop) != nullptr || (Steered(ExitKind::Stop) && stop_wanted_);
     const ExitOrder* take = Own(ExitKind::Take);
     if (stop_rests) {
       if (take != nullptr && Free(*take)) Cancel(*take, ActionReason::kMakeRoom);

@@ -28,18 +28,18 @@ inline constexpr std::int64_t kMoveThreshold = 500;
 enum class ActionType : std::uint8_t { kPlace, kMove, kCancel };
 
 enum class ActionReason : std::uint8_t {
-  kProtect,    // a new order for the position
-  kFollow,     // the position's size or average price moved away from the order
-  kShrink,     // the order holds more lots than the position
-  kFlat,       // the position it protects is closed
-  kTurned,     // the position turned to the other side
-  kMakeRoom,   // the take-profit makes way for the stop
+  kProtect,   // a new order for the position
+  kFollow,    // the position's size or average price moved away from the order
+  kShrink,    // the order holds more lots than the position
+  kFlat,      // the position it protects is closed
+  kTurned,    // the position turned to the other side
+  kMakeRoom,  // the take-profit makes way for the stop
 };
 
 struct ExitAction {
   ActionType type = ActionType::kPlace;
   ExitKind kind = ExitKind::Stop;
-  std::uint64_t key = 0;  // the ledger entry moved or cancelled
+  std::uint64_t key = 0;   // the ledger entry moved or cancelled
   Side side = Side::Sell;  // of a placing
   std::int64_t price = 0;  // of a placing or a move
   std::int64_t lots = 0;   // of a placing or a move

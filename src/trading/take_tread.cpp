@@ -193,8 +193,10 @@ void TTaketread::Cycle() {
   const std::optional<ExitSnapshot> snapshot = market_.Read(request);
   const platform::TimeOfDay now = clock_();
   std::vector<Outgoing> outgoing;
+  bool sends_were_failing = false;
   {
     std::lock_guard lock(lock_);
+    sends_were_failing = sends_failing_;
     if (!snapshot) {
       // Nothing read is no flat position: nothing is sent until the terminal can be read, and
       // then every order is checked against its table.
@@ -222,19 +224,22 @@ void TTaketread::Cycle() {
   }
 
   // Recorded already, so whatever the answer, it finds the entry waiting for it.
-  std::vector<std::pair<Outgoing, int>> failed;
+  std::vector<Outgoing> failed;
   for (Outgoing& sent : outgoing) {
     const std::int32_t result = quik_.SendTransaction(sent.text);
     if (result == 0) {
       events.push_back(std::move(sent.event));
     } else {
-      events.push_back(SendFailedEvent(sent.kind, sent.text, result));
-      failed.emplace_back(std::move(sent), result);
+      // Told once while sends keep failing: they are tried again every cycle.
+      if (!sends_were_failing && failed.empty())
+        events.push_back(SendFailedEvent(sent.kind, sent.text, result));
+      failed.push_back(std::move(sent));
     }
   }
-  if (!failed.empty()) {
+  {
     std::lock_guard lock(lock_);
-    for (const auto& [sent, result] : failed)
+    if (!outgoing.empty()) sends_failing_ = !failed.empty();
+    for (const Outgoing& sent : failed)
       SendFailed(sent);
   }
   Report(events);
@@ -254,7 +259,6 @@ std::optional<TTaketread::Outgoing> TTaketread::Record(const ExitAction& action,
   out.trans_id = id.value;
   out.kind = action.kind;
   out.type = action.type;
-  out.current = contract.SecCode == instrument_->SecCode;
   if (place) {
     out.text =
         PlaceText(context, state_.ClassCode, contract, id, action.side, action.price, action.lots);
@@ -286,18 +290,17 @@ std::optional<TTaketread::Outgoing> TTaketread::Record(const ExitAction& action,
 }
 
 void TTaketread::SendFailed(const Outgoing& sent) {
+  // Nothing reached the terminal, so nothing waits for an answer: the entry is as it was before,
+  // and the next cycle decides again. A placing's entry goes, since no order was made.
   ExitOrder* order = ledger_.ByTransaction(sent.trans_id);
   if (order == nullptr) return;
   if (sent.type == ActionType::kPlace) {
-    // Nothing reached the terminal: the placing is tried again after the back-off.
     ledger_.Remove(order->key);
-    if (sent.current) SideOf(sent.kind).backoff.Failed();
     return;
   }
   order->state = OrderState::kLive;
   order->trans_id = 0;
   order->waited = 0;
-  order->backoff.Failed();
 }
 
 void TTaketread::Report(const std::vector<JournalEvent>& events) {

@@ -118,7 +118,6 @@ class TTaketread {
     std::uint32_t trans_id = 0;
     ExitKind kind = ExitKind::Stop;
     ActionType type = ActionType::kPlace;
-    bool current = true;
     JournalEvent event;
   };
 
@@ -150,6 +149,7 @@ class TTaketread {
   ExitLedger ledger_;
   ExitTransactionIds ids_;
   bool holding_ = false;
+  bool sends_failing_ = false;  // the last cycle's sends could not be handed to the library
 
   // Last: it ends and is joined before anything it uses goes.
   platform::Thread thread_;

@@ -219,9 +219,8 @@ INSTANTIATE_TEST_SUITE_P(
         WhileGone{"TakeProfitCancelled",
                   [](ExitScenario& s) { s.terminal.Cancel(s.ExitNumber()); },
                   {"RIZ1 S 2 at 150110"}},
-        WhileGone{"PositionClosed",
-                  [](ExitScenario& s) { s.terminal.TraderSells("RIZ1", 2); },
-                  {}}),
+        WhileGone{
+            "PositionClosed", [](ExitScenario& s) { s.terminal.TraderSells("RIZ1", 2); }, {}}),
     [](const auto& info) { return info.param.name; });
 
 struct NoMarket {
@@ -288,6 +287,22 @@ TEST_F(ExitCases, QuickReEntry_TheNewPositionGetsItsTakeProfit) {
   EXPECT_THAT(LiveExits(), ElementsAre("RIZ1 S 2 at 150110"));
   EXPECT_NE(ExitNumber(), first);
   EXPECT_TRUE(engine.View().Take.Allowed);
+}
+
+TEST_F(ExitCases, AnAccountThatWouldSplitATransactionSendsNothingAndWaitsForNothing) {
+  terminal.State().Account = "ACC1;PRICE=1";
+  BothOn();
+  terminal.TraderBuys("RIZ1", 2);
+  EXPECT_THAT(Step(3), IsEmpty());
+  EXPECT_TRUE(engine.View().Orders.empty());
+  terminal.State().Account = kAccount;
+}
+
+TEST_F(ExitCases, BothSidesOffAndNothingToWatchReadNothing) {
+  terminal.TraderBuys("RIZ1", 2);
+  const std::uint64_t reads = terminal.Reads();
+  EXPECT_THAT(Step(3), IsEmpty());
+  EXPECT_EQ(terminal.Reads(), reads);
 }
 
 }  // namespace

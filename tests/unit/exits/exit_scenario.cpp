@@ -14,7 +14,8 @@ std::string Describe(const market::Order& order) {
 }
 
 ExitScenario::ExitScenario()
-    : engine(terminal.State(), view, terminal, journal, [this] { return now; }, '.') {
+    : engine(
+          terminal.State(), view, terminal, journal, [this] { return now; }, '.') {
   terminal.Quotes("RIZ1", 150000, 150010);
 }
 

@@ -45,8 +45,9 @@ class Soak : public ExitScenario {
       case 2:
       case 3:
       case 4: {
-        const std::int64_t bid = listing.first_bid + (Below(2 * static_cast<int>(listing.walk) + 1) -
-                                                      listing.walk) * listing.step;
+        const std::int64_t bid =
+            listing.first_bid +
+            (Below(2 * static_cast<int>(listing.walk) + 1) - listing.walk) * listing.step;
         const std::int64_t lots[] = {1, 2, 1000};
         terminal.Quotes(listing.code, bid, bid + listing.step, lots[Below(3)]);
         break;
@@ -58,11 +59,13 @@ class Soak : public ExitScenario {
         break;
       case 7:
         if (const auto orders = terminal.ExitOrders(); !orders.empty())
-          terminal.Fill(orders[static_cast<std::size_t>(Below(static_cast<int>(orders.size())))].number);
+          terminal.Fill(
+              orders[static_cast<std::size_t>(Below(static_cast<int>(orders.size())))].number);
         break;
       case 8:
         if (const auto orders = terminal.ExitOrders(); !orders.empty())
-          terminal.Cancel(orders[static_cast<std::size_t>(Below(static_cast<int>(orders.size())))].number);
+          terminal.Cancel(
+              orders[static_cast<std::size_t>(Below(static_cast<int>(orders.size())))].number);
         break;
       case 9: {
         const ExitKind kind = Below(2) == 0 ? ExitKind::Stop : ExitKind::Take;

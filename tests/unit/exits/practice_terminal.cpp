@@ -164,10 +164,9 @@ void PracticeTerminal::TraderOrder(std::string_view sec_code, int lots, bool sel
       sell ? quotes.bid - 10 * contract.price_step : quotes.offer + 10 * contract.price_step;
   const TransactionValues values{"SPBFUT", contract.sec_code, kAccount, contract.base_contract,
                                  '.'};
-  const std::string text =
-      NewOrderText(values, sell ? kSellAtBidTransId : kBuyAtOfferTransId,
-                   sell ? Side::Sell : Side::Buy,
-                   static_cast<double>(price) / static_cast<double>(contract.Scale()), lots);
+  const std::string text = NewOrderText(
+      values, sell ? kSellAtBidTransId : kBuyAtOfferTransId, sell ? Side::Sell : Side::Buy,
+      static_cast<double>(price) / static_cast<double>(contract.Scale()), lots);
   Queue(Carry(text));
 }
 
