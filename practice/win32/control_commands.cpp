@@ -135,13 +135,46 @@ void Walk(TerminalCore& core, const std::vector<std::string>& w, ControlOutcome&
   }
 }
 
+std::string AnswersState(const TerminalCore& core) {
+  const TerminalCore::AnswerTiming& timing = core.answer_timing();
+  if (timing.held) return "held";
+  if (timing.delay.count() > 0) return "delay:" + std::to_string(timing.delay.count());
+  return "now";
+}
+
 void Status(TerminalCore& core, const std::vector<std::string>&, ControlOutcome& out) {
   const TerminalView view = core.View();
   out.lines.push_back("version=" + view.version_text + " layout=" + std::to_string(view.layout) +
                       " dll=" + (view.library_link_up ? "up" : "down") +
                       " server=" + (view.server_up ? "up" : "down") +
-                      " walk=" + (core.market().Paused() ? "paused" : "on") +
-                      " journal=" + std::to_string(view.journal_lines));
+                      " walk=" + (core.market().Paused() ? "paused" : "on") + " journal=" +
+                      std::to_string(view.journal_lines) + " replies=" + AnswersState(core) +
+                      " refuse=" + std::to_string(core.refusing()));
+}
+
+// The most a delay or a refusal count may be: a minute, a thousand transactions.
+constexpr std::int64_t kLongestDelayMs = 60000;
+constexpr std::int64_t kMostRefusals = 1000;
+
+void Replies(TerminalCore& core, const std::vector<std::string>& w, ControlOutcome&) {
+  TerminalCore::AnswerTiming& timing = core.answer_timing();
+  if (w[1] == "hold" && w.size() == 2) {
+    timing.held = true;
+  } else if (w[1] == "release" && w.size() == 2) {
+    timing = {};
+  } else if (w[1] == "delay" && w.size() == 3) {
+    const std::int64_t ms = Whole(w[2], "delay");
+    if (ms < 0 || ms > kLongestDelayMs) throw Failed{"delay from 0 to 60000 ms"};
+    timing.delay = std::chrono::milliseconds(ms);
+  } else {
+    throw Failed{"say replies hold, replies release or replies delay MS"};
+  }
+}
+
+void Refuse(TerminalCore& core, const std::vector<std::string>& w, ControlOutcome&) {
+  const std::int64_t n = Whole(w[1], "number of transactions");
+  if (n < 0 || n > kMostRefusals) throw Failed{"refuse from 0 to 1000 transactions"};
+  core.refuse_next(static_cast<int>(n));
 }
 
 void Quote(TerminalCore& core, const std::vector<std::string>& w, ControlOutcome& out) {
@@ -189,6 +222,9 @@ constexpr Verb kVerbs[] = {
     {"server", "server drop|restore", "drop or restore the terminal's link to its server", 1, 1,
      Server},
     {"walk", "walk pause|resume", "pause or resume the random walk of the prices", 1, 1, Walk},
+    {"replies", "replies hold|release|delay MS",
+     "hold the answers to the library back, let them go, or delay each by MS", 1, 2, Replies},
+    {"refuse", "refuse N", "refuse the next N transactions (0: none)", 1, 1, Refuse},
     {"status", "status", "the state of the links and the market", 0, 0, Status},
     {"quote", "quote SEC", "the best bid and offer", 1, 1, Quote},
     {"orders", "orders", "the live orders", 0, 0, Orders},

@@ -41,6 +41,10 @@ market::Notifications TerminalCore::Transact(const std::string& text, bool link_
   journal_.Append(text);
   if (link_closing) return Refusal(text, "Связь с библиотекой разорвана: транзакция не принята");
   if (!server_up_) return Refusal(text, "Нет связи с сервером: транзакция не исполнена");
+  if (refuse_next_ > 0) {
+    --refuse_next_;
+    return Refusal(text, "Транзакция отклонена: терминалу велено отказать");
+  }
   market::Notifications out = market::ExecuteTransaction(market_, text);
   sync_.Update();
   return out;

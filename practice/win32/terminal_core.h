@@ -3,6 +3,7 @@
 // follow it, the journal, and the state of its two links (to the trading library, to its
 // server). One thread uses it.
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 
@@ -22,8 +23,8 @@ class TerminalCore {
   bool journal_ok() const { return journal_.ok(); }
 
   // A transaction text from the trading library: journalled first, then carried out, or refused
-  // while the link it came by is closing or the terminal has no server. The reply comes first,
-  // the order and trade events after it.
+  // while the link it came by is closing, the terminal has no server or it was told to refuse
+  // the next ones. The reply comes first, the order and trade events after it.
   market::Notifications Transact(const std::string& text, bool link_closing);
   // One step of the random walk; nothing while paused or without a server.
   market::Notifications Walk();
@@ -36,6 +37,19 @@ class TerminalCore {
   void set_library_link_up(bool up) { library_link_up_ = up; }
   void set_server_up(bool up) { server_up_ = up; }
 
+  // How the answers to the trading library (replies, order and trade reports) go out: at once,
+  // held back until released, or each one `delay` after it was made. What the terminal does is
+  // done at once either way; only its word of it waits.
+  struct AnswerTiming {
+    bool held = false;
+    std::chrono::milliseconds delay{0};
+  };
+  AnswerTiming& answer_timing() { return answer_timing_; }
+  const AnswerTiming& answer_timing() const { return answer_timing_; }
+  // The next `transactions` transactions are refused, whatever they ask.
+  void refuse_next(int transactions) { refuse_next_ = transactions; }
+  int refusing() const { return refuse_next_; }
+
   // The view without what only the server knows (port, clients).
   TerminalView View() const;
 
@@ -47,6 +61,8 @@ class TerminalCore {
   int layout_;
   bool library_link_up_ = true;
   bool server_up_ = true;
+  AnswerTiming answer_timing_;
+  int refuse_next_ = 0;
 };
 
 }  // namespace velkor::practice
