@@ -70,6 +70,11 @@ class Window {
   // Shows an exception that escaped a handler in the platform's standard error box.
   virtual void ReportError(const std::string& text) = 0;
 
+  // --- window thread only, while a handler runs ---
+  // When the message being handled was posted, on the system's millisecond clock (the one
+  // System::TickCount reads): for a hotkey, when its key went down.
+  virtual std::uint32_t MessageTime() const { return 0; }
+
  protected:
   // Told when the caption, place or size changes from code.
   virtual void FrameChanged() {}

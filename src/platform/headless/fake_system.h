@@ -2,7 +2,10 @@
 // The operating system as a native test sets it up: which windows and processes exist, what
 // files carry which version, which window is in front, and what the user answers in dialogs.
 
+#include <atomic>
+#include <initializer_list>
 #include <map>
+#include <mutex>
 #include <set>
 #include <string>
 #include <vector>
@@ -10,6 +13,28 @@
 #include "platform/system.h"
 
 namespace platform {
+
+// The keys held down, set by a test while another thread may look at them.
+class KeysDown {
+ public:
+  KeysDown& operator=(std::initializer_list<unsigned> keys) {
+    std::lock_guard lock(mutex_);
+    keys_ = keys;
+    return *this;
+  }
+  void clear() {
+    std::lock_guard lock(mutex_);
+    keys_.clear();
+  }
+  std::size_t count(unsigned key) const {
+    std::lock_guard lock(mutex_);
+    return keys_.count(key);
+  }
+
+ private:
+  mutable std::mutex mutex_;
+  std::set<unsigned> keys_;
+};
 
 class FakeSystem : public System {
  public:
@@ -36,6 +61,7 @@ class FakeSystem : public System {
   void ShowMessage(const std::string& text) override { messages.push_back(text); }
   void ShowError(const std::string& text) override { errors.push_back(text); }
   TimeOfDay LocalTime() override { return time_of_day; }
+  std::uint32_t TickCount() override { return tick_count.load(); }
 
   // Sends a registered hotkey as the system would; false when nothing is registered for it.
   bool PressHotkey(int id);
@@ -50,7 +76,7 @@ class FakeSystem : public System {
   std::map<std::string, FileVersion> file_versions;
   std::set<std::string> files;
   std::map<int, Registration> hotkeys;
-  std::set<unsigned> keys_down;
+  KeysDown keys_down;
   int failed_registrations = 0;
   WindowHandle foreground = 0;
   char decimal_separator = ',';
@@ -59,6 +85,7 @@ class FakeSystem : public System {
   std::vector<std::string> messages;
   std::vector<std::string> errors;
   TimeOfDay time_of_day;
+  std::atomic<std::uint32_t> tick_count{0};
 };
 
 }  // namespace platform

@@ -44,7 +44,7 @@ void HeadlessWindow::BeginDestroy() {
 bool HeadlessWindow::Post(std::uint32_t message, std::uintptr_t wparam, std::intptr_t lparam) {
   std::lock_guard lock(mutex_);
   if (destroying_) return false;
-  queue_.push_back(Item{message, wparam, lparam, {}, nullptr});
+  queue_.push_back(Item{message, wparam, lparam, clock_ms_.load(), {}, nullptr});
   arrived_.notify_all();
   return true;
 }
@@ -62,7 +62,7 @@ bool HeadlessWindow::Synchronize(const std::function<void()>& fn) {
   {
     std::lock_guard lock(mutex_);
     if (destroying_) return false;
-    queue_.push_back(Item{0, 0, 0, fn, state});
+    queue_.push_back(Item{0, 0, 0, clock_ms_.load(), fn, state});
     arrived_.notify_all();
   }
   std::unique_lock lock(state->mutex);
@@ -89,6 +89,7 @@ bool HeadlessWindow::RunOne() {
     }
     Finish(*item.sync, ran);
   } else {
+    message_time_ = item.time;
     Dispatch(item.message, item.wparam, item.lparam);
   }
   return true;
@@ -137,11 +138,13 @@ void HeadlessWindow::AdvanceTime(std::chrono::milliseconds elapsed) {
     }
     if (next < 0) break;
     now_ = next_due;
+    clock_ms_ = static_cast<std::uint32_t>(now_.count());
     timer_due_[next] += std::chrono::milliseconds{timers[next]->Interval()};
     timers[next]->Fire();
     RunUntilIdle();
   }
   now_ = end;
+  clock_ms_ = static_cast<std::uint32_t>(now_.count());
 }
 
 }  // namespace platform

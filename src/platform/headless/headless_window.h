@@ -2,6 +2,7 @@
 // A window with no screen behind it, for native tests. Its window thread is the thread that
 // created it: the test runs the queue (RunUntilIdle) and moves time on (AdvanceTime).
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -28,6 +29,8 @@ class HeadlessWindow : public Window {
   bool Synchronize(const std::function<void()>& fn) override;
   WindowHandle Handle() const override { return handle_; }
   void ReportError(const std::string& text) override { errors.push_back(text); }
+  // The window's clock when the message was posted, in milliseconds.
+  std::uint32_t MessageTime() const override { return message_time_; }
 
   // Runs queued messages and synchronous calls until none is left; returns how many ran.
   int RunUntilIdle();
@@ -47,6 +50,7 @@ class HeadlessWindow : public Window {
     std::uint32_t message = 0;
     std::uintptr_t wparam = 0;
     std::intptr_t lparam = 0;
+    std::uint32_t time = 0;
     std::function<void()> call;  // set for a synchronous call
     std::shared_ptr<struct SyncState> sync;
   };
@@ -61,6 +65,8 @@ class HeadlessWindow : public Window {
   bool shown_ = false;
   bool closed_ = false;
   std::chrono::milliseconds now_{0};
+  std::atomic<std::uint32_t> clock_ms_{0};  // now_, for posts from any thread
+  std::uint32_t message_time_ = 0;
   std::vector<std::chrono::milliseconds> timer_due_;
 };
 

@@ -104,6 +104,10 @@ void Win32System::ShowError(const std::string& text) {
   ShowMessageBox(GetActiveWindow(), text, MB_ICONERROR);
 }
 
+std::uint32_t Win32System::TickCount() {
+  return GetTickCount();
+}
+
 TimeOfDay Win32System::LocalTime() {
   SYSTEMTIME now{};
   GetLocalTime(&now);

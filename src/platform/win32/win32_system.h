@@ -28,6 +28,7 @@ class Win32System final : public System {
   void ShowError(const std::string& text) override;
 
   TimeOfDay LocalTime() override;
+  std::uint32_t TickCount() override;
 };
 
 }  // namespace platform::win32

@@ -63,15 +63,15 @@ class TradingForm : public FormFixture {
     return done();
   }
 
-  // One press and release of a registered hotkey, with the key seen up afterwards.
+  // One press of a registered hotkey; the next comes 20 ms later, far too soon for a repeat.
   void Press(int id) {
     system().PressHotkey(id);
     backend.RunUntilIdle();
-    window().AdvanceTime(std::chrono::milliseconds(HotkeyPresses::kReleasePollMs));
+    window().AdvanceTime(std::chrono::milliseconds(20));
   }
 
   // The texts the hotkeys sent: their identifiers have at most four digits, the automatic
-  // exits' seven.
+  // exits' eight or more.
   std::vector<std::string> HotkeyTexts() {
     std::lock_guard lock(Fake().sent_lock);
     std::vector<std::string> texts;
