@@ -2,9 +2,9 @@
 # The automatic exits beside the practice terminal, with the market paused. Both switched on (the
 # take-profit's box clicked, the stop by its hotkey), a long position opened by hotkey gets its
 # take-profit at once; the market falling to the activation distance, and not a step before,
-# brings the stop; the market coming back up to the stop fills it, and the flat position has the
-# take-profit cancelled. The journal holds exactly these transactions, none twice. A trade in
-# another contract, later, moves nothing in RIZ1.
+# withdraws the take-profit and brings the stop (never both at once); the market coming back up
+# to the stop fills it, and the position is flat with nothing left. The journal holds exactly
+# these transactions, none twice. A trade in another contract, later, moves nothing in RIZ1.
 source "$(dirname "$0")/lib.sh"
 # A run cut short leaves no program behind to answer the next script's probe.
 trap 'wineserver -k 2>/dev/null || true' EXIT
@@ -22,16 +22,18 @@ printf '%s\r\n' quik SPBFUT 2 -50 20 30 40 0 113 114 115 116 117 118 119 120 \
   FALSE FALSE 0 670 FALSE 100 70 50 122 123 >"$work/options.ini"
 
 engine_order() { # SUFFIX SIDE PRICE QUANTITY: a placing by the engine, any time of day
-  echo "TRANS_ID=[0-9]{6}$1;ACTION=NEW_ORDER;CLASSCODE=SPBFUT;SECCODE=RIZ1;ACCOUNT=SPBFUT;OPERATION=$2;PRICE=$3;QUANTITY=$4;TYPE=L;"
+  echo "TRANS_ID=[0-9]{7,9}$1;ACTION=NEW_ORDER;CLASSCODE=SPBFUT;SECCODE=RIZ1;ACCOUNT=SPBFUT;OPERATION=$2;PRICE=$3;QUANTITY=$4;TYPE=L;"
 }
 # The engine's identifier of journal line N, as the number the terminal keeps.
-trans_id_of() { journal_line "$quik" "$1" | sed -E 's/^TRANS_ID=0*([0-9]+);.*/\1/'; }
-# stamped_between N FROM TO: the time of day in the identifier of journal line N lies between
-# FROM and TO (hhmmss; TO before FROM when midnight came between them).
+trans_id_of() { journal_line "$quik" "$1" | sed -E 's/^TRANS_ID=([0-9]+);.*/\1/'; }
+# stamped_between N FROM TO: the time of day in the identifier of journal line N (hhmmss, then a
+# count within the second and the kind's digit) lies between FROM and TO (TO before FROM when
+# midnight came between them).
 stamped_between() {
-  local stamp
-  stamp=$(journal_line "$quik" "$1" | sed -nE 's/^TRANS_ID=([0-9]{6})[0-9];.*/\1/p')
-  [ -n "$stamp" ] || return 1
+  local id stamp
+  id=$(trans_id_of "$1")
+  [[ $id =~ ^[0-9]+$ ]] || return 1
+  stamp=$(printf '%06d' $((id / 1000)))
   if [[ $3 < $2 ]]; then
     [[ ! $stamp < $2 || ! $stamp > $3 ]]
   else
@@ -85,22 +87,25 @@ check "take-profit live in the terminal" wait_until 3 live_order S 150110 "$(tra
 take=$(order_number S 150110)
 shot practice_exits_take_profit
 
-echo "-- the market falls: the stop"
+echo "-- the market falls: the take-profit makes way for the stop"
 ctl "$quik" move RIZ1 -5 >/dev/null # bid 149950: 60 below the average
 sleep 0.6                           # four of the engine's cycles
 check "no stop 60 below the average" test "$(journal_count "$quik")" -eq 2
 ctl "$quik" move RIZ1 -1 >/dev/null # bid 149940: the activation distance
-check "stop: sell 2 at 149960" journal_line_matches "$quik" 3 "$(engine_order 2 S 149960 2)"
-check "stop live in the terminal" wait_until 3 live_order S 149960 "$(trans_id_of 3)"
-check "both exits live" live_orders_are "$(printf 'S 150110 2/2\nS 149960 2/2')"
+check "take-profit withdrawn first" journal_line_matches "$quik" 3 \
+  "TRANS_ID=[0-9]{7,9}6;ACTION=KILL_ORDER;ORDER_KEY=$take;CLASSCODE=SPBFUT;SECCODE=RIZ1;ACCOUNT=SPBFUT;TYPE=L;"
+check "stop: sell 2 at 149960" journal_line_matches "$quik" 4 "$(engine_order 2 S 149960 2)"
+check "stop live in the terminal" wait_until 3 live_order S 149960 "$(trans_id_of 4)"
+check "only the stop is live" live_orders_are "S 149960 2/2"
+check "exits fit the position" exits_fit "$quik"
+check "caption: the take-profit stands aside" wait_until 3 caption_is "$title" "Velkor(52458)(t,S)"
 shot practice_exits_stop
 
 echo "-- the market comes back to the stop: flat"
 ctl "$quik" quotes RIZ1 149960 149970 1000 >/dev/null
 check "stop filled: position 0" wait_until 5 position_is 0
-check "take-profit cancelled" journal_line_matches "$quik" 4 \
-  "TRANS_ID=[0-9]{6}6;ACTION=KILL_ORDER;ORDER_KEY=$take;CLASSCODE=SPBFUT;SECCODE=RIZ1;ACCOUNT=SPBFUT;TYPE=L;"
 check "no order left" wait_until 5 live_orders_are ""
+check "caption: both exits ready again" wait_until 3 caption_is "$title" "Velkor(52458)(T,S)"
 shot practice_exits_flat
 sleep 0.6 # the engine's cycles that follow send nothing more
 check "journal holds exactly the four transactions" test "$(journal_count "$quik")" -eq 4
