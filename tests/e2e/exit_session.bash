@@ -4,12 +4,14 @@
 # rests above the market until the market comes back to it), both exits switched on by their
 # hotkeys F11 and F12. The hotkeys: F2 buy at the offer + 20, F3 sell at the bid - 20, F5 place a
 # sell at the offer + 50, F7 close the position at the best price -+ 30.
-# Sourced after lib.sh; sets work, quik, terminal and velkor.
+# Sourced after lib.sh; sets title, work, quik, terminal and velkor.
 title="Velkor("
 terminal_blank=(400 30) # the terminal's status line
 velkor_blank=(230 200)
 
-start_exit_session() {
+# start_practice_velkor NAME: the practice folder NAME with the terminal and Velkor running,
+# started by its button; the exits still off.
+start_practice_velkor() {
   work=$(new_practice_workdir "$1")
   quik="$work/quik"
   printf '%s\r\n' quik SPBFUT 2 -50 20 30 40 0 113 114 115 116 117 118 119 120 \
@@ -22,6 +24,11 @@ start_exit_session() {
   check "started" wait_until 5 window_shows "$title" "Остановка"
   terminal=$(x_window "Практический терминал")
   velkor=$(x_window "$title")
+}
+
+# start_exit_session NAME: the same, with both exits switched on by their hotkeys.
+start_exit_session() {
+  start_practice_velkor "$1"
   press F11 F12
   check "both exits on" wait_until 3 caption_is "$title" "Velkor(52458)(T,S)"
 }
