@@ -20,20 +20,20 @@ OrderFact OrderTableFacts::Of(double number) const {
 
 std::optional<OrderTableFacts> LookUpOrders(const platform::ProcessMemory* process, int layout,
                                             const std::vector<double>& numbers,
-                                            bool count_other_active) {
+                                            bool find_other_active) {
   const LayoutRow* row = KnownLayoutRow(layout);
   if (row == nullptr || process == nullptr) return std::nullopt;
   const TerminalMemory memory(process);
   const RecordList orders = RecordList::Orders(memory, *row, layout);
   OrderTableFacts facts;
   for (std::int32_t i = orders.size() - 1; i >= 0; --i) {
-    if (!count_other_active && facts.found.size() == numbers.size()) break;
+    if (facts.found.size() == numbers.size() && (!find_other_active || facts.other_active)) break;
     const auto record = orders.At(i);
     if (!record) return std::nullopt;
     const auto number = memory.F64(TerminalAddress{*record} + kOrderNumberOffset);
     if (!number) return std::nullopt;
     const bool asked = std::find(numbers.begin(), numbers.end(), *number) != numbers.end();
-    if (!asked && !count_other_active) continue;
+    if (!asked && (!find_other_active || facts.other_active)) continue;
     const auto flags = memory.U32(TerminalAddress{*record} + kOrderFlagsOffset);
     if (!flags) return std::nullopt;
     const bool active = (*flags & kOrderActiveFlag) != 0;
@@ -41,7 +41,7 @@ std::optional<OrderTableFacts> LookUpOrders(const platform::ProcessMemory* proce
     if (asked && facts.Of(*number) == OrderFact::kAbsent) {
       facts.found.emplace_back(*number, active);
     } else if (!asked && active) {
-      ++facts.other_active;
+      facts.other_active = true;
     }
   }
   return facts;

@@ -1,7 +1,8 @@
 #pragma once
 // What the terminal's order table says about given orders: for each number, whether the table
-// has it and whether it is active; and, when asked, how many active orders it holds besides
-// those. Reads nothing in proportion to a count beyond one number and one flags word a record.
+// has it and whether it is active; and, when asked, whether it holds any other active order.
+// Reads one number and one flags word a record, from the last record back, and no further than
+// it has to.
 
 #include <cstdint>
 #include <optional>
@@ -16,15 +17,16 @@ enum class OrderFact : std::uint8_t { kActive, kInactive, kAbsent };
 
 struct OrderTableFacts {
   std::vector<std::pair<double, bool>> found;  // a number asked for, and whether it is active
-  int other_active = 0;                        // counted only when asked for
+  bool other_active = false;                   // looked for only when asked
 
   OrderFact Of(double number) const;
 };
 
-// Walks the order table from its last record back. Without `count_other_active` it stops once
-// every number is found. Nothing when a read fails, or when the layout has no order table.
+// Walks the order table from its last record back until every number is found and, when
+// `find_other_active`, an active order besides them. Nothing when a read fails, or when the
+// layout has no order table.
 std::optional<OrderTableFacts> LookUpOrders(const platform::ProcessMemory* process, int layout,
                                             const std::vector<double>& numbers,
-                                            bool count_other_active);
+                                            bool find_other_active);
 
 }  // namespace velkor

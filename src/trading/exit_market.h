@@ -23,11 +23,11 @@ struct ExitReadRequest {
   bool quotes = false;
   // Contracts besides the current one that ledger entries protect.
   std::vector<std::shared_ptr<const Instrument>> others;
-  // Orders to find in the terminal's order table, and whether to count its other active orders.
+  // Orders to find in the terminal's order table, and whether to look for another active one.
   std::vector<double> order_numbers;
-  bool count_other_active = false;
+  bool find_other_active = false;
 
-  bool WantsOrders() const { return !order_numbers.empty() || count_other_active; }
+  bool WantsOrders() const { return !order_numbers.empty() || find_other_active; }
 };
 
 struct ExitSnapshot {

@@ -57,11 +57,13 @@ class Planner {
     return plan_.sides[IndexOf(kind)].enabled && position_ != 0 && average_ > 0;
   }
 
-  const ContractReading& ReadingOf(const ExitOrder& order) const {
-    if (order.SecCode() == in_.sec_code) return current_;
+  // The reading of the order's contract; null when this cycle did not read it.
+  const ContractReading* ReadingOf(const ExitOrder& order) const {
+    if (order.SecCode() == in_.sec_code) return &current_;
     const auto& codes = in_.other_codes;
-    const auto at = std::find(codes.begin(), codes.end(), order.SecCode());
-    return in_.snapshot.others.at(static_cast<std::size_t>(at - codes.begin()));
+    const auto at = static_cast<std::size_t>(
+        std::find(codes.begin(), codes.end(), order.SecCode()) - codes.begin());
+    return at < in_.snapshot.others.size() ? &in_.snapshot.others[at] : nullptr;
   }
 
   bool Free(const ExitOrder& order) const {
@@ -95,8 +97,9 @@ class Planner {
   // order holds more lots than its position.
   void Supervise() {
     for (const ExitOrder& order : in_.ledger.Entries()) {
-      if (!Free(order)) continue;
-      const std::int64_t position = ReadingOf(order).position;
+      const ContractReading* reading = ReadingOf(order);
+      if (!Free(order) || reading == nullptr) continue;
+      const std::int64_t position = reading->position;
       if (position == 0) {
         Cancel(order, ActionReason::kFlat);
       } else if (order.side != ExitSideOf(position)) {
@@ -117,6 +120,21 @@ class Planner {
     return Abs(average_ - order.price) > kMoveThreshold || order.lots != size_;
   }
 
+  // What sets the two sides apart; everything else they do alike (SideStep).
+  struct SideRules {
+    ExitKind kind;
+    std::int64_t target;
+    // The side wants an order for the position now.
+    bool wanted;
+    // Its order may follow the position's size and average price this cycle (the stop only in a
+    // cycle in which the market is past its activation).
+    bool may_follow;
+    // Its order must go: the take-profit while a stop rests or is about to.
+    bool stands_aside;
+    // It takes the room it needs: the stop has the take-profit cancelled before it is placed.
+    bool makes_room;
+  };
+
   void StopStep() {
     ExitSide& side = plan_.sides[IndexOf(ExitKind::Stop)];
     const std::int64_t bid = in_.snapshot.bid;
@@ -129,48 +147,39 @@ class Planner {
       side.trigger_side = exit_side_;
     }
     stop_wanted_ = side.triggered && !side.barred;
-
-    if (const ExitOrder* stop = Own(ExitKind::Stop)) {
-      if (!Free(*stop)) return;
-      // A stop is moved only in a cycle in which the market is past its activation; one that
-      // holds too many lots is brought down at once, at its own price otherwise.
-      if (stop->lots > size_) {
-        Move(*stop, activated ? StopTarget() : stop->price, size_, ActionReason::kShrink);
-      } else if (activated && NeedsMoving(*stop)) {
-        Move(*stop, StopTarget(), size_, ActionReason::kFollow);
-      }
-      return;
-    }
-    if (!stop_wanted_ || side.backoff.Holding()) return;
-    // The stop comes to rest only once nothing else of ours could close the position.
-    bool room = true;
-    for (const ExitOrder& order : in_.ledger.Entries()) {
-      if (!Current(order) || order.side != exit_side_) continue;
-      room = false;
-      if (order.kind == ExitKind::Take && Free(order)) Cancel(order, ActionReason::kMakeRoom);
-    }
-    if (room) Place(ExitKind::Stop, StopTarget());
+    SideStep({ExitKind::Stop, StopTarget(), stop_wanted_, activated, false, true});
   }
 
   void TakeStep() {
     const ExitSide& side = plan_.sides[IndexOf(ExitKind::Take)];
     const bool stop_rests =
         Own(ExitKind::Stop) != nullptr || (Steered(ExitKind::Stop) && stop_wanted_);
-    const ExitOrder* take = Own(ExitKind::Take);
-    if (stop_rests) {
-      if (take != nullptr && Free(*take)) Cancel(*take, ActionReason::kMakeRoom);
-      return;
-    }
-    if (take != nullptr) {
-      if (!Free(*take)) return;
-      if (take->lots > size_) {
-        Move(*take, TakeTarget(), size_, ActionReason::kShrink);
-      } else if (NeedsMoving(*take)) {
-        Move(*take, TakeTarget(), size_, ActionReason::kFollow);
+    SideStep({ExitKind::Take, TakeTarget(), !side.barred && !stop_rests, true, stop_rests, false});
+  }
+
+  void SideStep(const SideRules& rules) {
+    if (const ExitOrder* own = Own(rules.kind)) {
+      if (!Free(*own)) return;
+      if (rules.stands_aside) {
+        Cancel(*own, ActionReason::kMakeRoom);
+      } else if (own->lots > size_) {
+        // Too many lots come down at once, at the order's own price unless it may follow.
+        Move(*own, rules.may_follow ? rules.target : own->price, size_, ActionReason::kShrink);
+      } else if (rules.may_follow && NeedsMoving(*own)) {
+        Move(*own, rules.target, size_, ActionReason::kFollow);
       }
       return;
     }
-    if (!side.barred && !side.backoff.Holding()) Place(ExitKind::Take, TakeTarget());
+    if (!rules.wanted || plan_.sides[IndexOf(rules.kind)].backoff.Holding()) return;
+    // Placed only once nothing else of ours could close the position.
+    bool room = true;
+    for (const ExitOrder& order : in_.ledger.Entries()) {
+      if (!Current(order) || order.side != exit_side_) continue;
+      room = false;
+      if (rules.makes_room && order.kind != rules.kind && Free(order))
+        Cancel(order, ActionReason::kMakeRoom);
+    }
+    if (room) Place(rules.kind, rules.target);
   }
 
   const PlanInput& in_;

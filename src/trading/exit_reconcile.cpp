@@ -14,7 +14,6 @@ bool AwaitsAnswerWithoutNumber(const ExitOrder& order) {
 std::vector<ExitOrder> AgeOutstanding(ExitLedger& ledger) {
   std::vector<ExitOrder> overdue;
   for (ExitOrder& order : ledger.Entries()) {
-    order.backoff.Tick();
     if (!order.Outstanding()) continue;
     ++order.waited;
     if (order.waited == kReplyWaitCycles) {
@@ -36,11 +35,11 @@ void LookUpAll(ExitLedger& ledger) {
 
 void AskForOrders(const ExitLedger& ledger, ExitReadRequest& request) {
   const auto& entries = ledger.Entries();
-  request.count_other_active = std::any_of(entries.begin(), entries.end(), [](const ExitOrder& o) {
+  request.find_other_active = std::any_of(entries.begin(), entries.end(), [](const ExitOrder& o) {
     return o.look_up && AwaitsAnswerWithoutNumber(o);
   });
   for (const ExitOrder& order : entries) {
-    if (order.number == 0 || (!order.look_up && !request.count_other_active)) continue;
+    if (order.number == 0 || (!order.look_up && !request.find_other_active)) continue;
     if (std::find(request.order_numbers.begin(), request.order_numbers.end(), order.number) ==
         request.order_numbers.end())
       request.order_numbers.push_back(order.number);
@@ -48,7 +47,7 @@ void AskForOrders(const ExitLedger& ledger, ExitReadRequest& request) {
 }
 
 std::vector<Reconciled> Reconcile(ExitLedger& ledger, const OrderTableFacts& facts,
-                                  bool counted_other_active) {
+                                  bool looked_for_other_active) {
   std::vector<Reconciled> results;
   std::vector<std::uint64_t> gone;
   for (ExitOrder& order : ledger.Entries()) {
@@ -56,7 +55,7 @@ std::vector<Reconciled> Reconcile(ExitLedger& ledger, const OrderTableFacts& fac
     order.look_up = false;
     if (order.number == 0) {
       // Nothing the table holds can be this placing when every active order in it is known.
-      if (AwaitsAnswerWithoutNumber(order) && counted_other_active && facts.other_active == 0) {
+      if (AwaitsAnswerWithoutNumber(order) && looked_for_other_active && !facts.other_active) {
         results.push_back({Reconciled::What::kNotThere, order});
         gone.push_back(order.key);
       }

@@ -17,16 +17,16 @@ namespace velkor {
 inline constexpr int kReplyWaitCycles = 20;
 inline constexpr int kRecheckCycles = 20;
 
-// One cycle has gone by: back-offs count down and outstanding transactions wait one cycle more.
-// Returns the entries whose answer became overdue in this cycle.
+// One cycle has gone by: outstanding transactions wait one cycle more. Returns the entries whose
+// answer became overdue in this cycle.
 std::vector<ExitOrder> AgeOutstanding(ExitLedger& ledger);
 
 // The terminal could not be read: every entry is checked against its order table once it can be.
 void LookUpAll(ExitLedger& ledger);
 
 // Adds to the request what the ledger needs from the order table: the numbers of the entries to
-// look up (all numbers, when a placing without an answer needs the table's other active orders
-// counted).
+// look up (all numbers, when a placing without an answer needs to know whether the table holds
+// an active order the ledger does not know).
 void AskForOrders(const ExitLedger& ledger, ExitReadRequest& request);
 
 // What the table said about an entry.
@@ -43,6 +43,6 @@ struct Reconciled {
 
 // Applies the table's facts to the entries looked up for them.
 std::vector<Reconciled> Reconcile(ExitLedger& ledger, const OrderTableFacts& facts,
-                                  bool counted_other_active);
+                                  bool looked_for_other_active);
 
 }  // namespace velkor

@@ -207,8 +207,7 @@ void TTaketread::Cycle() {
       if (holding_) events.push_back(ReadableAgainEvent());
       holding_ = false;
       if (snapshot->orders) {
-        for (const Reconciled& r :
-             Reconcile(ledger_, *snapshot->orders, request.count_other_active))
+        for (const Reconciled& r : Reconcile(ledger_, *snapshot->orders, request.find_other_active))
           events.push_back(ReconciledEvent(r));
       }
       const ExitPlan plan =

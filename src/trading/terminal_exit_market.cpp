@@ -41,7 +41,7 @@ std::optional<ExitSnapshot> TerminalExitMarket::Read(const ExitReadRequest& requ
     snapshot.others.push_back(reading(*other));
   if (request.WantsOrders()) {
     snapshot.orders =
-        LookUpOrders(&memory, layout, request.order_numbers, request.count_other_active);
+        LookUpOrders(&memory, layout, request.order_numbers, request.find_other_active);
     if (!snapshot.orders) return std::nullopt;
   }
   if (memory.Failures() != 0) return std::nullopt;

@@ -289,6 +289,20 @@ TEST_F(ExitCases, QuickReEntry_TheNewPositionGetsItsTakeProfit) {
   EXPECT_TRUE(engine.View().Take.Allowed);
 }
 
+TEST_F(ExitCases, RefusalsInARowAreTriedAgainLessAndLessOften) {
+  On(ExitKind::Take);
+  terminal.TraderBuys("RIZ1", 3);
+  terminal.RefuseNext(1000);
+  std::vector<int> placed_in;
+  for (int cycle = 0; cycle < 100; ++cycle)
+    if (!Step().empty()) placed_in.push_back(cycle);
+  EXPECT_EQ(placed_in, (std::vector{0, 1, 3, 7, 15, 31, 63}));
+  // Switching a side on again starts without waiting.
+  terminal.RefuseNext(0);
+  On(ExitKind::Take);
+  EXPECT_THAT(Step(), ElementsAre("place RIZ1 S 3 at 150110"));
+}
+
 TEST_F(ExitCases, AnAccountThatWouldSplitATransactionSendsNothingAndWaitsForNothing) {
   terminal.State().Account = "ACC1;PRICE=1";
   BothOn();
