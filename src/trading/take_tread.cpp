@@ -173,55 +173,66 @@ void TTaketread::Cycle() {
   std::vector<JournalEvent> events;
   std::vector<std::string> other_codes;
   ExitReadRequest request;
-  bool idle = false;
-  {
-    std::lock_guard lock(lock_);
-    // Taken under the lock, so that no older contract than the one a change brought is followed.
-    FollowInstrument(state_.Instrument.Snapshot(), events);
-    idle = Idle();
-    if (!idle) {
-      for (const ExitOrder& order : AgeOutstanding(ledger_))
-        events.push_back(OverdueEvent(order));
-      request = Request(other_codes);
-    }
+  if (Prepare(request, other_codes, events)) {
+    const std::optional<ExitSnapshot> snapshot = market_.Read(request);
+    Send(Decide(snapshot, request, other_codes, clock_(), events), events);
   }
-  if (idle) {
-    Report(events);
-    return;
-  }
+  Report(events);
+}
 
-  const std::optional<ExitSnapshot> snapshot = market_.Read(request);
-  const platform::TimeOfDay now = clock_();
+bool TTaketread::Prepare(ExitReadRequest& request, std::vector<std::string>& other_codes,
+                         std::vector<JournalEvent>& events) {
+  std::lock_guard lock(lock_);
+  // Taken under the lock, so that no older contract than the one a change brought is followed.
+  FollowInstrument(state_.Instrument.Snapshot(), events);
+  if (Idle()) return false;
+  for (const ExitOrder& order : AgeOutstanding(ledger_))
+    events.push_back(OverdueEvent(order));
+  request = Request(other_codes);
+  return true;
+}
+
+std::vector<TTaketread::Outgoing> TTaketread::Decide(const std::optional<ExitSnapshot>& snapshot,
+                                                     const ExitReadRequest& request,
+                                                     const std::vector<std::string>& other_codes,
+                                                     const platform::TimeOfDay& now,
+                                                     std::vector<JournalEvent>& events) {
+  std::lock_guard lock(lock_);
   std::vector<Outgoing> outgoing;
-  bool sends_were_failing = false;
+  if (!snapshot) {
+    // Nothing read is no flat position: nothing is sent until the terminal can be read, and
+    // then every order is checked against its table.
+    if (!holding_) events.push_back(UnreadableEvent());
+    holding_ = true;
+    LookUpAll(ledger_);
+    return outgoing;
+  }
+  // A contract chosen while the terminal was read: the next cycle reads the new one.
+  if (request.current != instrument_) return outgoing;
+  if (holding_) events.push_back(ReadableAgainEvent());
+  holding_ = false;
+  if (snapshot->orders) {
+    for (const Reconciled& r : Reconcile(ledger_, *snapshot->orders, request.find_other_active))
+      events.push_back(ReconciledEvent(r));
+  }
+  const ExitPlan plan =
+      Plan({instrument_->SecCode, *snapshot, other_codes, distances_, sides_, ledger_});
+  sides_ = plan.sides;
+  for (const ExitAction& action : plan.actions)
+    if (auto sent = Record(action, now)) outgoing.push_back(std::move(*sent));
+  for (ExitSide& side : sides_)
+    side.backoff.Tick();
+  for (ExitOrder& order : ledger_.Entries())
+    order.backoff.Tick();
+  return outgoing;
+}
+
+void TTaketread::Send(std::vector<Outgoing> outgoing, std::vector<JournalEvent>& events) {
+  bool were_failing = false;
   {
     std::lock_guard lock(lock_);
-    sends_were_failing = sends_failing_;
-    if (!snapshot) {
-      // Nothing read is no flat position: nothing is sent until the terminal can be read, and
-      // then every order is checked against its table.
-      if (!holding_) events.push_back(UnreadableEvent());
-      holding_ = true;
-      LookUpAll(ledger_);
-    } else if (request.current == instrument_) {
-      if (holding_) events.push_back(ReadableAgainEvent());
-      holding_ = false;
-      if (snapshot->orders) {
-        for (const Reconciled& r : Reconcile(ledger_, *snapshot->orders, request.find_other_active))
-          events.push_back(ReconciledEvent(r));
-      }
-      const ExitPlan plan =
-          Plan({instrument_->SecCode, *snapshot, other_codes, distances_, sides_, ledger_});
-      sides_ = plan.sides;
-      for (const ExitAction& action : plan.actions)
-        if (auto sent = Record(action, now)) outgoing.push_back(std::move(*sent));
-      for (ExitSide& side : sides_)
-        side.backoff.Tick();
-      for (ExitOrder& order : ledger_.Entries())
-        order.backoff.Tick();
-    }
+    were_failing = sends_failing_;
   }
-
   // Recorded already, so whatever the answer, it finds the entry waiting for it.
   std::vector<Outgoing> failed;
   for (Outgoing& sent : outgoing) {
@@ -230,18 +241,16 @@ void TTaketread::Cycle() {
       events.push_back(std::move(sent.event));
     } else {
       // Told once while sends keep failing: they are tried again every cycle.
-      if (!sends_were_failing && failed.empty())
+      if (!were_failing && failed.empty())
         events.push_back(SendFailedEvent(sent.kind, sent.text, result));
       failed.push_back(std::move(sent));
     }
   }
-  {
-    std::lock_guard lock(lock_);
-    if (!outgoing.empty()) sends_failing_ = !failed.empty();
-    for (const Outgoing& sent : failed)
-      SendFailed(sent);
-  }
-  Report(events);
+  if (outgoing.empty()) return;
+  std::lock_guard lock(lock_);
+  sends_failing_ = !failed.empty();
+  for (const Outgoing& sent : failed)
+    SendFailed(sent);
 }
 
 std::optional<TTaketread::Outgoing> TTaketread::Record(const ExitAction& action,

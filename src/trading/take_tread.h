@@ -122,6 +122,14 @@ class TTaketread {
   };
 
   void Execute(platform::Thread& thread);
+  // A cycle: what to read (false when there is nothing to do), what to send, the sending.
+  bool Prepare(ExitReadRequest& request, std::vector<std::string>& other_codes,
+               std::vector<JournalEvent>& events);
+  std::vector<Outgoing> Decide(const std::optional<ExitSnapshot>& snapshot,
+                               const ExitReadRequest& request,
+                               const std::vector<std::string>& other_codes,
+                               const platform::TimeOfDay& now, std::vector<JournalEvent>& events);
+  void Send(std::vector<Outgoing> outgoing, std::vector<JournalEvent>& events);
   bool Idle() const;
   ExitSide& SideOf(ExitKind kind) { return sides_[IndexOf(kind)]; }
   // Under the lock.

@@ -55,12 +55,12 @@ using enum OrderFact;
 
 INSTANTIATE_TEST_SUITE_P(
     Table, OrderLookup,
-    ::testing::Values(
-        Lookup{"TheLastOrder", {105}, false, {kInactive}, false, 1},
-        Lookup{"ActiveAndInactive", {103, 104}, false, {kActive, kInactive}, false, 3},
-        Lookup{"NotThere", {999}, false, {kAbsent}, false, 5},
-        Lookup{"AnotherActiveOrder", {104}, true, {kInactive}, true, 3},
-        Lookup{"NoOtherActiveOrder", {101, 103}, true, {kActive, kActive}, false, 5}),
+    ::testing::Values(Lookup{"TheLastOrder", {105}, false, {kInactive}, false, 1},
+                      Lookup{
+                          "ActiveAndInactive", {103, 104}, false, {kActive, kInactive}, false, 3},
+                      Lookup{"NotThere", {999}, false, {kAbsent}, false, 5},
+                      Lookup{"AnotherActiveOrder", {104}, true, {kInactive}, true, 3},
+                      Lookup{"NoOtherActiveOrder", {101, 103}, true, {kActive, kActive}, false, 5}),
     [](const auto& info) { return info.param.name; });
 
 TEST(OrderLookupFailure, AnUnreadableTableShowsAsAFailedRead) {
