@@ -68,7 +68,9 @@ void TForm1::SwitchExitSide(ExitKind kind, const platform::CheckBox& box,
   if (box.Checked()) {
     c.Label15.SetCaption("");
     c.Label16.SetCaption("");
-    if (Taketread) Taketread->SwitchOn(kind, DistancesOf(c), other.Checked());
+    if (!Taketread) return;
+    Taketread->SwitchOn(kind, DistancesOf(c), other.Checked());
+    Taketread->Resume();
   } else if (Taketread) {
     Taketread->SwitchOff(kind);
   }

@@ -44,8 +44,8 @@ void TTaketread::Execute(platform::Thread& thread) {
   while (thread.WaitWhilePaused()) {
     Cycle();
     {
-      // Decided under the lock that every switch takes, so a side switched on meanwhile is
-      // never left waiting behind a pause.
+      // Decided under the lock that every switch takes: a side switched on after this is
+      // followed by a Resume, which lifts the pause.
       std::lock_guard lock(lock_);
       if (Idle()) thread_.Pause();
     }
@@ -66,7 +66,6 @@ void TTaketread::SwitchOn(ExitKind kind, const ExitDistances& distances, bool ot
     order.backoff.Clear();
   SideOf(kind).enabled = true;
   SideOf(Other(kind)).enabled = other_on;
-  thread_.Resume();
 }
 
 void TTaketread::SwitchOff(ExitKind kind) {

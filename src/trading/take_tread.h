@@ -9,8 +9,9 @@
 // lock for the state it changes, and memory reads, sends, journal records and waits happen with
 // the lock free.
 //
-// The thread runs while a side is switched on or the ledger holds an order, and pauses itself
-// between cycles otherwise.
+// The thread starts with the first Resume (the window resumes it whenever a side is switched
+// on), runs while a side is on or the ledger holds an order, and pauses itself between cycles
+// otherwise.
 
 #include <array>
 #include <chrono>
@@ -78,9 +79,10 @@ class TTaketread {
   TTaketread(const TTaketread&) = delete;
   TTaketread& operator=(const TTaketread&) = delete;
 
-  // The "Включить" check boxes: switching a side on copies the distances, lifts both sides'
-  // bars and back-offs and runs the engine; `other_on` tells whether the other box is checked.
-  // Switching off stops the side's own steering; its order stays in the terminal, watched.
+  // The "Включить" check boxes: switching a side on copies the distances and lifts both sides'
+  // bars and back-offs (the caller then resumes the engine); `other_on` tells whether the other
+  // box is checked. Switching off stops the side's own steering; its order stays in the
+  // terminal, watched.
   void SwitchOn(ExitKind kind, const ExitDistances& distances, bool other_on);
   void SwitchOff(ExitKind kind);
   void SetActivationDistance(std::int32_t distance);
@@ -102,6 +104,8 @@ class TTaketread {
   // One cycle on the calling thread.
   void Cycle();
 
+  // Starts or continues the cycles; no effect on a running engine.
+  void Resume() { thread_.Resume(); }
   bool Paused() const { return thread_.Paused(); }
   bool Started() const { return thread_.Started(); }
 

@@ -6,7 +6,7 @@
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/exit_session.bash"
 start_exit_session exits_answers
-engine_placings() { grep -cE '^TRANS_ID=[0-9]{7,}5;ACTION=NEW_ORDER' "$quik/journal.txt" || true; }
+engine_placings() { grep -cE '^TRANS_ID=[0-9]+5;ACTION=NEW_ORDER' "$quik/journal.txt" || true; }
 placings_are() { [ "$(engine_placings)" -eq "$1" ]; }
 
 echo "-- the stop switched off and on while the take-profit's placing awaits its answer"

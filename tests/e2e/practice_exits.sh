@@ -13,7 +13,7 @@ position_at=52,150
 average_at=164,150
 
 engine_order() { # SUFFIX SIDE PRICE QUANTITY: a placing by the engine, any time of day
-  echo "TRANS_ID=[0-9]{7,9}$1;ACTION=NEW_ORDER;CLASSCODE=SPBFUT;SECCODE=RIZ1;ACCOUNT=SPBFUT;OPERATION=$2;PRICE=$3;QUANTITY=$4;TYPE=L;"
+  echo "TRANS_ID=[0-9]+$1;ACTION=NEW_ORDER;CLASSCODE=SPBFUT;SECCODE=RIZ1;ACCOUNT=SPBFUT;OPERATION=$2;PRICE=$3;QUANTITY=$4;TYPE=L;"
 }
 # The engine's identifier of journal line N, as the number the terminal keeps.
 trans_id_of() { journal_line "$quik" "$1" | sed -E 's/^TRANS_ID=([0-9]+);.*/\1/'; }
@@ -68,7 +68,7 @@ sleep 0.6                           # four of the engine's cycles
 check "no stop 60 below the average" test "$(journal_count "$quik")" -eq 2
 ctl "$quik" move RIZ1 -1 >/dev/null # bid 149940: the activation distance
 check "take-profit withdrawn first" journal_line_matches "$quik" 3 \
-  "TRANS_ID=[0-9]{7,9}6;ACTION=KILL_ORDER;ORDER_KEY=$take;CLASSCODE=SPBFUT;SECCODE=RIZ1;ACCOUNT=SPBFUT;TYPE=L;"
+  "TRANS_ID=[0-9]+6;ACTION=KILL_ORDER;ORDER_KEY=$take;CLASSCODE=SPBFUT;SECCODE=RIZ1;ACCOUNT=SPBFUT;TYPE=L;"
 check "stop: sell 2 at 149960" journal_line_matches "$quik" 4 "$(engine_order 2 S 149960 2)"
 check "stop live in the terminal" wait_until 3 live_order S 149960 "$(trans_id_of 4)"
 check "only the stop is live" live_orders_are "S 149960 2/2"

@@ -23,6 +23,7 @@ TEST(ExitsThreads, TheEngineThreadAndTheWindowThreadShareOnlyTheEngine) {
       },
       '.', TTaketread::Timing{1ms});
   engine->SwitchOn(ExitKind::Take, ExitScenario::kDistances, true);
+  engine->Resume();
 
   for (int i = 0; i < 400; ++i) {
     terminal.Deliver(*engine);
@@ -48,6 +49,7 @@ TEST(ExitsThreads, TheEngineThreadAndTheWindowThreadShareOnlyTheEngine) {
         break;
       case 24:
         engine->SwitchOn(ExitKind::Take, ExitScenario::kDistances, true);
+        engine->Resume();
         terminal.Select("RIZ1");
         break;
       case 30:
