@@ -29,50 +29,57 @@ std::wstring Beside(const std::wstring& relative) {
   return path.substr(0, path.find_last_of(L'\\') + 1) + relative;
 }
 
-// The whole version resource of a file; empty when it has none.
-std::vector<char> VersionResource(const std::wstring& path) {
-  const DWORD size = GetFileVersionInfoSizeW(path.c_str(), nullptr);
-  std::vector<char> data(size);
-  if (size == 0 || !GetFileVersionInfoW(path.c_str(), 0, size, data.data())) data.clear();
-  return data;
-}
+// Velkor.exe's version resource, read as the shell reads it.
+class VelkorVersion : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const std::wstring path = Beside(L"Velkor.exe");
+    const DWORD size = GetFileVersionInfoSizeW(path.c_str(), nullptr);
+    data_.resize(size);
+    ASSERT_TRUE(size > 0 && GetFileVersionInfoW(path.c_str(), 0, size, data_.data()))
+        << "Velkor.exe has no version resource";
+  }
 
-// One string of the resource's block for a language and code page, such as "041904B0".
-std::wstring VersionString(std::vector<char>& data, const std::wstring& block,
-                           const std::wstring& name) {
-  void* value = nullptr;
-  UINT length = 0;
-  const std::wstring query = L"\\StringFileInfo\\" + block + L"\\" + name;
-  if (!VerQueryValueW(data.data(), query.c_str(), &value, &length) || length == 0) return {};
-  return static_cast<const wchar_t*>(value);
-}
+  // The value at a path of the resource, such as "\\VarFileInfo\\Translation"; null when
+  // there is none. `length` is in bytes for binary values, in characters for strings.
+  const void* Value(const std::wstring& query, UINT* length = nullptr) {
+    void* value = nullptr;
+    UINT size = 0;
+    if (!VerQueryValueW(data_.data(), query.c_str(), &value, &size) || size == 0) value = nullptr;
+    if (length) *length = size;
+    return value;
+  }
 
-TEST(VelkorVersion, FixedVersionIsTheProjectVersion) {
-  auto data = VersionResource(Beside(L"Velkor.exe"));
-  ASSERT_FALSE(data.empty()) << "Velkor.exe has no version resource";
-  void* value = nullptr;
+  // One string of the block of a language and code page, such as "041904B0".
+  std::wstring String(const std::wstring& block, const std::wstring& name) {
+    const void* value = Value(L"\\StringFileInfo\\" + block + L"\\" + name);
+    return value ? static_cast<const wchar_t*>(value) : std::wstring{};
+  }
+
+ private:
+  std::vector<char> data_;
+};
+
+TEST_F(VelkorVersion, FixedVersionIsTheProjectVersion) {
   UINT length = 0;
-  ASSERT_TRUE(VerQueryValueW(data.data(), L"\\", &value, &length));
+  const auto* fixed = static_cast<const VS_FIXEDFILEINFO*>(Value(L"\\", &length));
+  ASSERT_NE(fixed, nullptr);
   ASSERT_EQ(length, sizeof(VS_FIXEDFILEINFO));
-  const auto& fixed = *static_cast<const VS_FIXEDFILEINFO*>(value);
   const DWORD high = (DWORD(velkor::kVersionMajor) << 16) | DWORD(velkor::kVersionMinor);
   const DWORD low = DWORD(velkor::kVersionPatch) << 16;
-  EXPECT_EQ(fixed.dwFileVersionMS, high);
-  EXPECT_EQ(fixed.dwFileVersionLS, low);
-  EXPECT_EQ(fixed.dwProductVersionMS, high);
-  EXPECT_EQ(fixed.dwProductVersionLS, low);
-  EXPECT_EQ(fixed.dwFileType, DWORD(VFT_APP));
+  EXPECT_EQ(fixed->dwFileVersionMS, high);
+  EXPECT_EQ(fixed->dwFileVersionLS, low);
+  EXPECT_EQ(fixed->dwProductVersionMS, high);
+  EXPECT_EQ(fixed->dwProductVersionLS, low);
+  EXPECT_EQ(fixed->dwFileType, DWORD(VFT_APP));
 }
 
-TEST(VelkorVersion, RussianAndEnglishStringsNameTheVersion) {
-  auto data = VersionResource(Beside(L"Velkor.exe"));
-  ASSERT_FALSE(data.empty()) << "Velkor.exe has no version resource";
-  void* value = nullptr;
+TEST_F(VelkorVersion, RussianAndEnglishStringsNameTheVersion) {
   UINT length = 0;
-  ASSERT_TRUE(VerQueryValueW(data.data(), L"\\VarFileInfo\\Translation", &value, &length));
-  const auto* pairs = static_cast<const WORD*>(value);
+  const auto* pairs = static_cast<const WORD*>(Value(L"\\VarFileInfo\\Translation", &length));
+  ASSERT_NE(pairs, nullptr);
   ASSERT_EQ(length, 4 * sizeof(WORD));
-  EXPECT_EQ(pairs[0], 0x0419);  // Russian, first: the shell shows it where no language matches
+  EXPECT_EQ(pairs[0], 0x0419);  // Russian, then English, both in UTF-16
   EXPECT_EQ(pairs[1], 1200);
   EXPECT_EQ(pairs[2], 0x0409);
   EXPECT_EQ(pairs[3], 1200);
@@ -87,16 +94,15 @@ TEST(VelkorVersion, RussianAndEnglishStringsNameTheVersion) {
        {Language{L"041904B0", "Russian", "Velkor: торговля фьючерсами по горячим клавишам"},
         Language{L"040904B0", "English", "Velkor: futures trading by hotkeys"}}) {
     SCOPED_TRACE(language.name);
-    EXPECT_EQ(VersionString(data, language.block, L"ProductName"), L"Velkor");
-    EXPECT_EQ(VersionString(data, language.block, L"ProductVersion"), version);
-    EXPECT_EQ(VersionString(data, language.block, L"FileVersion"), version + L".0");
-    EXPECT_EQ(VersionString(data, language.block, L"OriginalFilename"), L"Velkor.exe");
-    EXPECT_EQ(VersionString(data, language.block, L"FileDescription"),
-              Widen(language.description));
+    EXPECT_EQ(String(language.block, L"ProductName"), L"Velkor");
+    EXPECT_EQ(String(language.block, L"ProductVersion"), version);
+    EXPECT_EQ(String(language.block, L"FileVersion"), version + L".0");
+    EXPECT_EQ(String(language.block, L"OriginalFilename"), L"Velkor.exe");
+    EXPECT_EQ(String(language.block, L"FileDescription"), Widen(language.description));
   }
 }
 
-TEST(VelkorVersion, ExecutableCarriesItsIcon) {
+TEST(VelkorIcon, ExecutableCarriesItsIcon) {
   const HMODULE file = LoadLibraryExW(Beside(L"Velkor.exe").c_str(), nullptr,
                                       LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
   ASSERT_NE(file, nullptr);
