@@ -139,13 +139,14 @@ xdotool windowfocus --sync "$window" 2>/dev/null || true
 xdotool mousemove --window "$window" 20 12 click 1
 xdotool key Right
 sleep 0.5
-# The right end of the radio button "Из стакана" holds no text: a control drawn in the visual
-# style shows there what lies behind it, which must be the tab's body, as at an empty spot of it.
-radio=$(probe dump "$title" | awk -F'|' '$2 == "Из стакана" { print $5; exit }')
-IFS=, read -r x y w h <<<"${radio:-0,0,0,0}"
+# Above the frame line of the group "Котировки", right of its caption, a group in the visual style
+# shows only what lies behind it, which it asks the window for: that must be the tab's body, as at
+# an empty spot of the tab, not the window's face.
+group=$(probe dump "$title" | awk -F'|' '$2 == "Котировки" { print $5; exit }')
+IFS=, read -r x y w h <<<"${group:-0,0,0,0}"
 body=$(colour_of "$window" 200 190)
-check "a themed control on the tab is drawn on the tab's colour ($body)" \
-  all_of_colour "$window" $((x + w - 12)) $((y + 2)) 10 $((h - 4)) "$body"
+check "a group in the visual style is drawn on the tab's colour ($body)" \
+  all_of_colour "$window" $((x + 70)) $((y + 1)) $((w - 80)) 4 "$body"
 screenshot release_settings_tab
 stop_velkor "$title"
 stop_terminal "$work/quik"
