@@ -50,6 +50,7 @@ struct MainControls {
   platform::RadioButton RadioButton1;
   platform::RadioButton RadioButton2;
   platform::Button Button3;
+  platform::Label LabelVersion;  // "Velkor 1.0.0"
 
   // "Настройка г.к."
   platform::Label Label17;
