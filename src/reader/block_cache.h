@@ -4,8 +4,10 @@
 // Nothing outlives the reading, so every value is no older than the reading's start.
 //
 // A block is a 4 KiB page, or, inside a table whose records a walk announced, an aligned block
-// of the table's size class (64 KiB by default) cut to the table's ends. Either is cut to the
-// readable memory region the address lies in, so a block never runs into memory that is not
+// of 256 KiB cut to the table's ends. (Under Wine a call costs 60-75 us up to 4 KiB, and larger
+// reads about 1.5 us per KiB: a whole-table walk of 10,000 trades took 21 calls and 5 ms in
+// 256 KiB blocks, 64 calls and 7.6 ms in 64 KiB ones, 28,094 calls field by field.) Either is cut
+// to the readable memory region the address lies in, so a block never runs into memory that is not
 // there. Where the region cannot be found out, blocks stay within their page. A block that cannot
 // be read is given up and the field is read on its own, exactly as without a cache; a field that
 // cannot be read that way either marks the reading as failed.
