@@ -81,7 +81,7 @@ std::optional<FileVersion> FakeSystem::GetFileVersion(const std::string& path) {
 }
 
 bool FakeSystem::RegisterHotKey(Window& window, int id, unsigned modifiers, unsigned key) {
-  if (key == 0) {
+  if (key == 0 || taken_keys.count(key) > 0) {
     ++failed_registrations;
     return false;
   }

@@ -66,6 +66,7 @@ class FakeSystem : public System {
   std::set<std::string> files;
   std::map<int, Registration> hotkeys;
   std::set<unsigned> keys_down;
+  std::set<unsigned> taken_keys;  // bare keys another program has registered
   int failed_registrations = 0;
   WindowHandle foreground = 0;
   char decimal_separator = ',';
