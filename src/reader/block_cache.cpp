@@ -35,11 +35,10 @@ void BlockCache::ExpectTable(std::int64_t begin, std::int64_t end) const {
 
 void BlockCache::ExpectRecord(std::uint32_t address) const {
   const std::int64_t begin = address - address % sizes_.table;
-  if (!tables_.empty() && tables_.back().begin == begin &&
-      tables_.back().end == begin + sizes_.table) {
-    return;
-  }
-  ExpectTable(begin, begin + sizes_.table);
+  const std::int64_t last = std::int64_t{address} + kRecordReach - 1;
+  const std::int64_t end = last - last % sizes_.table + sizes_.table;
+  if (!tables_.empty() && tables_.back().begin <= begin && end <= tables_.back().end) return;
+  ExpectTable(begin, end);
 }
 
 const BlockCache::Span* BlockCache::TableAt(std::uint64_t address) const {

@@ -23,7 +23,7 @@
 namespace velkor {
 
 struct BlockSizes {
-  std::uint32_t table = 64 * 1024;      // blocks inside an announced table
+  std::uint32_t table = 256 * 1024;     // blocks inside an announced table
   std::size_t most = 64 * 1024 * 1024;  // bytes one reading keeps before it starts over
   bool fields_only = false;             // no blocks at all: one call per field
 };
@@ -39,7 +39,7 @@ class BlockCache final : public platform::ProcessMemory {
   // The records of a table lie in [begin, end) (a count times a stride from the first): reads
   // inside it may take large blocks, cut to these ends.
   void ExpectTable(std::int64_t begin, std::int64_t end) const;
-  // A record reached through a pointer lies at `address`: the table block around it may be read
+  // A record reached through a pointer lies at `address`: the table blocks it touches may be read
   // whole, cut to the region, as records are mostly made one after the other.
   void ExpectRecord(std::uint32_t address) const;
 
@@ -60,6 +60,9 @@ class BlockCache final : public platform::ProcessMemory {
   };
   static constexpr std::uint32_t kPage = 4096;
   static constexpr std::size_t kMostTables = 32;
+  // How far past its start a reader reads a record reached through a pointer (a column
+  // descriptor's slot lies at +442).
+  static constexpr std::uint32_t kRecordReach = 512;
 
   // The block that holds `address`, read now if no block does; null when none can be read.
   const Block* BlockAt(std::uint32_t address) const;

@@ -228,9 +228,8 @@ TEST(Reading, CallsOfEachKindStayWithinTheirBoundAtTenThousandRecords) {
       image.AddOrder({1000.0 + i, i >= 9996 ? 1u : 3u});
     }
     const auto terminal = t.MakeTerminal(1, 0, 1);
-    // The older walk reaches each record through a pointer; here the trades and the orders
-    // were made in turns, so the trades' blocks hold orders too and there are more of them.
-    const std::uint64_t walk = layout == 22 ? 140 : 100;
+    // 3.84 MB of trades in 256 KiB blocks, and the first blocks of the other tables.
+    const std::uint64_t walk = 40;
     Instrument riz;
     riz.SecCode = "RIZ1";
     riz.PriceStep = 10;
@@ -244,7 +243,7 @@ TEST(Reading, CallsOfEachKindStayWithinTheirBoundAtTenThousandRecords) {
            r.BestQuotes(riz, false);
            r.AveragePrice(riz, r.Position(riz, "ACC1"));
          },
-         20},
+         16},
         {"engine cycle, both exits on",
          [&](const Reading& r) {
            for (int step = 0; step < 2; ++step)
@@ -257,7 +256,7 @@ TEST(Reading, CallsOfEachKindStayWithinTheirBoundAtTenThousandRecords) {
            r.LastActiveOrder(riz);
            r.Position(riz, "ACC1");
          },
-         16},
+         12},
         {"start-up lookups",
          [&](const Reading& r) {
            r.VersionText();
