@@ -161,8 +161,8 @@ bool TForm1::FindTerminal() {
     case TerminalSearch::kElsewhere:
       c.Label15.SetCaption(terminal_lost_ ? "Квик потерян, ищу снова…" : "Не запущен квик.");
       c.Label16.SetCaption(found.outcome == TerminalSearch::kNotRunning
-                               ? "Программа подключится, как только он запустится."
-                               : "Запущен квик из другой папки, чем в настройках.");
+                               ? "Программа ждёт его запуска."
+                               : "Запущен квик не из папки настроек.");
       break;
     case TerminalSearch::kVersionMismatch:
       window_->SetCaption("<>");
@@ -264,7 +264,7 @@ void TForm1::ShowLibraryProblem() {
       c.Label15.SetCaption("Не загружается TRANS2QUIK.DLL из папки:");
       break;
     case Trans2QuikProblem::kIncomplete:
-      c.Label15.SetCaption("В TRANS2QUIK.DLL нет нужных функций, папка:");
+      c.Label15.SetCaption("В TRANS2QUIK.DLL не все функции, папка:");
       break;
   }
   c.Label16.SetCaption(folder);
@@ -276,12 +276,12 @@ std::string TForm1::PressBlocker(bool terminal_readable) const {
     case Trans2QuikProblem::kNone:
       break;
     case Trans2QuikProblem::kMissing:
-      return "Нет библиотеки TRANS2QUIK.DLL: заявка не отправлена";
+      return "Нет TRANS2QUIK.DLL: заявка не отправлена";
     case Trans2QuikProblem::kNotLoadable:
     case Trans2QuikProblem::kIncomplete:
-      return "TRANS2QUIK.DLL не загружена: заявка не отправлена";
+      return "Сбой TRANS2QUIK.DLL: заявка не отправлена";
   }
-  if (!dll_connected_) return "Библиотека не подключена к квику: заявка не отправлена";
+  if (!dll_connected_) return "Нет связи с квиком: заявка не отправлена";
   return {};
 }
 

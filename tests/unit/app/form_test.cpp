@@ -20,7 +20,7 @@ TEST_F(FormTest, WithoutTerminalTheWindowOpensAndSaysSo) {
   EXPECT_EQ(window().Caption(), "Velkor(");
   EXPECT_FALSE(c().Button1.Enabled());
   EXPECT_EQ(c().Label15.Caption(), "Не запущен квик.");
-  EXPECT_EQ(c().Label16.Caption(), "Программа подключится, как только он запустится.");
+  EXPECT_EQ(c().Label16.Caption(), "Программа ждёт его запуска.");
   EXPECT_EQ(c().Label13.Caption(), "Квик не найден");
   EXPECT_EQ(c().Label13.GetFont().color, platform::kRed200);
   EXPECT_EQ(c().Label14.Caption(), "Квик не подключен");

@@ -136,7 +136,7 @@ TEST_F(ReattachTest, OnlyTheConfiguredFoldersTerminalIsRead) {
   Start();
   EXPECT_EQ(Read(), nullptr);
   EXPECT_EQ(c().Label15.Caption(), "Не запущен квик.");
-  EXPECT_EQ(c().Label16.Caption(), "Запущен квик из другой папки, чем в настройках.");
+  EXPECT_EQ(c().Label16.Caption(), "Запущен квик не из папки настроек.");
   // The folder's own terminal starts, its path written in other letter case.
   StartAnother(kTradingBuild, "5.24.0.58", 5151, 0x7100, "c:\\program files\\quik\\info.exe");
   Watch();
@@ -158,7 +158,7 @@ TEST_F(ReattachTest, ALostLibraryLinkIsConnectedAgainEverySecondAndSubscribedAga
   EXPECT_EQ(c().Button1.Caption(), "Остановка");
   Press(kBuyAtOfferHotkey);
   EXPECT_TRUE(HotkeyTexts().empty());
-  EXPECT_EQ(c().Label15.Caption(), "Библиотека не подключена к квику: заявка не отправлена");
+  EXPECT_EQ(c().Label15.Caption(), "Нет связи с квиком: заявка не отправлена");
   Watch();
   Watch();
   EXPECT_EQ(Fake().connect_calls, 3);
@@ -200,7 +200,7 @@ TEST_F(ReattachTest, AMissingLibraryIsNamedWithItsFolder) {
   EXPECT_EQ(c().Label15.Caption(), "Нет библиотеки TRANS2QUIK.DLL в папке:");
   EXPECT_EQ(c().Label16.Caption(), system().executable_folder);
   Press(kBuyAtOfferHotkey);
-  EXPECT_EQ(c().Label15.Caption(), "Нет библиотеки TRANS2QUIK.DLL: заявка не отправлена");
+  EXPECT_EQ(c().Label15.Caption(), "Нет TRANS2QUIK.DLL: заявка не отправлена");
 }
 
 TEST(SingleCopy, OneCopyRunsFromAFolder) {
