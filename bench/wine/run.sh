@@ -40,9 +40,11 @@ for n in "${sizes[@]}"; do
   done
   ctl "$quik" position "$account" RIZ1 2 >/dev/null
   repeats=30
-  [ "$n" -ge 100000 ] && repeats=10
-  (cd "$work" && wine "$bench_exe" 'quik' "$account" "$n" "$repeats" 2>/dev/null | tr -d '\r') \
-    >>"$out"
+  field_repeats=30
+  [ "$n" -ge 10000 ] && field_repeats=5
+  [ "$n" -ge 100000 ] && repeats=10 && field_repeats=2
+  (cd "$work" && wine "$bench_exe" 'quik' "$account" "$n" "$repeats" "$field_repeats" \
+    2>/dev/null | tr -d '\r') >>"$out"
   stop_terminal "$quik"
 done
 

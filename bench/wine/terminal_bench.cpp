@@ -5,9 +5,10 @@
 // way: the calls of the terminal's process it made, the median and the worst time in
 // milliseconds, and whether its values equal the field-by-field ones.
 //
-//   terminal_bench FOLDER ACCOUNT LABEL [REPEATS]
+//   terminal_bench FOLDER ACCOUNT LABEL [REPEATS [FIELD_REPEATS]]
 //
-// LABEL names the run in the output (the number of trades, say).
+// LABEL names the run in the output (the number of trades, say); FIELD_REPEATS (REPEATS by
+// default) is for the field-by-field way, which takes seconds a reading on a large terminal.
 
 #include <windows.h>
 
@@ -86,6 +87,7 @@ int main(int argc, char** argv) {
   const std::string account = argv[2];
   const std::string label = argv[3];
   const int repeats = argc > 4 ? std::max(1, std::atoi(argv[4])) : 30;
+  const int field_repeats = argc > 5 ? std::max(1, std::atoi(argv[5])) : repeats;
 
   platform::win32::Win32System system;
   const velkor::FoundTerminal found = velkor::FindTerminal(system, folder, 1);
@@ -170,8 +172,9 @@ int main(int argc, char** argv) {
     Values expected;
     for (const Way& way : ways) {
       // The terminal's regions are found once and kept, as in a running Velkor: one warm-up.
-      Measure(terminal, way, kind, 1);
-      const Figures f = Measure(terminal, way, kind, repeats);
+      if (!way.sizes.fields_only) Measure(terminal, way, kind, 1);
+      const Figures f =
+          Measure(terminal, way, kind, way.sizes.fields_only ? field_repeats : repeats);
       if (expected.empty()) expected = f.values;
       std::printf("%s|%s|%s|%llu|%.2f|%.2f|%s\n", label.c_str(), name, way.name,
                   static_cast<unsigned long long>(f.calls), f.median, f.worst,
