@@ -38,17 +38,18 @@ struct Engine {
       image.AddTrade({sec, static_cast<std::uint16_t>(i % 2), 900, 1});
     image.AddTrade({sec, records::kBuy, 900, 3 - (trades - 1) % 2});
 
-    state.QuikProcess = std::shared_ptr<const platform::ProcessMemory>(&memory, [](auto*) {});
-    state.LayoutIndex = 30;
+    auto terminal = std::make_shared<Terminal>(
+        0x7000, 4242, std::shared_ptr<const platform::ProcessMemory>(&memory, [](auto*) {}), 30, 1);
+    terminal->SetQuoteColumns(bid, offer);
+    state.QuikTerminal.Publish(terminal);
     state.ClassCode = "SPBFUT";
     state.Account = "ACC1";
-    state.BidColumn = bid;
-    state.OfferColumn = offer;
     Instrument riz1;
     riz1.SecCode = "RIZ1";
     riz1.SecIndex = security;
     riz1.PriceStep = 1;
     riz1.PriceScale = 1;
+    riz1.TerminalGeneration = 1;
     state.Instrument.Publish(riz1);
     engine = std::make_unique<TTaketread>(
         state, sink, lock,

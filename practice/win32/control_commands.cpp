@@ -171,6 +171,10 @@ void Positions(TerminalCore& core, const std::vector<std::string>&, ControlOutco
                         std::to_string(p.net));
 }
 
+void History(TerminalCore& core, const std::vector<std::string>& w, ControlOutcome& out) {
+  Take(out, core.market().AddHistory(Whole(w[1], "number of orders")));
+}
+
 void Exit(TerminalCore&, const std::vector<std::string>&, ControlOutcome& out) {
   out.action = LinkAction::kExit;
 }
@@ -193,6 +197,8 @@ constexpr Verb kVerbs[] = {
     {"quote", "quote SEC", "the best bid and offer", 1, 1, Quote},
     {"orders", "orders", "the live orders", 0, 0, Orders},
     {"positions", "positions", "every position", 0, 0, Positions},
+    {"history", "history N", "add N orders and trades of other accounts, the last few orders live",
+     1, 1, History},
     {"exit", "exit", "close the terminal", 0, 0, Exit},
     {"help", "help", "this list", 0, 0, Help},
 };

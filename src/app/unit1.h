@@ -7,7 +7,9 @@
 
 #include "app/main_controls.h"
 #include "platform/backend.h"
+#include "platform/controls.h"
 #include "platform/sync.h"
+#include "state/journal.h"
 #include "state/shared_state.h"
 #include "trading/hotkey_presses.h"
 
@@ -16,7 +18,9 @@ namespace velkor {
 class TQuik;
 class TDataTread;
 class TTaketread;
+class Terminal;
 struct Trans2QuikApi;
+struct FoundTerminal;
 
 class TForm1 {
  public:
@@ -32,6 +36,8 @@ class TForm1 {
   SharedState& State() { return state_; }
   TQuik* Gateway() { return Quik.get(); }
   TTaketread* Engine() { return Taketread.get(); }
+  // The journal the terminal's and the library's events go to (none by default).
+  void SetJournal(Journal& journal) { journal_ = &journal; }
   platform::CriticalSection& Lock() { return ReplyLock; }
 
   // Shows the poller's four values (called on the window thread by its synchronous call).
@@ -41,14 +47,39 @@ class TForm1 {
   void ShowQuikNotFound();
   void ShowQuikNotConnected();
 
+  // How often the program looks for a lost terminal and reconnects a lost library.
+  static constexpr int kWatchIntervalMs = 1000;
+
  private:
   void FormCreate();
   void FormDestroy();
   void WireHandlers();
-  bool CheckTerminal();
-  // Looks the contract up in the terminal (class, security, step, scale, position base) and
-  // brings the lots and price up-downs to it; the caller publishes the value.
-  void LookUpInstrument(Instrument& instrument);
+  // Creates the gateway, connects it and subscribes to orders and trades.
+  void ConnectGateway();
+  // The two status labels from the library's state.
+  void ShowConnectionState();
+  // Subscribes to the orders and trades of the class, as after every connection.
+  void Subscribe();
+  // Looks for the configured folder's terminal; when it is found and its build matches, reads
+  // the program's part of it anew and shares it. True when a terminal is being read afterwards.
+  bool FindTerminal();
+  void UseTerminal(const FoundTerminal& found);
+  // The terminal cannot be read any more: it is dropped, and the window says so.
+  void LoseTerminal();
+  // Every second: a terminal that ended or stopped answering is dropped and looked for again;
+  // a library that lost its link is connected again.
+  void WatchTerminal();
+  void ReconnectLibrary();
+  // Looks the contract up in `terminal` (class, security, step, scale, position base) and
+  // brings the lots and price up-downs to it; the caller publishes the value. With no terminal
+  // nothing is looked up, and the value cannot be read with.
+  void LookUpInstrument(Instrument& instrument, const Terminal* terminal);
+  // The quote, position and average labels show nothing until the poller reads them anew.
+  void BlankQuotes();
+  // The two message lines when no terminal problem fills them: the library's problem, if any.
+  void ShowLibraryProblem();
+  // Why a press that would send a transaction sends nothing now; empty when it may send.
+  std::string PressBlocker(bool terminal_readable) const;
   std::string SettingsPath() const;
   char DecimalSeparator() const { return decimal_separator_; }
   std::string PriceText(std::int32_t scaled) const;
@@ -68,6 +99,7 @@ class TForm1 {
   void WMHotKey(std::uintptr_t identifier);
   // A press that sends nothing says why on the first tab (never in a box per press).
   void ShowPressRefusal(const std::string& why);
+  // Registers the ten keys; says which the system refused.
   void RegisterHotkeys();
   void UnregisterHotkeys();
   void StartPoller();
@@ -99,6 +131,15 @@ class TForm1 {
   std::unique_ptr<platform::Window> window_;
   MainControls controls_;
   SharedState state_;
+  // Where the terminal's and the library's events are told; nobody decides from it.
+  Journal* journal_;
+  // Generations of the terminals found, so that an instrument is read only in its own.
+  std::uint64_t terminal_generations_ = 0;
+  // The library's link to the terminal, as its events and calls last said.
+  bool dll_connected_ = false;
+  // A terminal was read and then lost; it is being looked for again.
+  bool terminal_lost_ = false;
+  platform::Timer watch_timer_{kWatchIntervalMs};
   platform::CriticalSection ReplyLock;
   std::unique_ptr<TQuik> Quik;
   // The two worker threads go first at shutdown: both use the gateway and the window.

@@ -3,8 +3,7 @@
 #include <mutex>
 #include <utility>
 
-#include "reader/quote_readers.h"
-#include "reader/trade_readers.h"
+#include "reader/terminal_snapshot.h"
 #include "trading/exit_orders.h"
 
 namespace velkor {
@@ -62,7 +61,12 @@ void TTaketread::Execute(platform::Thread& thread) {
 }
 
 void TTaketread::Cycle(const Sleep& sleep) {
-  const std::shared_ptr<const Instrument> instrument = state_.Instrument.Snapshot();
+  // One reading for the whole cycle: the terminal's memory is read once, in blocks.
+  const TerminalSnapshot snapshot = TakeSnapshot(state_);
+  // No terminal is being read, or the instrument belongs to another: nothing is decided.
+  if (!snapshot) return;
+  const std::shared_ptr<const Instrument>& instrument = snapshot.instrument;
+  const Reading reading(*snapshot.terminal);
   bool stop_on = false;
   bool take_on = false;
   {
@@ -72,13 +76,16 @@ void TTaketread::Cycle(const Sleep& sleep) {
   }
   // An open position whose average price the trades do not give (0: they are not all in the
   // terminal's table) has no price to place exits from; such a step waits for a known one.
+  // A reading that failed says nothing about the position, not even that it is flat.
   if (stop_on) {
-    ReadPosition(*instrument);
-    if (!PositionWithoutPrice()) Finish(StopStep(*instrument, ReadQuotes(*instrument)), sleep);
+    if (!ReadPosition(reading, *instrument)) return;
+    const Quotes quotes = ReadQuotes(reading, *instrument);
+    if (reading.Failed()) return;
+    if (!PositionWithoutPrice()) Finish(StopStep(*instrument, quotes), sleep);
   }
   if (take_on) {
-    ReadPosition(*instrument);
-    if (!PositionWithoutPrice()) Finish(TakeStep(*instrument), sleep);
+    if (!ReadPosition(reading, *instrument)) return;
+    if (!PositionWithoutPrice()) Finish(TakeStep(*snapshot.terminal, *instrument), sleep);
   }
 }
 
@@ -86,24 +93,16 @@ bool TTaketread::PositionWithoutPrice() const {
   return Position != 0 && AvgPrice <= 0;
 }
 
-void TTaketread::ReadPosition(const Instrument& instrument) {
-  const platform::ProcessMemory* process = state_.QuikProcess.get();
-  Position = SumTrades(process, instrument.SecIndex, state_.LayoutIndex, instrument.PositionBase);
-  AvgPrice = ReadAveragePrice(process, instrument.SecIndex, Position, state_.LayoutIndex,
-                              instrument.PriceStep);
+bool TTaketread::ReadPosition(const Reading& reading, const Instrument& instrument) {
+  Position = reading.TradeSum(instrument, instrument.PositionBase);
+  AvgPrice = reading.AveragePrice(instrument, Position);
+  return !reading.Failed();
 }
 
-TTaketread::Quotes TTaketread::ReadQuotes(const Instrument& instrument) const {
-  const platform::ProcessMemory* process = state_.QuikProcess.get();
-  const int layout = state_.LayoutIndex;
-  if (state_.QuotesFromBook.load() == 1) {
-    const BookQuotes book = ReadBookQuotes(process, instrument.SecIndex, layout);
-    return {book.bid, book.offer};
-  }
-  return {
-      ReadTableQuote(process, instrument.ClassIndex, instrument.SecIndex, state_.BidColumn, layout),
-      ReadTableQuote(process, instrument.ClassIndex, instrument.SecIndex, state_.OfferColumn,
-                     layout)};
+TTaketread::Quotes TTaketread::ReadQuotes(const Reading& reading,
+                                          const Instrument& instrument) const {
+  const BookQuotes quotes = reading.BestQuotes(instrument, state_.QuotesFromBook.load() == 1);
+  return {quotes.bid, quotes.offer};
 }
 
 TransactionValues TTaketread::Values(const Instrument& instrument) const {
@@ -157,7 +156,8 @@ TTaketread::StepResult TTaketread::StopStep(const Instrument& instrument, const 
   return {};
 }
 
-TTaketread::StepResult TTaketread::TakeStep(const Instrument& instrument) {
+TTaketread::StepResult TTaketread::TakeStep(const Terminal& terminal,
+                                            const Instrument& instrument) {
   const TransactionValues values = Values(instrument);
   {
     const ExitOrderContext context{values, instrument.PriceScale, clock_()};
@@ -199,7 +199,9 @@ TTaketread::StepResult TTaketread::TakeStep(const Instrument& instrument) {
     if (TakePending != 0 || TakeAllowed != 1 || held) return {};
   }
 
-  ReadPosition(instrument);
+  // A reading of its own: the cycle's may be older than the side's state just looked at.
+  const Reading fresh(terminal);
+  if (!ReadPosition(fresh, instrument)) return {};
   const ExitOrderContext context{values, instrument.PriceScale, clock_()};
   std::lock_guard lock(reply_lock_);
   // The side may have changed while the lock was free; it is looked at afresh.

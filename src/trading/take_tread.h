@@ -21,6 +21,7 @@
 #include "platform/sync.h"
 #include "platform/system.h"
 #include "platform/thread.h"
+#include "reader/terminal.h"
 #include "state/shared_state.h"
 
 namespace velkor {
@@ -139,11 +140,12 @@ class TTaketread {
   };
 
   void Execute(platform::Thread& thread);
-  void ReadPosition(const Instrument& instrument);
+  // False when the reading failed: the terminal cannot be read, and nothing is known.
+  bool ReadPosition(const Reading& reading, const Instrument& instrument);
   bool PositionWithoutPrice() const;
-  Quotes ReadQuotes(const Instrument& instrument) const;
+  Quotes ReadQuotes(const Reading& reading, const Instrument& instrument) const;
   StepResult StopStep(const Instrument& instrument, const Quotes& quotes);
-  StepResult TakeStep(const Instrument& instrument);
+  StepResult TakeStep(const Terminal& terminal, const Instrument& instrument);
   void Finish(const StepResult& result, const Sleep& sleep);
   TransactionValues Values(const Instrument& instrument) const;
 

@@ -33,6 +33,7 @@ check() {
 }
 
 contains() { grep -qF -- "$2" <<<"$1"; }
+lacks() { ! contains "$1" "$2"; }
 
 velkor_pid=""
 start_velkor() {
@@ -100,6 +101,9 @@ red_text() {
   import -window "$xid" -crop "${w}x${h}+${x}+${y}" +repage -depth 8 txt:- 2>/dev/null |
     awk -F'[(),]' 'NR > 1 && $3 > 150 && $4 < 90 && $5 < 90 { red++ } END { exit !(red > 0) }'
 }
+
+# not_red TITLE TEXT: the control showing TEXT is there and drawn without red.
+not_red() { window_shows "$1" "$2" && ! red_text "$1" "$2"; }
 
 # set_line FILE N TEXT: replaces line N of a CR LF text file.
 set_line() { sed -i "$2s/.*/$3\r/" "$1"; }
@@ -205,6 +209,14 @@ journal_line_matches() {
 shot() {
   sleep 0.3
   screenshot "$1"
+}
+
+# kill_terminal: the practice terminal ends at once, as a crash or a kill would end it, with no
+# goodbye to its links.
+kill_terminal() {
+  [ -n "$terminal_pid" ] && kill -9 "$terminal_pid" 2>/dev/null
+  wait "$terminal_pid" 2>/dev/null || true
+  terminal_pid=""
 }
 
 # exited PID: the process has ended (one that only waits to be reaped counts as ended).

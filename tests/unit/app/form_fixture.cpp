@@ -21,7 +21,7 @@ Terminal& FormFixture::RunTerminal(int layout, platform::FileVersion file_versio
   image.AddColumn("offer", image::ColumnType::kDouble, 5);
   // Shared with the fake system, which hands it out as the terminal's memory.
   std::shared_ptr<const platform::ProcessMemory> memory(terminal, &terminal->memory);
-  system().AddProcess("InfoClass", kTerminalWindow, kTerminalProcess, memory);
+  system().AddProcess("InfoClass", kTerminalWindow, kTerminalProcess, memory, kTerminalExe);
   system().file_versions[kTerminalExe] = file_version;
   return *terminal;
 }

@@ -56,6 +56,12 @@ class FormFixture {
   Terminal& RunTerminal(int layout, platform::FileVersion file_version,
                         const std::string& version_text);
 
+  // The library beside the program is missing or broken: its table has no functions.
+  void BreakLibrary(Trans2QuikProblem problem) {
+    api_ = {};
+    api_.problem = problem;
+  }
+
   TForm1& Start() {
     form = std::make_unique<TForm1>(backend, api_);
     backend.RunUntilIdle();

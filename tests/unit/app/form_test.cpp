@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "reader/terminal.h"
 #include "trading/take_tread.h"
 #include "unit/app/form_fixture.h"
 
@@ -19,12 +20,11 @@ TEST_F(FormTest, WithoutTerminalTheWindowOpensAndSaysSo) {
   EXPECT_EQ(window().Caption(), "Velkor(");
   EXPECT_FALSE(c().Button1.Enabled());
   EXPECT_EQ(c().Label15.Caption(), "Не запущен квик.");
-  EXPECT_EQ(c().Label16.Caption(), "Запустите квик и перезапустите программу.");
+  EXPECT_EQ(c().Label16.Caption(), "Программа ждёт его запуска.");
   EXPECT_EQ(c().Label13.Caption(), "Квик не найден");
   EXPECT_EQ(c().Label13.GetFont().color, platform::kRed200);
   EXPECT_EQ(c().Label14.Caption(), "Квик не подключен");
-  EXPECT_EQ(form->State().QuikWindow, 0u);
-  EXPECT_EQ(form->State().QuikProcess, nullptr);
+  EXPECT_EQ(form->State().QuikTerminal.Snapshot(), nullptr);
   EXPECT_EQ(form->State().Instrument.Snapshot()->PriceScale, 0);
   EXPECT_EQ(window().Left(), kDesignedLeft);
   EXPECT_EQ(window().Top(), kDesignedTop);
@@ -47,8 +47,12 @@ TEST_F(FormTest, ReadyTerminalGivesCaptionIndexesStepScaleAndPositionBase) {
   EXPECT_EQ(instrument->BaseContract, "ED");
   EXPECT_EQ(instrument->ClassIndex, 0);
   EXPECT_EQ(instrument->SecIndex, 1);
-  EXPECT_EQ(form->State().BidColumn, 0);
-  EXPECT_EQ(form->State().OfferColumn, 1);
+  const auto read = form->State().QuikTerminal.Snapshot();
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(read->Window(), kTerminalWindow);
+  EXPECT_EQ(read->BidColumn(), 0);
+  EXPECT_EQ(read->OfferColumn(), 1);
+  EXPECT_EQ(instrument->TerminalGeneration, read->Generation());
   EXPECT_EQ(instrument->PriceStep, 1);
   EXPECT_EQ(instrument->PriceScale, 10000);
   EXPECT_EQ(instrument->PositionBase, 1);
@@ -74,7 +78,8 @@ TEST_P(StartupMismatch, EndsWithTheMismatchTexts) {
   EXPECT_FALSE(c().Button1.Enabled());
   EXPECT_EQ(c().Label15.Caption(), "Не совпали версии квика");
   EXPECT_EQ(c().Label16.Caption(), "Проверте какая копия квиа запущена");
-  EXPECT_NE(form->State().QuikProcess, nullptr);
+  // A terminal whose memory does not read as its build's is never read.
+  EXPECT_EQ(form->State().QuikTerminal.Snapshot(), nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -118,8 +123,9 @@ TEST_F(FormTest, StatusLabelsFollowTheLibraryAndItsEvents) {
   EXPECT_EQ(c().Label14.GetFont().color, platform::kRed200);
   status(11);
   EXPECT_EQ(c().Label13.Caption(), "Квик не найден");
-  EXPECT_EQ(c().Button1.Caption(), "Запуск");
-  EXPECT_FALSE(c().Timer1.Enabled());
+  // Still started: the keys stay registered, so the button and the caption timer say so.
+  EXPECT_EQ(c().Button1.Caption(), "Остановка");
+  EXPECT_TRUE(c().Timer1.Enabled());
   for (std::int32_t ignored : {0, 7, 12, 99})
     status(ignored);
   EXPECT_EQ(c().Label13.Caption(), "Квик не найден");
@@ -128,7 +134,9 @@ TEST_F(FormTest, StatusLabelsFollowTheLibraryAndItsEvents) {
   status(10);
   EXPECT_EQ(c().Label14.Caption(), "Квик подключен");
   EXPECT_EQ(c().Label13.Caption(), "Квик найден");
-  EXPECT_EQ(c().Label13.GetFont().color, platform::kRed200);  // the colour stays
+  // A link that is back is no longer red.
+  EXPECT_EQ(c().Label13.GetFont().color, platform::kBlack);
+  EXPECT_EQ(c().Label14.GetFont().color, platform::kBlack);
 }
 
 TEST_F(FormTest, BothExitsStartSwitchedOffWhateverTheFileSays) {

@@ -93,12 +93,12 @@ class ExitFixture {
     security = image.AddSecurity(futures, "RIZ1", 1, 0);
     bid_column = image.AddColumn("bid", image::ColumnType::kInteger, 3);
     offer_column = image.AddColumn("offer", image::ColumnType::kDouble, 5);
-    state.QuikProcess = std::shared_ptr<const platform::ProcessMemory>(&memory, [](auto*) {});
-    state.LayoutIndex = 30;
+    auto terminal = std::make_shared<Terminal>(
+        0x7000, 4242, std::shared_ptr<const platform::ProcessMemory>(&memory, [](auto*) {}), 30, 1);
+    terminal->SetQuoteColumns(bid_column, offer_column);
+    state.QuikTerminal.Publish(terminal);
     state.ClassCode = "SPBFUT";
     state.Account = "ACC1";
-    state.BidColumn = bid_column;
-    state.OfferColumn = offer_column;
     Instrument riz1;
     riz1.SecCode = "RIZ1";
     riz1.BaseContract = "RTS";
@@ -106,6 +106,7 @@ class ExitFixture {
     riz1.SecIndex = security;
     riz1.PriceStep = 1;
     riz1.PriceScale = 1;
+    riz1.TerminalGeneration = 1;
     state.Instrument.Publish(riz1);
     engine = std::make_unique<TTaketread>(
         state, sink, lock, [this] { return now; }, ',');

@@ -40,6 +40,8 @@ class TradingForm : public FormFixture {
     t.image.AddPosition("ACC1", "EDZ1", -2);
     t.image.AddOrder({1234567890, 1});
     system().foreground = kTerminalWindow;
+    // The library is connected to the terminal: presses may send.
+    Fake().dll_connected_result = kTrans2QuikDllConnected;
   }
 
   // Starts the window and trading, and waits for the poller's first quotes.

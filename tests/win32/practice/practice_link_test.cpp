@@ -282,7 +282,11 @@ void ConnectionEventsFollowTheLinks(TerminalProcess& terminal) {
 
   recorder.Take();
   CHECK_EQ(control.Command("dll restore").back(), "OK");
-  CHECK_MSG(state_within(10, 3000), "event 10 when it is restored");
+  // A lost link stays lost until the program connects again.
+  CHECK_MSG(!state_within(10, 1000), "no event 10 without a new CONNECT");
+  CHECK_EQ(library.DllState(), 11);
+  CHECK_EQ(library.Connect(terminal.folder()), 0);
+  CHECK_MSG(state_within(10, 3000), "event 10 once connected again");
   CHECK(state_within(8, 1000));
   CHECK_EQ(library.DllState(), 10);
   CHECK_EQ(library.QuikState(), 8);
@@ -326,11 +330,16 @@ void DeadTerminalIsNoticedWithinASecond(TerminalProcess& terminal) {
   CHECK(library.Send(NewOrder(4001, false, 140000)) != 0);
   CHECK_MSG(Clock::now() - send_start < std::chrono::milliseconds(100), "a send does not wait");
 
-  // A terminal started again in the folder is found again by itself.
+  // A terminal started again in the folder is not found by the library itself: the program
+  // connects again.
   TerminalProcess again(terminal.folder(), L"--paused");
   CHECK(again.WaitReady(20000));
-  CHECK_MSG(recorder.WaitUntil([](const std::vector<Event>& e) { return HasStatus(e, 10); }, 5000),
-            "the library reconnects to the new terminal");
+  CHECK_MSG(!recorder.WaitUntil([](const std::vector<Event>& e) { return HasStatus(e, 10); }, 1000),
+            "no reconnecting by itself");
+  CHECK_EQ(library.DllState(), 11);
+  CHECK_EQ(library.Connect(terminal.folder()), 0);
+  CHECK_MSG(recorder.WaitUntil([](const std::vector<Event>& e) { return HasStatus(e, 10); }, 3000),
+            "connected again to the new terminal");
   CHECK_EQ(library.DllState(), 10);
 
   const auto disconnect_start = Clock::now();

@@ -14,6 +14,7 @@
 #include "reader/known_builds.h"
 #include "reader/lookups.h"
 #include "reader/quote_readers.h"
+#include "reader/terminal.h"
 #include "reader/terminal_discovery.h"
 #include "reader/trade_readers.h"
 
@@ -141,10 +142,46 @@ void ReadsTheTerminalOfAnotherProcess(int layout) {
   CheckEqual(ReadAveragePrice(p, sec_index, position, layout, 10), 145630, "average price" + at);
   CheckEqual(FindLastActiveOrder(p, "RIZ1", layout), 102.0, "last active order" + at);
 
+  // The terminal as Velkor finds it: by its folder's executable, read in blocks with the same
+  // values as field by field.
+  const auto windows = system.FindTopLevelWindows("InfoClass");
+  Check(windows.size() == 1 && windows[0] == window, "every InfoClass window listed" + at);
+  const auto image = system.ProcessImagePath(host.pid());
+  const std::string host_exe = Narrow(OwnFolder() + L"reader_image_host.exe");
+  Check(image && system.SameFile(*image, host_exe), "the process's executable" + at);
+  std::string shouting = host_exe;
+  for (char& c : shouting)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  Check(system.SameFile(shouting, host_exe), "the same file in other letters" + at);
+  Check(!system.SameFile(Narrow(OwnFolder() + L"reader_win32_test.exe"), host_exe),
+        "another file" + at);
+  const auto region = terminal->Region((*KnownLayoutRow(layout))[kVersionTextAt]);
+  Check(region && region->readable, "the fixed tables lie in a readable region" + at);
+  Check(!terminal->Ended(), "the process runs" + at);
+  const Terminal found(window, host.pid(), terminal, layout, 1);
+  for (const bool fields : {true, false}) {
+    BlockSizes sizes;
+    sizes.fields_only = fields;
+    const Reading r(found, sizes);
+    Instrument riz;
+    riz.SecCode = "RIZ1";
+    riz.SecIndex = kRiz1;
+    riz.PriceStep = 10;
+    const std::string way = fields ? " field by field" : " in blocks";
+    CheckEqual(r.TradeSum(riz, 0), 4, "sum of trades" + way + at);
+    CheckEqual(r.AveragePrice(riz, r.Position(riz, kAccount)), 145630, "average" + way + at);
+    CheckEqual(r.LastActiveOrder(riz), 102.0, "last active order" + way + at);
+    Check(!r.Failed(), "the reading succeeds" + way + at);
+  }
+
   Check(host.Close(), "image host ends when its window closes" + at);
   // The handle outlives the process; every read through it fails.
   Check(ReadTerminalVersion(p, layout).empty(), "no version from an ended process" + at);
   CheckEqual(FindClassIndex(p, "SPBFUT", layout), -1, "no class from an ended process" + at);
+  Check(terminal->Ended(), "the process is seen to have ended" + at);
+  const Reading after(found);
+  after.VersionText();
+  Check(after.Failed(), "a reading of an ended process fails" + at);
 }
 
 // The first page at or above `from` that cannot be read while the page below it can. Wine reads

@@ -1,15 +1,18 @@
 #pragma once
 // TDataTread: the market-data poller. Every 100 ms it reads the selected contract's best bid
-// and offer, the net position and the position's average price out of the terminal and, when
-// any of them changed since it last published, hands all four to the window thread, waiting
-// until they are shown. The first reading is published whatever it holds, so the labels are
-// filled at once, and so is the first reading of a newly selected contract, whatever the
-// previous one showed. A publication the window refuses (it is being destroyed) ends the poller.
+// and offer, the net position and the position's average price out of the terminal, in one
+// reading, and, when any of them changed since it last published, hands all four to the window
+// thread, waiting until they are shown. The first reading is published whatever it holds, so the
+// labels are filled at once, and so is the first reading of a newly selected contract (or of a
+// terminal found anew), whatever the previous one showed. While the terminal cannot be read
+// nothing is published: a reading that failed tells nothing. A publication the window refuses
+// (it is being destroyed) ends the poller.
 
 #include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "platform/thread.h"
 #include "state/instrument.h"
@@ -27,9 +30,11 @@ struct PolledValues {
   friend bool operator==(const PolledValues&, const PolledValues&) = default;
 };
 
-// Reads the four values for `instrument` with the connection facts and the quote source of
-// `state`; the average price is rebuilt for the position just read.
-PolledValues ReadPolledValues(const SharedState& state, const Instrument& instrument);
+// One reading of the four values for the instrument of `state`, in the terminal of `state` and
+// by its quote source; the average price is rebuilt for the position just read. Nothing when the
+// terminal cannot be read. `instrument` is set to the instrument read for.
+std::optional<PolledValues> ReadPolledValues(const SharedState& state,
+                                             std::shared_ptr<const Instrument>& instrument);
 
 class TDataTread {
  public:
