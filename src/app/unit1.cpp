@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "app/instrument_table.h"
 #include "app/settings_file.h"
@@ -20,6 +21,12 @@ namespace {
 constexpr const char* kStart = "Запуск";
 constexpr const char* kStop = "Остановка";
 
+// Posted once the window is up, to show what the settings file could not give.
+constexpr std::uint32_t WM_SETTINGSREPORT = platform::kWmUser + 21;
+
+// The journal's folder beside the program.
+constexpr const char* kLogFolder = "logs";
+
 }  // namespace
 
 TForm1::TForm1(platform::Backend& backend, const Trans2QuikApi& api)
@@ -27,7 +34,13 @@ TForm1::TForm1(platform::Backend& backend, const Trans2QuikApi& api)
       system_(backend.GetSystem()),
       api_(api),
       decimal_separator_(system_.DecimalSeparator()),
-      window_(backend.CreateMainWindow()) {
+      window_(backend.CreateMainWindow()),
+      journal_(system_.ExecutableFolder() + kLogFolder) {
+  // The journal tells the window from whatever thread records; the window thread shows it.
+  window_->SetHandler(WM_JOURNAL, [this](std::uintptr_t, std::intptr_t) { journal_view_.Pull(); });
+  journal_.SetWake([this] { window_->Post(WM_JOURNAL); });
+  window_->SetHandler(WM_SETTINGSREPORT,
+                      [this](std::uintptr_t, std::intptr_t) { ShowSettingsMessage(); });
   window_->SetCaption(kDesignedCaption);
   window_->SetSize(kWindowWidth, kWindowHeight);
   window_->SetPosition(kDesignedLeft, kDesignedTop);
@@ -45,6 +58,7 @@ TForm1::~TForm1() {
   StopTaketread();
   Taketread.reset();
   Quik.reset();
+  journal_.SetWake({});
 }
 
 std::string TForm1::SettingsPath() const {
@@ -66,19 +80,25 @@ void TForm1::WireHandlers() {
   c.RadioButton2.OnClick = [this] { QuotesSourceClick(); };
   for (platform::UpDown* updown : c.PriceUpDowns) {
     updown->Associate().OnChange = [this, updown] { PriceBoxChange(*updown); };
+    updown->Associate().OnType = [this, updown] { PriceBoxTyped(*updown); };
     updown->Associate().OnCommit = [this, updown] { PriceBoxCommit(*updown); };
   }
+  c.Edit4.OnType = [this] { LotsTyped(); };
   c.Edit4.OnCommit = [this] { LotsCommit(); };
+  for (platform::HotKey* hotkey : c.HotKeys)
+    hotkey->OnChange = [this] { ShowCommandsWithoutKey(); };
   WireTradingHandlers();
   WireExitHandlers();
 }
 
 void TForm1::FormCreate() {
   auto& c = controls_;
-  ReadSettingsFile(SettingsPath(), c, *window_, system_);
+  journal_.Record({JournalKind::kNotice, "Velkor запущен", system_.ExecutableFolder()});
+  settings_report_ = ReadSettingsFile(SettingsPath(), c, *window_, system_);
+  ReportSettings();
   state_.QuikFolder = c.LabeledEdit1.Text();
 
-  Quik = std::make_unique<TQuik>(api_, backend_.CreateChildWindow(*window_), system_);
+  Quik = std::make_unique<TQuik>(api_, backend_.CreateChildWindow(*window_), system_, &journal_);
   Quik->QuikPath = state_.QuikFolder;
   Quik->OnStatus = [this](TQuik&, std::int32_t aEvent, std::int32_t, const std::string&) {
     OnStatusChange(aEvent);
@@ -168,6 +188,10 @@ void TForm1::LookUpInstrument(Instrument& instrument) {
   instrument.PriceStep = ReadPriceStep(process, instrument.SecIndex, layout);
   const int decimals = ReadPriceDecimals(process, instrument.SecIndex, layout);
   c.UpDown1.SetMax(instrument.MaxLots);
+  // The lots box never shows more than the contract's largest order.
+  if (c.UpDown1.Position() > instrument.MaxLots && instrument.MaxLots >= c.UpDown1.Min()) {
+    c.UpDown1.SetPosition(instrument.MaxLots);
+  }
   for (platform::UpDown* updown : c.PriceUpDowns)
     updown->SetIncrement(instrument.PriceStep);
   instrument.PriceScale = PriceScaleForDecimals(decimals);
@@ -181,10 +205,66 @@ void TForm1::LookUpInstrument(Instrument& instrument) {
 }
 
 void TForm1::FormDestroy() {
+  SaveSettings();
+  StopPoller();
+}
+
+void TForm1::SaveSettings() {
+  if (settings_backup_due_) {
+    // The trader's file is not overwritten before it is kept.
+    if (const auto error = KeepSettingsBackup(SettingsPath())) {
+      system_.ShowError(*error + ". Настройки не записаны.");
+      return;
+    }
+    settings_backup_due_ = false;
+    journal_.Record({JournalKind::kNotice,
+                     std::string("Прежний файл настроек сохранён как ") + kSettingsFileName +
+                         kSettingsBackupSuffix,
+                     SettingsPath() + kSettingsBackupSuffix});
+  }
   if (const auto error = WriteSettingsFile(SettingsPath(), controls_, *window_, system_)) {
     system_.ShowError(*error);
   }
-  StopPoller();
+}
+
+void TForm1::ReportSettings() {
+  const SettingsReport& report = settings_report_;
+  settings_backup_due_ = report.NeedsBackup();
+  if (!report.found) {
+    journal_.Record({JournalKind::kNotice,
+                     std::string("Файла настроек ") + kSettingsFileName +
+                         " нет: всё по умолчанию, у команд нет клавиш",
+                     SettingsPath()});
+  }
+  for (const SettingsProblem& problem : report.problems)
+    journal_.Record({JournalKind::kNotice, ProblemText(problem), ""});
+  ShowCommandsWithoutKey();
+  if (!report.problems.empty()) window_->Post(WM_SETTINGSREPORT);
+}
+
+void TForm1::ShowSettingsMessage() {
+  std::string text = std::string("Настройки из ") + kSettingsFileName + " взяты не все:\n";
+  for (const SettingsProblem& problem : settings_report_.problems)
+    text += "\n" + ProblemText(problem);
+  std::string without_key;
+  for (std::size_t i = 0; i < std::size(controls_.HotKeys); ++i) {
+    if (controls_.HotKeys[i]->Code() != 0) continue;
+    without_key += std::string(without_key.empty() ? "" : ", ") + "«" + kCommandNames[i] + "»";
+  }
+  if (!without_key.empty()) text += "\n\nНет клавиши у команд: " + without_key + ".";
+  text += std::string("\n\nПрежде чем Velkor запишет настройки, файл будет сохранён как ") +
+          kSettingsFileName + kSettingsBackupSuffix + ".";
+  system_.ShowMessage(text);
+}
+
+void TForm1::ShowCommandsWithoutKey() {
+  for (std::size_t i = 0; i < std::size(controls_.HotKeys); ++i) {
+    const platform::Color color =
+        controls_.HotKeys[i]->Code() == 0 ? platform::kRed200 : platform::kBlack;
+    for (platform::Label* caption : controls_.HotKeyCaptions[i]) {
+      if (caption && caption->GetFont().color != color) caption->SetFontColor(color);
+    }
+  }
 }
 
 void TForm1::ShowQuikNotFound() {
@@ -241,9 +321,7 @@ void TForm1::Button1Click() {
 }
 
 void TForm1::Button3Click() {
-  if (const auto error = WriteSettingsFile(SettingsPath(), controls_, *window_, system_)) {
-    system_.ShowError(*error);
-  }
+  SaveSettings();
 }
 
 void TForm1::Button4Click() {
@@ -267,30 +345,40 @@ void TForm1::PriceBoxChange(platform::UpDown& updown) {
   updown.Associate().SetText(PriceText(updown.Position()));
 }
 
-void TForm1::PriceBoxCommit(platform::UpDown& updown) {
-  // A typed price becomes the nearest whole number of scaled units within the range; text that
-  // is not a price puts the current distance back.
-  // A distance taken this way reaches whoever follows the up-down, as an arrow click's would.
+void TForm1::PriceBoxTyped(platform::UpDown& updown) {
+  // A typed price counts at once, as the nearest whole number of scaled units within the range;
+  // the box keeps what is being typed. Text that is not a price (yet) changes nothing. A
+  // distance taken this way reaches whoever follows the up-down, as an arrow click's would.
   const std::int32_t scale = state_.Instrument.Snapshot()->PriceScale;
-  const std::int16_t before = updown.Position();
-  if (const auto price = ParseNumber(updown.Associate().Text(), DecimalSeparator())) {
-    const double units = std::nearbyint(*price * (scale == 0 ? 1 : scale));
-    if (std::isfinite(units) && std::fabs(units) < 1e9) {
-      updown.SetPosition(static_cast<int>(std::clamp<double>(units, updown.Min(), updown.Max())));
-    }
-  }
+  const auto price = ParseNumber(updown.Associate().Text(), DecimalSeparator());
+  if (!price) return;
+  const double units = std::nearbyint(*price * (scale == 0 ? 1 : scale));
+  if (!std::isfinite(units) || std::fabs(units) >= 1e9) return;
+  const int position = static_cast<int>(std::clamp<double>(units, updown.Min(), updown.Max()));
+  if (position == updown.Position()) return;
+  updown.TakeTypedPosition(position);
+  if (updown.OnClick) updown.OnClick();
+}
+
+void TForm1::PriceBoxCommit(platform::UpDown& updown) {
+  // What was typed has counted already; the box now shows it as the distance it became (or
+  // the distance it kept, for text that is not a price).
   PriceBoxChange(updown);
-  if (updown.Position() != before && updown.OnClick) updown.OnClick();
+}
+
+void TForm1::LotsTyped() {
+  // Typed lots count at once, held to the range, when they read as a whole number.
+  auto& c = controls_;
+  const auto lots = ParseNumber(c.Edit4.Text(), DecimalSeparator());
+  if (!lots || !std::isfinite(*lots) || std::fabs(*lots) >= 1e9 || *lots != std::floor(*lots)) {
+    return;
+  }
+  c.UpDown1.TakeTypedPosition(
+      static_cast<int>(std::clamp<double>(*lots, c.UpDown1.Min(), c.UpDown1.Max())));
 }
 
 void TForm1::LotsCommit() {
   auto& c = controls_;
-  if (const auto lots = ParseNumber(c.Edit4.Text(), DecimalSeparator())) {
-    if (std::isfinite(*lots) && std::fabs(*lots) < 1e9 && *lots == std::floor(*lots)) {
-      c.UpDown1.SetPosition(
-          static_cast<int>(std::clamp<double>(*lots, c.UpDown1.Min(), c.UpDown1.Max())));
-    }
-  }
   c.Edit4.SetText(std::to_string(c.UpDown1.Position()));
 }
 

@@ -5,7 +5,10 @@
 #include <memory>
 #include <string>
 
+#include "app/journal_view.h"
 #include "app/main_controls.h"
+#include "app/settings_file.h"
+#include "journal/trade_journal.h"
 #include "platform/backend.h"
 #include "platform/sync.h"
 #include "state/shared_state.h"
@@ -31,6 +34,9 @@ class TForm1 {
   MainControls& Controls() { return controls_; }
   SharedState& State() { return state_; }
   TQuik* Gateway() { return Quik.get(); }
+  // The one journal of the run: whatever acts reports to it, from any thread. It outlives the
+  // gateway, the poller and the engine.
+  TradeJournal& TraderJournal() { return journal_; }
   TTaketread* Engine() { return Taketread.get(); }
   platform::CriticalSection& Lock() { return ReplyLock; }
 
@@ -50,6 +56,14 @@ class TForm1 {
   // brings the lots and price up-downs to it; the caller publishes the value.
   void LookUpInstrument(Instrument& instrument);
   std::string SettingsPath() const;
+  // Writes options.ini, keeping a file that could not be read whole as options.ini.bak first;
+  // a failure goes to the error box.
+  void SaveSettings();
+  // Names each setting the file could not give, in the journal and in one message.
+  void ReportSettings();
+  void ShowSettingsMessage();
+  // The captions of commands with no key are red.
+  void ShowCommandsWithoutKey();
   char DecimalSeparator() const { return decimal_separator_; }
   std::string PriceText(std::int32_t scaled) const;
 
@@ -60,13 +74,17 @@ class TForm1 {
   void Timer1Timer();
   void QuotesSourceClick();
   void PriceBoxChange(platform::UpDown& updown);
+  void PriceBoxTyped(platform::UpDown& updown);
   void PriceBoxCommit(platform::UpDown& updown);
+  void LotsTyped();
   void LotsCommit();
 
   // Hotkey commands, the market-data poller and the instrument change (unit1_trading.cpp).
   void WireTradingHandlers();
   void WMHotKey(std::uintptr_t identifier);
-  // A press that sends nothing says why on the first tab (never in a box per press).
+  // A press that sends nothing says why on the first tab (never in a box per press), in red
+  // until the next press, and in the journal. The text's part up to its first colon goes on
+  // the first red line, the rest on the second.
   void ShowPressRefusal(const std::string& why);
   void RegisterHotkeys();
   void UnregisterHotkeys();
@@ -100,6 +118,12 @@ class TForm1 {
   MainControls controls_;
   SharedState state_;
   platform::CriticalSection ReplyLock;
+  // Before everything that reports to it, so that it goes after them.
+  TradeJournal journal_;
+  JournalView journal_view_{journal_, controls_};
+  SettingsReport settings_report_;
+  // The file could not be read whole and has not been kept as options.ini.bak yet.
+  bool settings_backup_due_ = false;
   std::unique_ptr<TQuik> Quik;
   // The two worker threads go first at shutdown: both use the gateway and the window.
   std::unique_ptr<TDataTread> DataTread;
