@@ -207,6 +207,7 @@ void TForm1::LookUpInstrument(Instrument& instrument) {
 void TForm1::FormDestroy() {
   SaveSettings();
   StopPoller();
+  journal_.Record({JournalKind::kNotice, "Velkor закрыт", ""});
 }
 
 void TForm1::SaveSettings() {
@@ -238,20 +239,27 @@ void TForm1::ReportSettings() {
   }
   for (const SettingsProblem& problem : report.problems)
     journal_.Record({JournalKind::kNotice, ProblemText(problem), ""});
+  if (const std::string none = CommandsWithoutKey(); !none.empty())
+    journal_.Record({JournalKind::kNotice, "Нет клавиши у команд: " + none, ""});
   ShowCommandsWithoutKey();
   if (!report.problems.empty()) window_->Post(WM_SETTINGSREPORT);
+}
+
+std::string TForm1::CommandsWithoutKey() const {
+  std::string names;
+  for (std::size_t i = 0; i < std::size(controls_.HotKeys); ++i) {
+    if (controls_.HotKeys[i]->Code() != 0) continue;
+    names += std::string(names.empty() ? "" : ", ") + "«" + kCommandNames[i] + "»";
+  }
+  return names;
 }
 
 void TForm1::ShowSettingsMessage() {
   std::string text = std::string("Настройки из ") + kSettingsFileName + " взяты не все:\n";
   for (const SettingsProblem& problem : settings_report_.problems)
     text += "\n" + ProblemText(problem);
-  std::string without_key;
-  for (std::size_t i = 0; i < std::size(controls_.HotKeys); ++i) {
-    if (controls_.HotKeys[i]->Code() != 0) continue;
-    without_key += std::string(without_key.empty() ? "" : ", ") + "«" + kCommandNames[i] + "»";
-  }
-  if (!without_key.empty()) text += "\n\nНет клавиши у команд: " + without_key + ".";
+  if (const std::string none = CommandsWithoutKey(); !none.empty())
+    text += "\n\nНет клавиши у команд: " + none + ".";
   text += std::string("\n\nПрежде чем Velkor запишет настройки, файл будет сохранён как ") +
           kSettingsFileName + kSettingsBackupSuffix + ".";
   system_.ShowMessage(text);

@@ -64,6 +64,8 @@ class TForm1 {
   void ShowSettingsMessage();
   // The captions of commands with no key are red.
   void ShowCommandsWithoutKey();
+  // Their names, as «…», «…»; empty when every command has a key.
+  std::string CommandsWithoutKey() const;
   char DecimalSeparator() const { return decimal_separator_; }
   std::string PriceText(std::int32_t scaled) const;
 

@@ -179,6 +179,17 @@ TEST_F(FormTest, ATypedExitDistanceReachesTheEngineWithoutEnter) {
   EXPECT_EQ(form->Engine()->ActivationDistance, 70);
 }
 
+TEST_F(FormTest, TheLotsBoxFollowsTheContractsLargestOrder) {
+  WriteSettings(SettingsText({{3, "5"}, {8, "1"}}));  // LKZ1 takes 5 lots
+  RunTerminal(30, kBuild52458, "5.24.0.58");
+  Start();
+  EXPECT_EQ(c().UpDown1.Position(), 5);
+  c().ComboBox1.UserSelect(0);  // RIZ1: at most 3
+  EXPECT_EQ(c().UpDown1.Max(), 3);
+  EXPECT_EQ(c().UpDown1.Position(), 3);
+  EXPECT_EQ(c().Edit4.Text(), "3");
+}
+
 TEST_F(FormTest, PriceBoxesSurviveAScaleOfZero) {
   WriteSettings(SettingsText({{4, "-2"}}));
   Start();
