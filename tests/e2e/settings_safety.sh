@@ -3,9 +3,9 @@
 # file with an unreadable line 5 is named in one message, arms only the keys it names ("a" sends
 # nothing, F2 still buys) and is kept as options.ini.bak before Velkor overwrites it; lots of
 # 99999999 and a take-profit distance of -100 are held to their boxes' ranges, so nothing out of
-# range is sent; a buy while long the full lot sends nothing and says why; a transaction the
-# terminal refuses shows in red, in the journal tab and in the day's log file with the
-# terminal's message.
+# range is sent; the practice folder's own settings place orders that wait in the book; a buy
+# while long the full lot sends nothing and says why; a transaction the terminal refuses shows
+# in red, in the journal tab and in the day's log file with the terminal's message.
 source "$(dirname "$0")/lib.sh"
 trap 'wineserver -k 2>/dev/null || true' EXIT
 title="Velkor("
@@ -30,6 +30,8 @@ practice_options() { # LINE TEXT...
 sent_count() { journal_count "$quik"; }
 position_is() { has_line "$(ctl "$quik" positions)" "SPBFUT RIZ1 $1"; }
 position_at=52,150 # where Velkor shows the position
+# The terminal's live orders, as "SIDE PRICE" a line.
+live_orders_are() { [ "$(ctl "$quik" orders | awk '{ print $3, $4 }')" = "$1" ]; }
 sent_since() { [ "$(sent_count)" -gt "$1" ]; }
 log_has() { grep -qF -- "$1" "$work"/logs/velkor-*.log 2>/dev/null; }
 tab_has() { probe items "$title" | grep -qF -- "$1"; }
@@ -113,17 +115,25 @@ xdotool key F11
 stop_velkor "$title"
 stop_terminal "$quik"
 
-echo "-- a buy while long the full lot; a refused transaction"
+echo "-- the practice folder's own settings: placed orders wait in the book"
 work=$(new_practice_workdir settings_refusals)
 quik="$work/quik"
 start_both
 start_trading
+front "$terminal" "${terminal_blank[@]}"
+xdotool key F4 F5
+check "a placed buy and a placed sell wait in the book" wait_until 5 live_orders_are $'B 149950\nS 150060'
+check "nothing filled" shows_at "$title" "$position_at" 0
+xdotool key F6
+check "cancelled" wait_until 5 live_orders_are ""
+
+echo "-- a buy while long the full lot; a refused transaction"
 ctl "$quik" position SPBFUT RIZ1 1 >/dev/null
 check "long 1 shown" wait_until 5 shows_at "$title" "$position_at" 1
-front "$terminal" "${terminal_blank[@]}"
+sent=$(sent_count)
 xdotool key F2
 sleep 1
-check "the buy sends nothing" test "$(sent_count)" -eq 0
+check "the buy sends nothing" test "$(sent_count)" -eq "$sent"
 check "the window says why, in red" wait_until 3 red_text "$title" "Покупка не отправлена:"
 check "and the reason" window_shows "$title" "длинная позиция 1 не меньше лота 1"
 check "the journal tab says why" \
@@ -133,7 +143,7 @@ shot settings_refusal_red_line
 
 ctl "$quik" server drop >/dev/null
 xdotool key F3
-check "the sell reaches the terminal" journal_line_matches "$quik" 1 \
+check "the sell reaches the terminal" journal_line_matches "$quik" $((sent + 1)) \
   'TRANS_ID=2;ACTION=NEW_ORDER;.*OPERATION=S;PRICE=149980;QUANTITY=1;TYPE=L;'
 check "the refusal shows in red" wait_until 5 red_text "$title" \
   "Нет связи с сервером: транзакция не исполнена"
