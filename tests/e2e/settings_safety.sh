@@ -46,14 +46,7 @@ start_both() {
 }
 
 # close_box: the message box's button, as the trader would press it.
-close_box() {
-  local xid
-  xid=$(x_window "Velkor")
-  for id in $(xdotool search --name '^Velkor$' 2>/dev/null); do xid=$id; done
-  xdotool windowfocus --sync "$xid" 2>/dev/null || true
-  xdotool key --window "$xid" Return
-  wait_until 5 bash -c "! wine '$probe_exe' dump '$box' >/dev/null 2>&1"
-}
+close_box() { probe click "$box" "OK" >/dev/null; }
 
 start_trading() {
   check "started" probe click "$title" "Запуск"
@@ -151,9 +144,7 @@ check "the journal tab has the terminal's message" wait_until 3 tab_has "Нет 
 check "so does the log file" wait_until 3 log_has "Нет связи с сервером"
 shot settings_refusal_terminal
 # The journal tab, as the trader opens it.
-front "$velkor" "${velkor_blank[@]}"
-xdotool mousemove --window "$velkor" 20 12 click 1
-for _ in 1 2 3 4; do xdotool key Right; done
+front "$velkor" 297 10 # the caption of the fifth tab
 sleep 0.5
 check "the newest line is the refusal" \
   bash -c "wine '$probe_exe' items '$title' 2>/dev/null | head -n 1 | grep -qF 'Нет связи с сервером'"
