@@ -22,110 +22,78 @@ SettingRange LotsRange(const MainControls& c) {
   return {c.UpDown1.Min(), choice ? choice->MaxLots : c.UpDown1.Max()};
 }
 
-template <platform::UpDown MainControls::*updown>
-constexpr SettingField UpDownField(int line, const char* name) {
+using Get = std::int32_t (*)(const MainControls&, const Window&);
+using Set = void (*)(MainControls&, Window&, std::int32_t);
+using Range = SettingRange (*)(const MainControls&);
+
+SettingField Field(int line, SettingKind kind, const char* name, Get get, Set set,
+                   Range range = nullptr) {
   SettingField f;
   f.line = line;
-  f.kind = SettingKind::kInteger;
+  f.kind = kind;
   f.name = name;
-  f.get = [](const MainControls& c, const Window&) -> std::int32_t {
-    return (c.*updown).Position();
-  };
-  f.set = [](MainControls& c, Window&, std::int32_t v) { (c.*updown).SetPosition(v); };
-  f.range = [](const MainControls& c) { return RangeOf(c.*updown); };
+  f.get = get;
+  f.set = set;
+  f.range = range;
   return f;
+}
+
+template <platform::UpDown MainControls::*updown>
+SettingField UpDownField(int line, const char* name, Range range = nullptr) {
+  return Field(
+      line, SettingKind::kInteger, name,
+      [](const MainControls& c, const Window&) -> std::int32_t { return (c.*updown).Position(); },
+      [](MainControls& c, Window&, std::int32_t v) { (c.*updown).SetPosition(v); },
+      range ? range : [](const MainControls& c) { return RangeOf(c.*updown); });
 }
 
 template <int index>
-constexpr SettingField HotKeyField(int line) {
-  SettingField f;
-  f.line = line;
-  f.kind = SettingKind::kHotKey;
-  f.name = kCommandNames[index];
-  f.get = [](const MainControls& c, const Window&) -> std::int32_t {
-    return c.HotKeys[index]->Code();
-  };
-  f.set = [](MainControls& c, Window&, std::int32_t v) {
-    c.HotKeys[index]->SetCode(static_cast<std::uint16_t>(v));
-  };
-  return f;
+SettingField HotKeyField(int line) {
+  return Field(
+      line, SettingKind::kHotKey, kCommandNames[index],
+      [](const MainControls& c, const Window&) -> std::int32_t { return c.HotKeys[index]->Code(); },
+      [](MainControls& c, Window&, std::int32_t v) {
+        c.HotKeys[index]->SetCode(static_cast<std::uint16_t>(v));
+      });
 }
 
 template <platform::CheckBox MainControls::*box>
-constexpr SettingField CheckField(int line, const char* name) {
-  SettingField f;
-  f.line = line;
-  f.kind = SettingKind::kFlag;
-  f.name = name;
-  f.get = [](const MainControls& c, const Window&) -> std::int32_t { return (c.*box).Checked(); };
-  f.set = [](MainControls& c, Window&, std::int32_t v) { (c.*box).SetChecked(v != 0); };
-  return f;
+SettingField CheckField(int line, const char* name) {
+  return Field(
+      line, SettingKind::kFlag, name,
+      [](const MainControls& c, const Window&) -> std::int32_t { return (c.*box).Checked(); },
+      [](MainControls& c, Window&, std::int32_t v) { (c.*box).SetChecked(v != 0); });
 }
 
-constexpr SettingField TextField(int line, const char* name, platform::Edit MainControls::*box) {
-  SettingField f;
-  f.line = line;
-  f.kind = SettingKind::kText;
-  f.name = name;
+SettingField TextField(int line, const char* name, platform::Edit MainControls::*box) {
+  SettingField f = Field(line, SettingKind::kText, name, nullptr, nullptr);
   f.box = box;
   return f;
 }
 
 SettingField Instrument() {
-  SettingField f;
-  f.line = 8;
-  f.kind = SettingKind::kChoice;
-  f.name = "инструмент";
-  f.get = [](const MainControls& c, const Window&) -> std::int32_t {
-    return c.ComboBox1.ItemIndex();
-  };
-  f.set = [](MainControls& c, Window&, std::int32_t v) { c.ComboBox1.SetItemIndex(v); };
-  f.range = [](const MainControls& c) {
-    return SettingRange{-1, static_cast<std::int32_t>(c.ComboBox1.Items().size()) - 1};
-  };
-  return f;
-}
-
-SettingField Lots() {
-  SettingField f = UpDownField<&MainControls::UpDown1>(3, "лот");
-  f.range = LotsRange;
-  return f;
+  return Field(
+      8, SettingKind::kChoice, "инструмент",
+      [](const MainControls& c, const Window&) -> std::int32_t { return c.ComboBox1.ItemIndex(); },
+      [](MainControls& c, Window&, std::int32_t v) { c.ComboBox1.SetItemIndex(v); },
+      [](const MainControls& c) {
+        return SettingRange{-1, static_cast<std::int32_t>(c.ComboBox1.Items().size()) - 1};
+      });
 }
 
 SettingField QuotesFromBook() {
-  SettingField f;
-  f.line = 17;
-  f.kind = SettingKind::kFlag;
-  f.name = "котировки из стакана";
-  f.get = [](const MainControls& c, const Window&) -> std::int32_t {
-    return c.RadioButton1.Checked();
-  };
-  f.set = [](MainControls& c, Window&, std::int32_t v) {
-    (v != 0 ? c.RadioButton1 : c.RadioButton2).SetChecked(true);
-  };
-  return f;
+  return Field(
+      17, SettingKind::kFlag, "котировки из стакана",
+      [](const MainControls& c, const Window&) -> std::int32_t { return c.RadioButton1.Checked(); },
+      [](MainControls& c, Window&, std::int32_t v) {
+        (v != 0 ? c.RadioButton1 : c.RadioButton2).SetChecked(true);
+      });
 }
 
-SettingField WindowTop() {
-  SettingField f;
-  f.line = 19;
-  f.kind = SettingKind::kInteger;
-  f.name = "окно, сверху";
-  f.get = [](const MainControls&, const Window& w) -> std::int32_t { return w.Top(); };
-  f.set = [](MainControls&, Window& w, std::int32_t v) { w.SetPosition(w.Left(), v); };
-  f.range = [](const MainControls&) { return kScreenRange; };
-  return f;
-}
-
-SettingField WindowLeft() {
-  SettingField f;
-  f.line = 20;
-  f.kind = SettingKind::kInteger;
-  f.name = "окно, слева";
-  f.get = [](const MainControls&, const Window& w) -> std::int32_t { return w.Left(); };
-  f.set = [](MainControls&, Window& w, std::int32_t v) { w.SetPosition(v, w.Top()); };
-  f.range = [](const MainControls&) { return kScreenRange; };
-  return f;
+// The window's place: line 19 is its top, line 20 its left.
+SettingField WindowPlace(int line, const char* name, Get get, Set set) {
+  return Field(line, SettingKind::kInteger, name, get, set,
+               [](const MainControls&) { return kScreenRange; });
 }
 
 }  // namespace
@@ -143,7 +111,7 @@ const std::array<SettingField, kSettingFieldCount>& SettingFields() {
       TextField(1, "путь к Квику", &MainControls::LabeledEdit1),
       TextField(2, "торговый счет", &MainControls::LabeledEdit2),
       Instrument(),
-      Lots(),
+      UpDownField<&MainControls::UpDown1>(3, "лот", LotsRange),
       UpDownField<&MainControls::UpDown6>(4, "отступ «Поставить покупку/продажу»"),
       UpDownField<&MainControls::UpDown5>(5, "отступ «Купить/Продать»"),
       UpDownField<&MainControls::UpDown7>(6, "отступ «Закрыть позицию»"),
@@ -158,8 +126,14 @@ const std::array<SettingField, kSettingFieldCount>& SettingFields() {
       HotKeyField<7>(16),
       QuotesFromBook(),
       CheckField<&MainControls::CheckBox1>(18, "тэйк включён"),
-      WindowTop(),
-      WindowLeft(),
+      WindowPlace(
+          19, "окно, сверху",
+          [](const MainControls&, const Window& w) -> std::int32_t { return w.Top(); },
+          [](MainControls&, Window& w, std::int32_t v) { w.SetPosition(w.Left(), v); }),
+      WindowPlace(
+          20, "окно, слева",
+          [](const MainControls&, const Window& w) -> std::int32_t { return w.Left(); },
+          [](MainControls&, Window& w, std::int32_t v) { w.SetPosition(v, w.Top()); }),
       CheckField<&MainControls::CheckBox2>(21, "стоп включён"),
       UpDownField<&MainControls::UpDown2>(22, "тэйк, пунктов"),
       UpDownField<&MainControls::UpDown3>(23, "стоп, активация"),
