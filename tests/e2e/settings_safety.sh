@@ -45,8 +45,11 @@ start_both() {
   check "window opens" probe wait "$title" 30
 }
 
-# close_box: the message box's button, as the trader would press it.
-close_box() { probe click "$box" "OK" >/dev/null; }
+# close_box: the message box's button, as the trader would press it ("ОК" in a Russian Windows,
+# in Cyrillic letters).
+close_box() {
+  probe click "$box" "ОК" >/dev/null 2>&1 || probe click "$box" "OK" >/dev/null 2>&1 || true
+}
 
 start_trading() {
   check "started" probe click "$title" "Запуск"
