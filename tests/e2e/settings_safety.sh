@@ -5,7 +5,8 @@
 # 99999999 and a take-profit distance of -100 are held to their boxes' ranges, so nothing out of
 # range is sent; the practice folder's own settings place orders that wait in the book; a buy
 # while long the full lot sends nothing and says why; a transaction the terminal refuses shows
-# in red, in the journal tab and in the day's log file with the terminal's message.
+# in red, in the journal tab and in the day's log file with the terminal's message; lots typed
+# into the box count at the next press without Enter.
 source "$(dirname "$0")/lib.sh"
 trap 'wineserver -k 2>/dev/null || true' EXIT
 title="Velkor("
@@ -157,6 +158,18 @@ front "$terminal" "${terminal_blank[@]}"
 xdotool key F3
 check "the next press takes the red lines away" \
   wait_until 5 bash -c "! wine '$probe_exe' dump '$title' 2>/dev/null | grep -qF 'Нет связи с сервером|'"
+
+echo "-- lots typed without Enter"
+front "$velkor" 25 10 # the first tab
+check "flat again" wait_until 5 shows_at "$title" "$position_at" 0
+xdotool mousemove --window "$velkor" 100 48 click 1 # into the lots box
+xdotool key End BackSpace BackSpace
+xdotool type 2
+sent=$(sent_count)
+xdotool key F2 # Velkor's own window in front, the box still being typed in
+check "the buy is of the 2 lots typed" journal_line_matches "$quik" $((sent + 1)) \
+  'TRANS_ID=1;ACTION=NEW_ORDER;.*OPERATION=B;PRICE=150030;QUANTITY=2;TYPE=L;'
 stop_velkor "$title"
+check "the typed lots are saved" test "$(sed -n 3p "$work/options.ini" | tr -d '\r')" = 2
 stop_terminal "$quik"
 finish settings_safety
