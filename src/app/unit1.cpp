@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "app/instrument_table.h"
 #include "app/opd_tread.h"
@@ -20,13 +21,17 @@ constexpr const char* kStop = "Остановка";
 // What the quote labels hold while no quote of the selected contract has been shown.
 constexpr const char* kNoQuote = "------";
 
-NullJournal no_journal;
-
 // The caption of a terminal whose build matched: "Velkor(" and the build's numbers.
 std::string BuildCaption(const platform::FileVersion& version) {
   return std::string(kDesignedCaption) + std::to_string(version.major) +
          std::to_string(version.minor) + std::to_string(version.build) + ")";
 }
+
+// Posted once the window is up, to show what the settings file could not give.
+constexpr std::uint32_t WM_SETTINGSREPORT = platform::kWmUser + 21;
+
+// The journal's folder beside the program.
+constexpr const char* kLogFolder = "logs";
 
 }  // namespace
 
@@ -36,7 +41,12 @@ TForm1::TForm1(platform::Backend& backend, const Trans2QuikApi& api)
       api_(api),
       decimal_separator_(system_.DecimalSeparator()),
       window_(backend.CreateMainWindow()),
-      journal_(&no_journal) {
+      journal_(system_.ExecutableFolder() + kLogFolder) {
+  // The journal tells the window from whatever thread records; the window thread shows it.
+  window_->SetHandler(WM_JOURNAL, [this](std::uintptr_t, std::intptr_t) { journal_view_.Pull(); });
+  journal_.SetWake([this] { window_->Post(WM_JOURNAL); });
+  window_->SetHandler(WM_SETTINGSREPORT,
+                      [this](std::uintptr_t, std::intptr_t) { ShowSettingsMessage(); });
   window_->SetCaption(kDesignedCaption);
   window_->SetSize(kWindowWidth, kWindowHeight);
   window_->SetPosition(kDesignedLeft, kDesignedTop);
@@ -56,6 +66,7 @@ TForm1::~TForm1() {
   StopTaketread();
   Taketread.reset();
   Quik.reset();
+  journal_.SetWake({});
 }
 
 std::string TForm1::SettingsPath() const {
@@ -77,17 +88,23 @@ void TForm1::WireHandlers() {
   c.RadioButton2.OnClick = [this] { QuotesSourceClick(); };
   for (platform::UpDown* updown : c.PriceUpDowns) {
     updown->Associate().OnChange = [this, updown] { PriceBoxChange(*updown); };
+    updown->Associate().OnType = [this, updown] { PriceBoxTyped(*updown); };
     updown->Associate().OnCommit = [this, updown] { PriceBoxCommit(*updown); };
   }
+  c.Edit4.OnType = [this] { LotsTyped(); };
   c.Edit4.OnCommit = [this] { LotsCommit(); };
   watch_timer_.OnTimer = [this] { WatchTerminal(); };
+  for (platform::HotKey* hotkey : c.HotKeys)
+    hotkey->OnChange = [this] { ShowCommandsWithoutKey(); };
   WireTradingHandlers();
   WireExitHandlers();
 }
 
 void TForm1::FormCreate() {
   auto& c = controls_;
-  ReadSettingsFile(SettingsPath(), c, *window_, system_);
+  journal_.Record({JournalKind::kNotice, "Velkor запущен", system_.ExecutableFolder()});
+  settings_report_ = ReadSettingsFile(SettingsPath(), c, *window_, system_);
+  ReportSettings();
   state_.QuikFolder = c.LabeledEdit1.Text();
   state_.Account = c.LabeledEdit2.Text();
   ConnectGateway();
@@ -114,7 +131,7 @@ void TForm1::FormCreate() {
 }
 
 void TForm1::ConnectGateway() {
-  Quik = std::make_unique<TQuik>(api_, backend_.CreateChildWindow(*window_), system_);
+  Quik = std::make_unique<TQuik>(api_, backend_.CreateChildWindow(*window_), system_, &journal_);
   Quik->QuikPath = state_.QuikFolder;
   Quik->OnStatus = [this](TQuik&, std::int32_t aEvent, std::int32_t, const std::string&) {
     OnStatusChange(aEvent);
@@ -201,8 +218,8 @@ void TForm1::UseTerminal(const FoundTerminal& found) {
   c.Label15.SetCaption("");
   c.Label16.SetCaption("");
   ShowLibraryProblem();
-  journal_->Record({JournalKind::kNotice, "Квик найден: " + ExpectedVersionText(found.version),
-                    TerminalExecutable(state_.QuikFolder)});
+  journal_.Record({JournalKind::kNotice, "Квик найден: " + ExpectedVersionText(found.version),
+                   TerminalExecutable(state_.QuikFolder)});
   terminal_lost_ = false;
   if (!Taketread) {
     CreateTaketread();
@@ -220,7 +237,7 @@ void TForm1::LoseTerminal() {
   c.Label15.SetCaption("Квик потерян, ищу снова…");
   c.Label16.SetCaption("");
   if (c.Button1.Caption() != kStop) c.Button1.SetEnabled(false);
-  journal_->Record(
+  journal_.Record(
       {JournalKind::kNotice, "Квик потерян, ищу снова…", TerminalExecutable(state_.QuikFolder)});
 }
 
@@ -238,7 +255,7 @@ void TForm1::ReconnectLibrary() {
   if (!Quik->IsDllConnected()) {
     if (!Quik->Connect()) return;
     Subscribe();
-    journal_->Record({JournalKind::kNotice, "Связь с квиком восстановлена", Quik->LastMessage()});
+    journal_.Record({JournalKind::kNotice, "Связь с квиком восстановлена", Quik->LastMessage()});
   }
   ShowConnectionState();
 }
@@ -288,6 +305,10 @@ std::string TForm1::PressBlocker(bool terminal_readable) const {
 void TForm1::LookUpInstrument(Instrument& instrument, const Terminal* terminal) {
   auto& c = controls_;
   c.UpDown1.SetMax(instrument.MaxLots);
+  // The lots box never shows more than the contract's largest order.
+  if (c.UpDown1.Position() > instrument.MaxLots && instrument.MaxLots >= c.UpDown1.Min()) {
+    c.UpDown1.SetPosition(instrument.MaxLots);
+  }
   if (terminal == nullptr) {
     instrument.TerminalGeneration = 0;
     return;
@@ -309,10 +330,74 @@ void TForm1::LookUpInstrument(Instrument& instrument, const Terminal* terminal) 
 }
 
 void TForm1::FormDestroy() {
+  SaveSettings();
+  StopPoller();
+  journal_.Record({JournalKind::kNotice, "Velkor закрыт", ""});
+}
+
+void TForm1::SaveSettings() {
+  if (settings_backup_due_) {
+    // The trader's file is not overwritten before it is kept.
+    if (const auto error = KeepSettingsBackup(SettingsPath())) {
+      system_.ShowError(*error + ". Настройки не записаны.");
+      return;
+    }
+    settings_backup_due_ = false;
+    journal_.Record({JournalKind::kNotice,
+                     std::string("Прежний файл настроек сохранён как ") + kSettingsFileName +
+                         kSettingsBackupSuffix,
+                     SettingsPath() + kSettingsBackupSuffix});
+  }
   if (const auto error = WriteSettingsFile(SettingsPath(), controls_, *window_, system_)) {
     system_.ShowError(*error);
   }
-  StopPoller();
+}
+
+void TForm1::ReportSettings() {
+  const SettingsReport& report = settings_report_;
+  settings_backup_due_ = report.NeedsBackup();
+  if (!report.found) {
+    journal_.Record({JournalKind::kNotice,
+                     std::string("Файла настроек ") + kSettingsFileName +
+                         " нет: всё по умолчанию, у команд нет клавиш",
+                     SettingsPath()});
+  }
+  for (const SettingsProblem& problem : report.problems)
+    journal_.Record({JournalKind::kNotice, ProblemText(problem), ""});
+  if (const std::string none = CommandsWithoutKey(); !none.empty())
+    journal_.Record({JournalKind::kNotice, "Нет клавиши у команд: " + none, ""});
+  ShowCommandsWithoutKey();
+  if (!report.problems.empty()) window_->Post(WM_SETTINGSREPORT);
+}
+
+std::string TForm1::CommandsWithoutKey() const {
+  std::string names;
+  for (std::size_t i = 0; i < std::size(controls_.HotKeys); ++i) {
+    if (controls_.HotKeys[i]->Code() != 0) continue;
+    names += std::string(names.empty() ? "" : ", ") + "«" + kCommandNames[i] + "»";
+  }
+  return names;
+}
+
+void TForm1::ShowSettingsMessage() {
+  std::string text = std::string("Настройки из ") + kSettingsFileName + " взяты не все:\n";
+  for (const SettingsProblem& problem : settings_report_.problems)
+    text += "\n" + ProblemText(problem);
+  if (const std::string none = CommandsWithoutKey(); !none.empty())
+    text += "\n\nНет клавиши у команд: " + none + ".";
+  text += std::string("\n\nПрежде чем Velkor запишет настройки, файл будет сохранён как ") +
+          kSettingsFileName + kSettingsBackupSuffix + ".";
+  system_.ShowMessage(text);
+}
+
+void TForm1::ShowCommandsWithoutKey() {
+  for (std::size_t i = 0; i < std::size(controls_.HotKeys); ++i) {
+    const platform::Color color =
+        controls_.HotKeys[i]->Code() == 0 ? platform::kRed200 : platform::kBlack;
+    for (platform::Label* caption : controls_.HotKeyCaptions[i]) {
+      if (caption && caption->GetFont().color != color) caption->SetFontColor(color);
+    }
+  }
 }
 
 void TForm1::ShowQuikNotFound() {
@@ -357,7 +442,7 @@ void TForm1::OnStatusChange(std::int32_t aEvent) {
     case 11:
       // Connected again by the watch, every second, until it is back.
       if (dll_connected_)
-        journal_->Record({JournalKind::kNotice, "Связь с квиком потеряна, подключаюсь снова…", ""});
+        journal_.Record({JournalKind::kNotice, "Связь с квиком потеряна, подключаюсь снова…", ""});
       dll_connected_ = false;
       ShowQuikNotFound();
       break;
@@ -388,9 +473,7 @@ void TForm1::Button1Click() {
 }
 
 void TForm1::Button3Click() {
-  if (const auto error = WriteSettingsFile(SettingsPath(), controls_, *window_, system_)) {
-    system_.ShowError(*error);
-  }
+  SaveSettings();
 }
 
 void TForm1::Button4Click() {
@@ -414,30 +497,40 @@ void TForm1::PriceBoxChange(platform::UpDown& updown) {
   updown.Associate().SetText(PriceText(updown.Position()));
 }
 
-void TForm1::PriceBoxCommit(platform::UpDown& updown) {
-  // A typed price becomes the nearest whole number of scaled units within the range; text that
-  // is not a price puts the current distance back.
-  // A distance taken this way reaches whoever follows the up-down, as an arrow click's would.
+void TForm1::PriceBoxTyped(platform::UpDown& updown) {
+  // A typed price counts at once, as the nearest whole number of scaled units within the range;
+  // the box keeps what is being typed. Text that is not a price (yet) changes nothing. A
+  // distance taken this way reaches whoever follows the up-down, as an arrow click's would.
   const std::int32_t scale = state_.Instrument.Snapshot()->PriceScale;
-  const std::int16_t before = updown.Position();
-  if (const auto price = ParseNumber(updown.Associate().Text(), DecimalSeparator())) {
-    const double units = std::nearbyint(*price * (scale == 0 ? 1 : scale));
-    if (std::isfinite(units) && std::fabs(units) < 1e9) {
-      updown.SetPosition(static_cast<int>(std::clamp<double>(units, updown.Min(), updown.Max())));
-    }
-  }
+  const auto price = ParseNumber(updown.Associate().Text(), DecimalSeparator());
+  if (!price) return;
+  const double units = std::nearbyint(*price * (scale == 0 ? 1 : scale));
+  if (!std::isfinite(units) || std::fabs(units) >= 1e9) return;
+  const int position = static_cast<int>(std::clamp<double>(units, updown.Min(), updown.Max()));
+  if (position == updown.Position()) return;
+  updown.TakeTypedPosition(position);
+  if (updown.OnClick) updown.OnClick();
+}
+
+void TForm1::PriceBoxCommit(platform::UpDown& updown) {
+  // What was typed has counted already; the box now shows it as the distance it became (or
+  // the distance it kept, for text that is not a price).
   PriceBoxChange(updown);
-  if (updown.Position() != before && updown.OnClick) updown.OnClick();
+}
+
+void TForm1::LotsTyped() {
+  // Typed lots count at once, held to the range, when they read as a whole number.
+  auto& c = controls_;
+  const auto lots = ParseNumber(c.Edit4.Text(), DecimalSeparator());
+  if (!lots || !std::isfinite(*lots) || std::fabs(*lots) >= 1e9 || *lots != std::floor(*lots)) {
+    return;
+  }
+  c.UpDown1.TakeTypedPosition(
+      static_cast<int>(std::clamp<double>(*lots, c.UpDown1.Min(), c.UpDown1.Max())));
 }
 
 void TForm1::LotsCommit() {
   auto& c = controls_;
-  if (const auto lots = ParseNumber(c.Edit4.Text(), DecimalSeparator())) {
-    if (std::isfinite(*lots) && std::fabs(*lots) < 1e9 && *lots == std::floor(*lots)) {
-      c.UpDown1.SetPosition(
-          static_cast<int>(std::clamp<double>(*lots, c.UpDown1.Min(), c.UpDown1.Max())));
-    }
-  }
   c.Edit4.SetText(std::to_string(c.UpDown1.Position()));
 }
 

@@ -5,7 +5,10 @@
 #include <memory>
 #include <string>
 
+#include "app/journal_view.h"
 #include "app/main_controls.h"
+#include "app/settings_file.h"
+#include "journal/trade_journal.h"
 #include "platform/backend.h"
 #include "platform/controls.h"
 #include "platform/sync.h"
@@ -35,9 +38,10 @@ class TForm1 {
   MainControls& Controls() { return controls_; }
   SharedState& State() { return state_; }
   TQuik* Gateway() { return Quik.get(); }
+  // The one journal of the run: whatever acts reports to it, from any thread. It outlives the
+  // gateway, the poller and the engine.
+  TradeJournal& TraderJournal() { return journal_; }
   TTaketread* Engine() { return Taketread.get(); }
-  // The journal the terminal's and the library's events go to (none by default).
-  void SetJournal(Journal& journal) { journal_ = &journal; }
   platform::CriticalSection& Lock() { return ReplyLock; }
 
   // Shows the poller's four values (called on the window thread by its synchronous call).
@@ -81,6 +85,16 @@ class TForm1 {
   // Why a press that would send a transaction sends nothing now; empty when it may send.
   std::string PressBlocker(bool terminal_readable) const;
   std::string SettingsPath() const;
+  // Writes options.ini, keeping a file that could not be read whole as options.ini.bak first;
+  // a failure goes to the error box.
+  void SaveSettings();
+  // Names each setting the file could not give, in the journal and in one message.
+  void ReportSettings();
+  void ShowSettingsMessage();
+  // The captions of commands with no key are red.
+  void ShowCommandsWithoutKey();
+  // Their names, as «…», «…»; empty when every command has a key.
+  std::string CommandsWithoutKey() const;
   char DecimalSeparator() const { return decimal_separator_; }
   std::string PriceText(std::int32_t scaled) const;
 
@@ -91,13 +105,17 @@ class TForm1 {
   void Timer1Timer();
   void QuotesSourceClick();
   void PriceBoxChange(platform::UpDown& updown);
+  void PriceBoxTyped(platform::UpDown& updown);
   void PriceBoxCommit(platform::UpDown& updown);
+  void LotsTyped();
   void LotsCommit();
 
   // Hotkey commands, the market-data poller and the instrument change (unit1_trading.cpp).
   void WireTradingHandlers();
   void WMHotKey(std::uintptr_t identifier);
-  // A press that sends nothing says why on the first tab (never in a box per press).
+  // A press that sends nothing says why on the first tab (never in a box per press), in red
+  // until the next press, and in the journal. The text's part up to its first colon goes on
+  // the first red line, the rest on the second.
   void ShowPressRefusal(const std::string& why);
   // Registers the ten keys; says which the system refused.
   void RegisterHotkeys();
@@ -131,8 +149,6 @@ class TForm1 {
   std::unique_ptr<platform::Window> window_;
   MainControls controls_;
   SharedState state_;
-  // Where the terminal's and the library's events are told; nobody decides from it.
-  Journal* journal_;
   // Generations of the terminals found, so that an instrument is read only in its own.
   std::uint64_t terminal_generations_ = 0;
   // The library's link to the terminal, as its events and calls last said.
@@ -141,6 +157,12 @@ class TForm1 {
   bool terminal_lost_ = false;
   platform::Timer watch_timer_{kWatchIntervalMs};
   platform::CriticalSection ReplyLock;
+  // Before everything that reports to it, so that it goes after them.
+  TradeJournal journal_;
+  JournalView journal_view_{journal_, controls_};
+  SettingsReport settings_report_;
+  // The file could not be read whole and has not been kept as options.ini.bak yet.
+  bool settings_backup_due_ = false;
   std::unique_ptr<TQuik> Quik;
   // The two worker threads go first at shutdown: both use the gateway and the window.
   std::unique_ptr<TDataTread> DataTread;

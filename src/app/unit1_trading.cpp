@@ -53,6 +53,8 @@ void TForm1::UnregisterHotkeys() {
 
 void TForm1::WMHotKey(std::uintptr_t identifier) {
   if (!Hotkeys.Admit(identifier)) return;
+  // A refusal shown so far was the last press's.
+  journal_view_.ClearRefusal();
   auto& c = controls_;
   const TerminalSnapshot terminal = TakeSnapshot(state_);
   const auto& instrument = terminal.instrument;
@@ -93,9 +95,12 @@ void TForm1::WMHotKey(std::uintptr_t identifier) {
   switch (decision.kind) {
     case HotkeyDecision::Kind::kNothing:
       break;
+    case HotkeyDecision::Kind::kRefuse:
+      ShowPressRefusal(decision.text);
+      break;
     case HotkeyDecision::Kind::kSend:
       if (decision.text.empty()) {
-        system_.ShowError("Транзакция не отправлена: недопустимое значение в её полях");
+        ShowPressRefusal("Транзакция не отправлена: недопустимое значение в её полях");
       } else if (Quik) {
         Quik->SendTransaction(decision.text);
       }
@@ -110,7 +115,9 @@ void TForm1::WMHotKey(std::uintptr_t identifier) {
 }
 
 void TForm1::ShowPressRefusal(const std::string& why) {
-  controls_.Label15.SetCaption(why);
+  journal_.Record({JournalKind::kRefused, why, ""});
+  // At once, not when the journal's wake arrives: the trader looks now.
+  journal_view_.Pull();
 }
 
 void TForm1::StartPoller() {

@@ -48,6 +48,8 @@ inline constexpr std::int32_t kTrans2QuikQuikConnected = 8;
 inline constexpr std::int32_t kTrans2QuikQuikDisconnected = 9;
 inline constexpr std::int32_t kTrans2QuikDllConnected = 10;
 inline constexpr std::int32_t kTrans2QuikDllDisconnected = 11;
+// The reply code of a transaction the terminal carried out; every other code refuses it.
+inline constexpr std::int32_t kTrans2QuikReplyCarriedOut = 3;
 
 // Every message buffer handed to the library has this size.
 inline constexpr std::uint32_t kTrans2QuikMessageSize = 256;

@@ -130,17 +130,6 @@ price_updown() {
 
 # --- Trading through the practice terminal ---
 
-# front XWINDOW X Y: puts a Wine window in front as a trader's click would: the X focus, so that
-# the keys go to it, and a click at X,Y inside it (pick a spot where a click changes nothing),
-# after which Wine takes it for the foreground window. Without a window manager, moving only the
-# X focus from one Wine program to another leaves Wine's foreground window at the desktop.
-front() {
-  xdotool windowfocus --sync "$1" 2>/dev/null || xdotool windowfocus "$1"
-  xdotool mousemove --window "$1" "$2" "$3" click 1
-  # The click activates the window once its program has taken the click from its queue.
-  sleep 0.3
-}
-
 # The X window of a Wine program's main window, by the program's window class (such as
 # "notepad"), waiting up to ten seconds for it to appear.
 x_window_of_class() {

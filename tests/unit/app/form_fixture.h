@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/unit1.h"
 #include "gateway/quik.h"
@@ -69,6 +70,14 @@ class FormFixture {
   }
   MainControls& c() { return form->Controls(); }
   platform::HeadlessWindow& window() { return backend.Main(); }
+  std::filesystem::path Folder() const { return folder_; }
+
+  // The journal tab's lines, newest first, once the window thread has taken what was recorded.
+  std::vector<std::string> JournalLines();
+  // Whether the tab shows a line holding `text`.
+  bool JournalShows(const std::string& text);
+  // The log files beside the program, all of them, once everything recorded is written.
+  std::string LogText();
 
   platform::HeadlessBackend backend;
   std::shared_ptr<Terminal> terminal;

@@ -7,6 +7,7 @@
 #include "reader/terminal.h"
 #include "trading/take_tread.h"
 #include "unit/app/form_fixture.h"
+#include "unit/app/settings_lines.h"
 
 namespace velkor::testing {
 namespace {
@@ -33,7 +34,7 @@ TEST_F(FormTest, WithoutTerminalTheWindowOpensAndSaysSo) {
 }
 
 TEST_F(FormTest, ReadyTerminalGivesCaptionIndexesStepScaleAndPositionBase) {
-  WriteSettings("C:\\Program Files\\QUIK\\\r\nACC1\r\n1\r\n1\r\n1\r\n1\r\n1\r\n3\r\n");
+  WriteSettings(SettingsText({{2, "ACC1"}, {8, "3"}}));
   Terminal& t = RunTerminal(30, kBuild52458, "5.24.0.58");
   t.image.AddPosition("ACC1", "EDZ1", 4);
   t.image.AddTrade({1, 0, 11700, 3});  // a buy of 3 explains 3 of the 4 lots
@@ -94,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(FormTest, PriceScaleFollowsTheDecimalsAndKeepsUnknownOnes) {
   for (const auto& [decimals, scale] : {std::pair{2, 100}, std::pair{7, 7}}) {
     form.reset();
-    WriteSettings("C:\\Program Files\\QUIK\\\r\nSPBFUT\r\n1\r\n1\r\n1\r\n1\r\n1\r\n0\r\n");
+    WriteSettings(SettingsText({{8, "0"}}));
     Terminal& t = RunTerminal(30, kBuild52458, "5.24.0.58");
     (void)t;
     terminal->image.AddSecurity(0, "RIZ1", 5, static_cast<std::uint16_t>(decimals));  // later wins
@@ -140,18 +141,14 @@ TEST_F(FormTest, StatusLabelsFollowTheLibraryAndItsEvents) {
 }
 
 TEST_F(FormTest, BothExitsStartSwitchedOffWhateverTheFileSays) {
-  std::string file = "C:\\Q\r\nA\r\n1\r\n1\r\n1\r\n1\r\n1\r\n0\r\n";
-  for (int i = 0; i < 8; ++i)
-    file += "65\r\n";
-  file += "FALSE\r\nTRUE\r\n99\r\n744\r\nTRUE\r\n";
-  WriteSettings(file);
+  WriteSettings(SettingsText({{8, "0"}, {18, "TRUE"}, {21, "TRUE"}}));
   Start();
   EXPECT_FALSE(c().CheckBox1.Checked());
   EXPECT_FALSE(c().CheckBox2.Checked());
 }
 
 TEST_F(FormTest, PriceBoxesShowScaledDistancesAndTakeTypedPrices) {
-  WriteSettings("C:\\Program Files\\QUIK\\\r\nSPBFUT\r\n1\r\n1\r\n5\r\n1\r\n1\r\n0\r\n");
+  WriteSettings(SettingsText({{5, "5"}, {8, "0"}}));
   RunTerminal(30, kBuild52458, "5.24.0.58");
   terminal->image.AddSecurity(0, "RIZ1", 5, 2);
   Start();
@@ -159,33 +156,50 @@ TEST_F(FormTest, PriceBoxesShowScaledDistancesAndTakeTypedPrices) {
   c().UpDown5.ClickUp();
   EXPECT_EQ(c().UpDown5.Position(), 10);
   EXPECT_EQ(c().Edit5.Text(), "0,1");
-  // A typed price becomes a position in scaled units; garbage puts the distance back.
+  // A typed price counts as it is typed, in scaled units; the box keeps what is typed until
+  // Enter, then shows the distance it became.
+  c().Edit5.UserType("1,2");
+  EXPECT_EQ(c().UpDown5.Position(), 120);
   c().Edit5.UserType("1,23");
-  EXPECT_EQ(c().UpDown5.Position(), 10);
-  c().Edit5.UserCommit();
   EXPECT_EQ(c().UpDown5.Position(), 123);
   EXPECT_EQ(c().Edit5.Text(), "1,23");
-  c().Edit5.UserType("abc");
   c().Edit5.UserCommit();
+  EXPECT_EQ(c().Edit5.Text(), "1,23");
+  // Text that is no price (yet) changes nothing, and Enter puts the distance back.
+  c().Edit5.UserType("");
+  c().Edit5.UserType("abc");
   EXPECT_EQ(c().UpDown5.Position(), 123);
+  c().Edit5.UserCommit();
   EXPECT_EQ(c().Edit5.Text(), "1,23");
   c().Edit5.UserType("99");
-  c().Edit5.UserCommit();
   EXPECT_EQ(c().UpDown5.Position(), 500);  // held to the range
+  c().Edit5.UserCommit();
+  EXPECT_EQ(c().Edit5.Text(), "5");
 }
 
-TEST_F(FormTest, ATypedExitDistanceReachesTheEngineAsAClickWould) {
+TEST_F(FormTest, ATypedExitDistanceReachesTheEngineWithoutEnter) {
   RunTerminal(30, kBuild52458, "5.24.0.58");
   Start();
   ASSERT_NE(form->Engine(), nullptr);
   c().Edit3.UserType("70");
-  c().Edit3.UserCommit();
   EXPECT_EQ(c().UpDown3.Position(), 70);
+  std::lock_guard lock(form->Lock());
   EXPECT_EQ(form->Engine()->ActivationDistance, 70);
 }
 
+TEST_F(FormTest, TheLotsBoxFollowsTheContractsLargestOrder) {
+  WriteSettings(SettingsText({{3, "5"}, {8, "1"}}));  // LKZ1 takes 5 lots
+  RunTerminal(30, kBuild52458, "5.24.0.58");
+  Start();
+  EXPECT_EQ(c().UpDown1.Position(), 5);
+  c().ComboBox1.UserSelect(0);  // RIZ1: at most 3
+  EXPECT_EQ(c().UpDown1.Max(), 3);
+  EXPECT_EQ(c().UpDown1.Position(), 3);
+  EXPECT_EQ(c().Edit4.Text(), "3");
+}
+
 TEST_F(FormTest, PriceBoxesSurviveAScaleOfZero) {
-  WriteSettings("C:\\Q\r\nA\r\n1\r\n-2\r\n");
+  WriteSettings(SettingsText({{4, "-2"}}));
   Start();
   EXPECT_EQ(c().Edit6.Text(), "-2");
   c().UpDown6.ClickUp();

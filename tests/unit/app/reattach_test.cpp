@@ -67,7 +67,8 @@ TEST_F(ReattachTest, ATerminalThatEndsIsDroppedAndFoundAgainWithItsLookupsOnce) 
   system().foreground = form->MainWindow().Handle();
   Press(kBuyAtOfferHotkey);
   EXPECT_TRUE(HotkeyTexts().empty());
-  EXPECT_EQ(c().Label15.Caption(), "Квик не читается: заявка не отправлена");
+  EXPECT_EQ(c().Label15.Caption(), "Квик не читается:");
+  EXPECT_EQ(c().Label16.Caption(), "заявка не отправлена");
 
   StartAnother(kTradingBuild, "5.24.0.58", 5151, 0x7100);
   Watch();
@@ -158,7 +159,8 @@ TEST_F(ReattachTest, ALostLibraryLinkIsConnectedAgainEverySecondAndSubscribedAga
   EXPECT_EQ(c().Button1.Caption(), "Остановка");
   Press(kBuyAtOfferHotkey);
   EXPECT_TRUE(HotkeyTexts().empty());
-  EXPECT_EQ(c().Label15.Caption(), "Нет связи с квиком: заявка не отправлена");
+  EXPECT_EQ(c().Label15.Caption(), "Нет связи с квиком:");
+  EXPECT_EQ(c().Label16.Caption(), "заявка не отправлена");
   Watch();
   Watch();
   EXPECT_EQ(Fake().connect_calls, 3);
@@ -200,7 +202,8 @@ TEST_F(ReattachTest, AMissingLibraryIsNamedWithItsFolder) {
   EXPECT_EQ(c().Label15.Caption(), "Нет библиотеки TRANS2QUIK.DLL в папке:");
   EXPECT_EQ(c().Label16.Caption(), system().executable_folder);
   Press(kBuyAtOfferHotkey);
-  EXPECT_EQ(c().Label15.Caption(), "Нет TRANS2QUIK.DLL: заявка не отправлена");
+  EXPECT_EQ(c().Label15.Caption(), "Нет TRANS2QUIK.DLL:");
+  EXPECT_EQ(c().Label16.Caption(), "заявка не отправлена");
 }
 
 TEST(SingleCopy, OneCopyRunsFromAFolder) {

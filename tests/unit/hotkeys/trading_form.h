@@ -1,8 +1,8 @@
 #pragma once
 // The main window started against a terminal that holds RIZ1 (step 10, no decimals) and EDZ1
 // (step 1, four decimals), with quotes, a position and an active order for RIZ1, and the
-// settings: account ACC1, 5 lots, RIZ1, offsets 5 (buy/sell), -20 (place), 7 (close),
-// 9 (reverse), and F1 to F10 for the commands 111 to 120.
+// settings: account ACC1, 3 lots (RIZ1's largest order), RIZ1, offsets 5 (buy/sell), -20
+// (place), 7 (close), 9 (reverse), and F1 to F10 for the commands 111 to 120.
 
 #include <chrono>
 #include <mutex>
@@ -25,7 +25,7 @@ class TradingForm : public FormFixture {
   static constexpr int kOfferColumn = 1;
 
   TradingForm() {
-    std::string file = "C:\\Program Files\\QUIK\\\r\nACC1\r\n5\r\n-20\r\n5\r\n7\r\n9\r\n0\r\n";
+    std::string file = "C:\\Program Files\\QUIK\\\r\nACC1\r\n3\r\n-20\r\n5\r\n7\r\n9\r\n0\r\n";
     for (unsigned key = kF1; key < kF1 + 8; ++key)
       file += std::to_string(key) + "\r\n";
     file += "FALSE\r\nFALSE\r\n99\r\n744\r\nFALSE\r\n50\r\n50\r\n50\r\n";
