@@ -4,8 +4,8 @@
 #include <cstdint>
 
 #include "platform/headless/sparse_memory.h"
-#include "practice/image/sparse_image_memory.h"
 #include "practice/image/terminal_image.h"
+#include "support/sparse_image_memory.h"
 
 namespace velkor {
 

@@ -16,7 +16,7 @@
 #include "gateway/trans2quik_api.h"
 #include "platform/headless/fake_system.h"
 #include "platform/headless/headless_window.h"
-#include "tests/win32/gateway/test_values.h"
+#include "test_values.h"
 
 namespace {
 
