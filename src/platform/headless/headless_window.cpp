@@ -130,16 +130,6 @@ int HeadlessWindow::RunFor(std::chrono::milliseconds timeout) {
   return RunUntilIdle();
 }
 
-void HeadlessWindow::Guarded(const std::function<void()>& fn) {
-  try {
-    fn();
-  } catch (const std::exception& e) {
-    ReportError(e.what());
-  } catch (...) {
-    ReportError("Unknown error");
-  }
-}
-
 std::size_t HeadlessWindow::Pending() const {
   std::lock_guard lock(mutex_);
   return queue_.size();
@@ -169,7 +159,7 @@ void HeadlessWindow::AdvanceTime(std::chrono::milliseconds elapsed) {
     if (next < 0) break;
     now_ = next_due;
     timer_due_[next] += std::chrono::milliseconds{timers[next]->Interval()};
-    Guarded([&] { timers[next]->Fire(); });
+    RunReportingErrors([&] { timers[next]->Fire(); });
     RunUntilIdle();
   }
   now_ = end;

@@ -58,8 +58,6 @@ class HeadlessWindow : public Window {
     bool close = false;
   };
   bool RunOne();
-  // Runs `fn`; an exception that escapes it goes to the error box, as the system's loop does.
-  void Guarded(const std::function<void()>& fn);
 
   const WindowHandle handle_;
   const Closing closing_;
