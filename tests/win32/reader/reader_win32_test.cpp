@@ -8,7 +8,6 @@
 #include <optional>
 #include <string>
 
-#include "image_scene.h"
 #include "platform/win32/terminal_access.h"
 #include "platform/win32/win32_system.h"
 #include "reader/known_builds.h"
@@ -16,6 +15,7 @@
 #include "reader/quote_readers.h"
 #include "reader/terminal_discovery.h"
 #include "reader/trade_readers.h"
+#include "support/terminal_scene.h"
 
 namespace {
 
