@@ -53,6 +53,10 @@ market::Notifications TerminalCore::Walk() {
   return out;
 }
 
+ControlStatus TerminalCore::Status() const {
+  return {version_text_, layout_, library_link_up_, server_up_, journal_.lines()};
+}
+
 TerminalView TerminalCore::View() const {
   TerminalView view;
   view.version_text = version_text_;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "practice/control/control_commands.h"
 #include "practice/image/terminal_image.h"
 #include "practice/market/market.h"
 #include "practice/win32/image_sync.h"
@@ -14,7 +15,7 @@
 
 namespace velkor::practice {
 
-class TerminalCore {
+class TerminalCore final : public ControlledTerminal {
  public:
   TerminalCore(image::TerminalImage& image, const std::string& version_text,
                const std::wstring& folder, std::uint64_t seed);
@@ -28,13 +29,14 @@ class TerminalCore {
   // One step of the random walk; nothing while paused or without a server.
   market::Notifications Walk();
   // After a control command changed the market.
-  void MarketChanged() { sync_.Update(); }
+  void MarketChanged() override { sync_.Update(); }
 
-  market::Market& market() { return market_; }
+  market::Market& market() override { return market_; }
   bool library_link_up() const { return library_link_up_; }
   bool server_up() const { return server_up_; }
-  void set_library_link_up(bool up) { library_link_up_ = up; }
-  void set_server_up(bool up) { server_up_ = up; }
+  void set_library_link_up(bool up) override { library_link_up_ = up; }
+  void set_server_up(bool up) override { server_up_ = up; }
+  ControlStatus Status() const override;
 
   // The view without what only the server knows (port, clients).
   TerminalView View() const;

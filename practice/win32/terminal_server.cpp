@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <variant>
 
-#include "practice/win32/control_commands.h"
+#include "practice/control/control_commands.h"
 #include "practice/win32/port_file.h"
 
 namespace velkor::practice {

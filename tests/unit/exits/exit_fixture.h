@@ -15,9 +15,9 @@
 
 #include "gateway/transaction_sink.h"
 #include "platform/headless/sparse_memory.h"
-#include "practice/image/sparse_image_memory.h"
 #include "practice/image/terminal_image.h"
 #include "reader/terminal_records.h"
+#include "support/sparse_image_memory.h"
 #include "trading/exit_controls.h"
 #include "trading/reply_tracking.h"
 #include "trading/take_tread.h"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Holds Ctrl+F5 for two seconds with our window focused, then presses it twice more and ends
 # with Ctrl+F12, through the X server as a trader's keyboard would. The host counts what its
-# held-key guard lets through and prints "hotkeys: N passed, M failed".
+# held-key guard lets through and checks the counts once its window has closed; its status is the
+# script's.
 # Needs DISPLAY and WINEPREFIX (scripts/test provides both); without a display it is skipped.
 set -u
 host=$1
@@ -44,7 +45,14 @@ for _ in $(seq 100); do
   kill -0 "$pid" 2>/dev/null || break
   sleep 0.1
 done
-kill "$pid" 2>/dev/null
-wait "$pid" 2>/dev/null
+if kill -0 "$pid" 2>/dev/null; then
+  kill "$pid" 2>/dev/null
+  wait "$pid" 2>/dev/null
+  tr -d '\r' <"$out"
+  echo "the host did not finish"
+  exit 1
+fi
+wait "$pid"
+status=$?
 tr -d '\r' <"$out"
-grep -q '^hotkeys: [0-9]* passed, 0 failed' <(tr -d '\r' <"$out")
+exit "$status"

@@ -1,13 +1,15 @@
 // A window of ours with Ctrl+F5 registered as command 111 and Ctrl+F12 as command 120, through
 // the program's own registration and held-key guard. held_key.sh presses the keys through the
 // X server: Ctrl+F5 held for two seconds, then pressed twice, then Ctrl+F12 to finish. Each
-// command that the guard lets through is counted; at the end the counts are checked.
+// command that the guard lets through is counted; once the window has closed the counts are
+// checked.
+
+#include <gtest/gtest.h>
 
 #include <cstdio>
 #include <memory>
 
 #include "platform/win32/win32_backend.h"
-#include "tests/win32/platform/check.h"
 #include "trading/hotkey_presses.h"
 
 namespace {
@@ -24,9 +26,23 @@ struct Counts {
   bool finished = false;  // command 120 arrived
 };
 
-}  // namespace
+Counts counts;
 
-int main() {
+TEST(HeldHotkey, TheScriptFinishedItsPresses) {
+  EXPECT_TRUE(counts.finished);
+}
+
+TEST(HeldHotkey, AHeldCtrlF5AndTwoPressesGiveThreeCommands) {
+  EXPECT_EQ(counts.commands, 3);
+}
+
+TEST(HeldHotkey, TheHeldKeyRepeatedAndReadDownMeanwhile) {
+  EXPECT_GT(counts.messages, counts.commands);
+  EXPECT_GT(counts.repeats_down, 0);
+}
+
+// Serves the window until the script's last press (or the give-up timer) closes it.
+void RunPresses() {
   const std::unique_ptr<platform::Backend> backend = platform::CreateWin32Backend();
   platform::System& system = backend->GetSystem();
   const std::unique_ptr<platform::Window> window = backend->CreateMainWindow();
@@ -35,7 +51,6 @@ int main() {
   window->SetPosition(100, 100);
 
   velkor::HotkeyPresses presses(system, *window);
-  Counts counts;
   window->SetHandler(platform::kWmHotKey, [&](std::uintptr_t id, std::intptr_t) {
     const bool command = presses.Admit(id);
     if (id == velkor::kBuyAtOfferHotkey) {
@@ -66,16 +81,12 @@ int main() {
 
   std::printf("messages %d, commands %d, repeats seen down %d\n", counts.messages, counts.commands,
               counts.repeats_down);
-  const int failed = check::RunCases(
-      "hotkeys", {
-                     {"the script finished its presses", [&] { CHECK(counts.finished); }},
-                     {"a held Ctrl+F5 and two presses give three commands",
-                      [&] { CHECK_EQ(counts.commands, 3); }},
-                     {"the held key repeated and read down meanwhile",
-                      [&] {
-                        CHECK(counts.messages > counts.commands);
-                        CHECK(counts.repeats_down > 0);
-                      }},
-                 });
-  return failed == 0 ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  testing::InitGoogleTest(&argc, argv);
+  RunPresses();
+  return RUN_ALL_TESTS();
 }

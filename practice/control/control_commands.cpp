@@ -1,4 +1,4 @@
-#include "practice/win32/control_commands.h"
+#include "practice/control/control_commands.h"
 
 #include <algorithm>
 #include <iterator>
@@ -28,7 +28,7 @@ struct Failed {
   std::string why;
 };
 
-const market::Contract& ContractOf(TerminalCore& core, const std::string& sec_code) {
+const market::Contract& ContractOf(ControlledTerminal& core, const std::string& sec_code) {
   const auto index = core.market().FindContract(sec_code);
   if (!index) throw Failed{"unknown contract " + sec_code};
   return core.market().Contracts()[static_cast<std::size_t>(*index)];
@@ -62,7 +62,7 @@ void Take(ControlOutcome& out, market::ControlResult result) {
   out.events = std::move(result.events);
 }
 
-using Handler = void (*)(TerminalCore& core, const std::vector<std::string>& w,
+using Handler = void (*)(ControlledTerminal& core, const std::vector<std::string>& w,
                          ControlOutcome& out);
 
 // One control verb: its name, how it is written, what it does, how many arguments it takes,
@@ -76,15 +76,15 @@ struct Verb {
   Handler run;
 };
 
-void Help(TerminalCore&, const std::vector<std::string>&, ControlOutcome& out);
+void Help(ControlledTerminal&, const std::vector<std::string>&, ControlOutcome& out);
 
-void Quotes(TerminalCore& core, const std::vector<std::string>& w, ControlOutcome& out) {
+void Quotes(ControlledTerminal& core, const std::vector<std::string>& w, ControlOutcome& out) {
   const market::Contract& c = ContractOf(core, w[1]);
   Take(out, core.market().SetQuotes(w[1], PriceOf(c, w[2]), PriceOf(c, w[3]),
                                     w.size() > 4 ? Whole(w[4], "quantity") : 0));
 }
 
-void Move(TerminalCore& core, const std::vector<std::string>& w, ControlOutcome& out) {
+void Move(ControlledTerminal& core, const std::vector<std::string>& w, ControlOutcome& out) {
   ContractOf(core, w[1]);
   Take(out, core.market().MoveMarket(w[1], Whole(w[2], "number of steps")));
 }
@@ -95,15 +95,15 @@ std::uint64_t OrderNumber(const std::string& word) {
   return static_cast<std::uint64_t>(number);
 }
 
-void Fill(TerminalCore& core, const std::vector<std::string>& w, ControlOutcome& out) {
+void Fill(ControlledTerminal& core, const std::vector<std::string>& w, ControlOutcome& out) {
   Take(out, core.market().FillOrder(OrderNumber(w[1])));
 }
 
-void Cancel(TerminalCore& core, const std::vector<std::string>& w, ControlOutcome& out) {
+void Cancel(ControlledTerminal& core, const std::vector<std::string>& w, ControlOutcome& out) {
   Take(out, core.market().CancelOrder(OrderNumber(w[1])));
 }
 
-void SetPosition(TerminalCore& core, const std::vector<std::string>& w, ControlOutcome& out) {
+void SetPosition(ControlledTerminal& core, const std::vector<std::string>& w, ControlOutcome& out) {
   ContractOf(core, w[2]);
   Take(out, core.market().SetPosition(w[1], w[2], Whole(w[3], "position")));
 }
@@ -113,19 +113,19 @@ bool LinkUp(const std::string& word) {
   return word == "restore";
 }
 
-void Library(TerminalCore& core, const std::vector<std::string>& w, ControlOutcome& out) {
+void Library(ControlledTerminal& core, const std::vector<std::string>& w, ControlOutcome& out) {
   const bool up = LinkUp(w[1]);
   core.set_library_link_up(up);
   out.action = up ? LinkAction::kRestoreLibrary : LinkAction::kDropLibrary;
 }
 
-void Server(TerminalCore& core, const std::vector<std::string>& w, ControlOutcome& out) {
+void Server(ControlledTerminal& core, const std::vector<std::string>& w, ControlOutcome& out) {
   const bool up = LinkUp(w[1]);
   core.set_server_up(up);
   out.action = up ? LinkAction::kRestoreServer : LinkAction::kDropServer;
 }
 
-void Walk(TerminalCore& core, const std::vector<std::string>& w, ControlOutcome&) {
+void Walk(ControlledTerminal& core, const std::vector<std::string>& w, ControlOutcome&) {
   if (w[1] == "pause") {
     core.market().Pause();
   } else if (w[1] == "resume") {
@@ -135,23 +135,24 @@ void Walk(TerminalCore& core, const std::vector<std::string>& w, ControlOutcome&
   }
 }
 
-void Status(TerminalCore& core, const std::vector<std::string>&, ControlOutcome& out) {
-  const TerminalView view = core.View();
-  out.lines.push_back("version=" + view.version_text + " layout=" + std::to_string(view.layout) +
-                      " dll=" + (view.library_link_up ? "up" : "down") +
-                      " server=" + (view.server_up ? "up" : "down") +
+void Status(ControlledTerminal& core, const std::vector<std::string>&, ControlOutcome& out) {
+  const ControlStatus status = core.Status();
+  out.lines.push_back("version=" + status.version_text +
+                      " layout=" + std::to_string(status.layout) +
+                      " dll=" + (status.library_link_up ? "up" : "down") +
+                      " server=" + (status.server_up ? "up" : "down") +
                       " walk=" + (core.market().Paused() ? "paused" : "on") +
-                      " journal=" + std::to_string(view.journal_lines));
+                      " journal=" + std::to_string(status.journal_lines));
 }
 
-void Quote(TerminalCore& core, const std::vector<std::string>& w, ControlOutcome& out) {
+void Quote(ControlledTerminal& core, const std::vector<std::string>& w, ControlOutcome& out) {
   market::Market& m = core.market();
   const market::Contract& c = ContractOf(core, w[1]);
   const market::Quotes q = m.BestQuotes(*m.FindContract(w[1]));
   out.lines.push_back(c.sec_code + " bid=" + Price(c, q.bid) + " offer=" + Price(c, q.offer));
 }
 
-void Orders(TerminalCore& core, const std::vector<std::string>&, ControlOutcome& out) {
+void Orders(ControlledTerminal& core, const std::vector<std::string>&, ControlOutcome& out) {
   market::Market& m = core.market();
   for (const market::Order& o : m.Orders()) {
     if (!o.Active()) continue;
@@ -163,7 +164,7 @@ void Orders(TerminalCore& core, const std::vector<std::string>&, ControlOutcome&
   }
 }
 
-void Positions(TerminalCore& core, const std::vector<std::string>&, ControlOutcome& out) {
+void Positions(ControlledTerminal& core, const std::vector<std::string>&, ControlOutcome& out) {
   market::Market& m = core.market();
   for (const market::Position& p : m.Positions())
     out.lines.push_back(p.account + " " +
@@ -171,11 +172,11 @@ void Positions(TerminalCore& core, const std::vector<std::string>&, ControlOutco
                         std::to_string(p.net));
 }
 
-void History(TerminalCore& core, const std::vector<std::string>& w, ControlOutcome& out) {
+void History(ControlledTerminal& core, const std::vector<std::string>& w, ControlOutcome& out) {
   Take(out, core.market().AddHistory(Whole(w[1], "number of orders")));
 }
 
-void Exit(TerminalCore&, const std::vector<std::string>&, ControlOutcome& out) {
+void Exit(ControlledTerminal&, const std::vector<std::string>&, ControlOutcome& out) {
   out.action = LinkAction::kExit;
 }
 
@@ -203,7 +204,7 @@ constexpr Verb kVerbs[] = {
     {"help", "help", "this list", 0, 0, Help},
 };
 
-void Help(TerminalCore&, const std::vector<std::string>&, ControlOutcome& out) {
+void Help(ControlledTerminal&, const std::vector<std::string>&, ControlOutcome& out) {
   for (const Verb& verb : kVerbs) {
     std::string line = verb.usage;
     line.resize(std::max<std::size_t>(line.size() + 1, 28), ' ');
@@ -211,7 +212,7 @@ void Help(TerminalCore&, const std::vector<std::string>&, ControlOutcome& out) {
   }
 }
 
-ControlOutcome Run(TerminalCore& core, const std::vector<std::string>& w) {
+ControlOutcome Run(ControlledTerminal& core, const std::vector<std::string>& w) {
   const auto verb = std::find_if(std::begin(kVerbs), std::end(kVerbs),
                                  [&](const Verb& v) { return w[0] == v.name; });
   if (verb == std::end(kVerbs)) throw Failed{"unknown command " + w[0] + "; try help"};
@@ -225,7 +226,7 @@ ControlOutcome Run(TerminalCore& core, const std::vector<std::string>& w) {
 
 }  // namespace
 
-ControlOutcome RunControlCommand(TerminalCore& core, std::string_view line) {
+ControlOutcome RunControlCommand(ControlledTerminal& core, std::string_view line) {
   const std::vector<std::string> words = Words(line);
   if (words.empty()) return {{"ERR empty command; try help"}, {}, LinkAction::kNone};
   try {

@@ -4,14 +4,38 @@
 // written as the trader reads them, with '.' or ',' before the fraction. The answer is zero or
 // more lines of data, then "OK" or "ERR <why>".
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "practice/market/market.h"
 #include "practice/market/notifications.h"
-#include "practice/win32/terminal_core.h"
 
 namespace velkor::practice {
+
+// What the status command reports.
+struct ControlStatus {
+  std::string version_text;
+  int layout = 0;
+  bool library_link_up = true;
+  bool server_up = true;
+  std::uint64_t journal_lines = 0;
+};
+
+// The terminal as the control commands act on it.
+class ControlledTerminal {
+ public:
+  virtual market::Market& market() = 0;
+  virtual void set_library_link_up(bool up) = 0;
+  virtual void set_server_up(bool up) = 0;
+  virtual ControlStatus Status() const = 0;
+  // After a command changed the market.
+  virtual void MarketChanged() = 0;
+
+ protected:
+  ~ControlledTerminal() = default;
+};
 
 // What the sockets have to do after a command.
 enum class LinkAction {
@@ -29,6 +53,6 @@ struct ControlOutcome {
   LinkAction action = LinkAction::kNone;
 };
 
-ControlOutcome RunControlCommand(TerminalCore& core, std::string_view line);
+ControlOutcome RunControlCommand(ControlledTerminal& terminal, std::string_view line);
 
 }  // namespace velkor::practice

@@ -1,5 +1,6 @@
 #pragma once
-// The small terminal the image host writes and the reader test expects, at any layout.
+// A small terminal of a few contracts, trades and orders, at any layout: what the image host
+// writes and the reader test under Wine expects, and the fuzzer's starting image.
 
 #include <cstdint>
 
