@@ -9,6 +9,17 @@ probe() { wine "$probe_exe" "$@" 2>/dev/null | tr -d '\r'; }
 # take_screenshot FILE: the whole virtual screen as a PNG.
 take_screenshot() { import -window root "$1"; }
 
+# front XWINDOW X Y: puts a Wine window in front as a trader's click would: the X focus, so that
+# the keys go to it, and a click at X,Y inside it (pick a spot where a click changes nothing),
+# after which Wine takes it for the foreground window. Without a window manager, moving only the
+# X focus from one Wine program to another leaves Wine's foreground window at the desktop.
+front() {
+  xdotool windowfocus --sync "$1" 2>/dev/null || xdotool windowfocus "$1"
+  xdotool mousemove --window "$1" "$2" "$3" click 1
+  # The click activates the window once its program has taken the click from its queue.
+  sleep 0.3
+}
+
 # start_terminal FOLDER [ARGUMENTS...]: starts FOLDER/info.exe and waits for its port file.
 terminal_pid=""
 start_terminal() {

@@ -9,10 +9,11 @@
 
 #include "gateway/transaction_sink.h"
 #include "platform/headless/sparse_memory.h"
-#include "practice/image/sparse_image_memory.h"
 #include "practice/image/terminal_image.h"
+#include "reader/terminal.h"
 #include "reader/terminal_records.h"
 #include "state/journal.h"
+#include "support/sparse_image_memory.h"
 #include "trading/take_tread.h"
 #include "trading/terminal_exit_market.h"
 
@@ -41,17 +42,18 @@ struct Engine {
       image.AddTrade({sec, static_cast<std::uint16_t>(i % 2), 900, 1});
     image.AddTrade({sec, records::kBuy, 900, 3 - (trades - 1) % 2});
 
-    state.QuikProcess = std::shared_ptr<const platform::ProcessMemory>(&memory, [](auto*) {});
-    state.LayoutIndex = 30;
+    auto terminal = std::make_shared<Terminal>(
+        0x7000, 4242, std::shared_ptr<const platform::ProcessMemory>(&memory, [](auto*) {}), 30, 1);
+    terminal->SetQuoteColumns(bid, offer);
+    state.QuikTerminal.Publish(terminal);
     state.ClassCode = "SPBFUT";
     state.Account = "ACC1";
-    state.BidColumn = bid;
-    state.OfferColumn = offer;
     Instrument riz1;
     riz1.SecCode = "RIZ1";
     riz1.SecIndex = security;
     riz1.PriceStep = 1;
     riz1.PriceScale = 1;
+    riz1.TerminalGeneration = 1;
     state.Instrument.Publish(riz1);
     engine = std::make_unique<TTaketread>(
         state, view, sink, journal,

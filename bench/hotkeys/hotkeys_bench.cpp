@@ -1,14 +1,15 @@
 // A hotkey press from its message on the main window to the text handed to the gateway, over
-// terminals of 10, 1,000 and 10,000 orders and positions; the terminal reads a press makes; and
-// one poller pass over 10, 1,000 and 10,000 trades. "reads" counts the reads of the terminal's
-// memory per call, which under Wine cost 60-75 microseconds each.
+// terminals of 10, 1,000 and 10,000 orders and positions; the terminal calls a press makes, in
+// one reading and field by field; and one poller pass over 10, 1,000 and 10,000 trades.
+// "calls" counts the calls of the terminal's process per pass (reads and region queries), which
+// under Wine cost 60-75 microseconds each.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <memory>
 #include <string>
 
-#include "reader/opd_tread.h"
+#include "app/opd_tread.h"
 #include "reader/trade_readers.h"
 #include "trading/hotkey_commands.h"
 #include "unit/hotkeys/trading_form.h"
@@ -49,7 +50,8 @@ BENCHMARK(BM_HotkeyToTransaction)
     ->ArgsProduct({{10, 1000, 10000}, {kBuyAtOfferHotkey, kKillLastHotkey}})
     ->Unit(benchmark::kMicrosecond);
 
-// What a press reads of the terminal: its position and its last active order.
+// What a press reads of the terminal, its position and its last active order, in one reading;
+// the second argument 1 reads them field by field instead.
 void BM_HotkeyTerminalReads(benchmark::State& state) {
   TerminalFixture terminal(30);
   auto& image = terminal.image;
@@ -58,15 +60,22 @@ void BM_HotkeyTerminalReads(benchmark::State& state) {
   image.AddPosition("ACC1", "RIZ1", 1);
   image.AddOrder({1234567890, 1});
   AddRecords(image, static_cast<int>(state.range(0)));
+  const auto found = terminal.MakeTerminal();
+  BlockSizes sizes;
+  sizes.fields_only = state.range(1) == 1;
+  Instrument riz;
+  riz.SecCode = "RIZ1";
+  Reading(*found).Position(riz, "ACC1");  // the regions, found once per terminal
   terminal.memory.ResetReads();
   for (auto _ : state) {
-    benchmark::DoNotOptimize(ReadPositionTable(terminal.process(), "RIZ1", "ACC1", 30));
-    benchmark::DoNotOptimize(FindLastActiveOrder(terminal.process(), "RIZ1", 30));
+    const Reading reading(*found, sizes);
+    benchmark::DoNotOptimize(reading.Position(riz, "ACC1"));
+    benchmark::DoNotOptimize(reading.LastActiveOrder(riz));
   }
-  state.counters["reads"] = benchmark::Counter(static_cast<double>(terminal.memory.Reads()),
+  state.counters["calls"] = benchmark::Counter(static_cast<double>(terminal.memory.Calls()),
                                                benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_HotkeyTerminalReads)->Arg(10)->Arg(1000)->Arg(10000);
+BENCHMARK(BM_HotkeyTerminalReads)->ArgsProduct({{10, 1000, 10000}, {0, 1}});
 
 // One poller reading with `n` more trades of the other contract after the position's own: the
 // average price walks back through all of them.
@@ -74,11 +83,12 @@ void BM_PollerPass(benchmark::State& state) {
   Market market;
   for (int i = 0; i < state.range(0); ++i)
     market.terminal.image.AddTrade({1, 1, 11710, 1});
-  const auto instrument = market.state.Instrument.Snapshot();
+  std::shared_ptr<const Instrument> instrument;
+  ReadPolledValues(market.state, instrument);  // the regions, found once per terminal
   market.terminal.memory.ResetReads();
   for (auto _ : state)
-    benchmark::DoNotOptimize(ReadPolledValues(market.state, *instrument));
-  state.counters["reads"] = benchmark::Counter(static_cast<double>(market.terminal.memory.Reads()),
+    benchmark::DoNotOptimize(ReadPolledValues(market.state, instrument));
+  state.counters["calls"] = benchmark::Counter(static_cast<double>(market.terminal.memory.Calls()),
                                                benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_PollerPass)->Arg(10)->Arg(1000)->Arg(10000);

@@ -1,5 +1,6 @@
 // Each reader over terminal images of 10, 1,000 and 10,000 records: the time per call and the
-// memory reads per call ("reads"), which under Wine cost 60-75 microseconds each.
+// memory reads per call ("reads"), which under Wine cost 60-75 microseconds each; and the walks
+// through a reading's block cache, one reading per call ("calls": reads and region queries).
 #include <benchmark/benchmark.h>
 
 #include <map>
@@ -8,12 +9,13 @@
 #include <utility>
 
 #include "platform/headless/sparse_memory.h"
-#include "practice/image/sparse_image_memory.h"
 #include "practice/image/terminal_image.h"
 #include "reader/lookups.h"
 #include "reader/quote_readers.h"
+#include "reader/terminal.h"
 #include "reader/terminal_discovery.h"
 #include "reader/trade_readers.h"
+#include "support/sparse_image_memory.h"
 
 namespace velkor {
 namespace {
@@ -120,6 +122,46 @@ void BM_ReadTerminalVersion(benchmark::State& state) {
   Measure(state, kNewer, [](Terminal& t) { return ReadTerminalVersion(&t.memory, kNewer).size(); });
 }
 
+// One reading per call, through its block cache, once the terminal's regions are known.
+template <typename Call>
+void MeasureReading(benchmark::State& state, int layout, Call call) {
+  Terminal& terminal = TerminalOf(layout, static_cast<int>(state.range(0)));
+  const velkor::Terminal found(
+      0, 1,
+      std::shared_ptr<const platform::ProcessMemory>(std::shared_ptr<void>{}, &terminal.memory),
+      layout, 1);
+  Instrument riz;
+  riz.SecCode = "RIZ1";
+  riz.SecIndex = terminal.sec_index;
+  riz.PriceStep = 10;
+  call(Reading(found), riz);
+  terminal.memory.ResetReads();
+  for (auto _ : state)
+    benchmark::DoNotOptimize(call(Reading(found), riz));
+  state.counters["calls"] = benchmark::Counter(static_cast<double>(terminal.memory.Calls()),
+                                               benchmark::Counter::kAvgIterations);
+}
+
+template <int kLayout>
+void BM_ReadingSumTrades(benchmark::State& state) {
+  MeasureReading(state, kLayout,
+                 [](const Reading& r, const Instrument& i) { return r.TradeSum(i, 0); });
+}
+template <int kLayout>
+void BM_ReadingAveragePrice(benchmark::State& state) {
+  MeasureReading(state, kLayout,
+                 [](const Reading& r, const Instrument& i) { return r.AveragePrice(i, 3); });
+}
+template <int kLayout>
+void BM_ReadingLastActiveOrder(benchmark::State& state) {
+  MeasureReading(state, kLayout,
+                 [](const Reading& r, const Instrument& i) { return r.LastActiveOrder(i); });
+}
+void BM_ReadingPositionTable(benchmark::State& state) {
+  MeasureReading(state, kNewer,
+                 [](const Reading& r, const Instrument& i) { return r.Position(i, "A1"); });
+}
+
 #define VELKOR_SIZES ->Arg(10)->Arg(1000)->Arg(10000)
 BENCHMARK(BM_FindClassIndex)->Arg(10)->Arg(1000);  // 10 and 300 classes
 BENCHMARK(BM_FindSecurityIndex) VELKOR_SIZES;
@@ -136,6 +178,13 @@ BENCHMARK(BM_ReadAveragePrice<kNewer>) VELKOR_SIZES;
 BENCHMARK(BM_FindLastActiveOrder<kOlder>) VELKOR_SIZES;
 BENCHMARK(BM_FindLastActiveOrder<kNewer>) VELKOR_SIZES;
 BENCHMARK(BM_ReadTerminalVersion) VELKOR_SIZES;
+BENCHMARK(BM_ReadingSumTrades<kOlder>) VELKOR_SIZES;
+BENCHMARK(BM_ReadingSumTrades<kNewer>) VELKOR_SIZES;
+BENCHMARK(BM_ReadingAveragePrice<kOlder>) VELKOR_SIZES;
+BENCHMARK(BM_ReadingAveragePrice<kNewer>) VELKOR_SIZES;
+BENCHMARK(BM_ReadingLastActiveOrder<kOlder>) VELKOR_SIZES;
+BENCHMARK(BM_ReadingLastActiveOrder<kNewer>) VELKOR_SIZES;
+BENCHMARK(BM_ReadingPositionTable) VELKOR_SIZES;
 
 }  // namespace
 }  // namespace velkor

@@ -24,6 +24,8 @@ class PointerArray {
   void Set(std::size_t index, std::uint32_t value);
   // Replaces the whole content (the count shrinks or grows with it).
   void Assign(const std::vector<std::uint32_t>& values);
+  // Room for `needed` entries without another move.
+  void Reserve(std::size_t needed);
 
   std::size_t size() const { return values_.size(); }
   std::uint32_t operator[](std::size_t index) const { return values_.at(index); }
@@ -32,7 +34,6 @@ class PointerArray {
  private:
   PointerArray(ImageSpace& space, std::optional<std::uint32_t> root_at,
                std::optional<std::uint32_t> count_at, std::uint32_t array, std::uint32_t capacity);
-  void Reserve(std::size_t needed);
   void WriteCount();
 
   ImageSpace* space_;

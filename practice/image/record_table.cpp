@@ -33,8 +33,16 @@ RecordTable RecordTable::InBlock(ImageSpace& space, std::uint32_t table_pointer_
   return table;
 }
 
-void RecordTable::GrowBlock() {
-  const std::uint32_t capacity = std::max<std::uint32_t>(16, capacity_ * 2);
+void RecordTable::Reserve(std::size_t count) {
+  if (pointers_) {
+    pointers_->Reserve(count);
+    addresses_.reserve(count);
+    return;
+  }
+  if (count > capacity_) GrowBlock(static_cast<std::uint32_t>(count));
+}
+
+void RecordTable::GrowBlock(std::uint32_t capacity) {
   const std::uint32_t block = space_->Allocate(kBlockFirstRecordOffset + capacity * record_bytes_);
   if (!shadow_.empty())
     space_->Bytes(block + kBlockFirstRecordOffset, shadow_.data(), shadow_.size());
@@ -57,7 +65,7 @@ int RecordTable::Add(const std::vector<std::uint8_t>& record) {
     pointers_->Push(address);
     return index;
   }
-  if (addresses_.size() == capacity_) GrowBlock();
+  if (addresses_.size() == capacity_) GrowBlock(std::max<std::uint32_t>(16, capacity_ * 2));
   const std::uint32_t address =
       block_ + kBlockFirstRecordOffset + static_cast<std::uint32_t>(index) * record_bytes_;
   space_->Bytes(address, record.data(), record.size());

@@ -23,6 +23,8 @@ class RecordTable {
 
   // Appends a record of record_bytes() bytes; returns its index.
   int Add(const std::vector<std::uint8_t>& record);
+  // Room for `count` records without another move of the block or the pointer array.
+  void Reserve(std::size_t count);
   // Overwrites bytes of record `index` at `offset`.
   void Patch(int index, std::uint32_t offset, const void* data, std::size_t size);
 
@@ -37,7 +39,7 @@ class RecordTable {
  private:
   RecordTable(ImageSpace& space, std::uint32_t record_bytes)
       : space_(&space), record_bytes_(record_bytes) {}
-  void GrowBlock();
+  void GrowBlock(std::uint32_t capacity);
 
   ImageSpace* space_;
   std::uint32_t record_bytes_;

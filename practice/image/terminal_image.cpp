@@ -178,6 +178,11 @@ void TerminalImage::SetPosition(int position, std::int32_t net) {
   space_.I32(positions_[Index(position)] + kPositionNetOffset, net);
 }
 
+void TerminalImage::ReserveRecords(std::size_t trades, std::size_t orders) {
+  trades_.Reserve(trades);
+  orders_.Reserve(orders);
+}
+
 int TerminalImage::AddTrade(const Trade& trade) {
   std::vector<std::uint8_t> record(trades_.record_bytes(), 0);
   Put(record, At(kTradeDirectionOffset), trade.direction);

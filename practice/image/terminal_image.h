@@ -75,6 +75,10 @@ class TerminalImage {
   int AddPosition(std::string_view account, std::string_view sec_code, std::int32_t net);
   void SetPosition(int position, std::int32_t net);
 
+  // Room for this many trades and orders in all, so that a long history is written without
+  // moving its tables again and again.
+  void ReserveRecords(std::size_t trades, std::size_t orders);
+
   int AddTrade(const Trade& trade);
   int AddOrder(const Order& order);
   void SetOrderFlags(int order, std::uint32_t flags);

@@ -106,6 +106,12 @@ class Market {
   ControlResult FillOrder(std::uint64_t number);
   ControlResult CancelOrder(std::uint64_t number);
   ControlResult SetPosition(std::string_view account, std::string_view sec_code, std::int64_t net);
+  // A trading day gone by: `count` orders of twenty other accounts, spread over the contracts,
+  // near the current prices, with as many trades (one fewer for an odd count, a few fewer below
+  // ten); the last few orders stay live, far from the market. Every contract's trades add up to
+  // nothing and only those accounts' positions move, so the trader's position stays as it was.
+  // Added as the newest orders and trades.
+  ControlResult AddHistory(std::int64_t count);
 
  private:
   bool KnownContract(int contract) const;

@@ -8,7 +8,7 @@
 namespace velkor::image {
 namespace {
 
-constexpr std::uint32_t kRegionBytes = 64u << 20;
+constexpr std::uint32_t kRegionBytes = 128u << 20;
 constexpr std::uint32_t kLeastRecordBytes = 1u << 20;
 
 std::string Hex(std::uint32_t value) {
@@ -19,8 +19,9 @@ std::string Hex(std::uint32_t value) {
 
 }  // namespace
 
-// 64 MiB: from wherever the linker starts it (below 0x6C0000 in a small image) past 0x8F0000,
-// with room above for the records of a busy trading day. Not internal, so that no compiler takes
+// 128 MiB: from wherever the linker starts it (below 0x6C0000 in a small image) past 0x8F0000,
+// with room above for the records of a busy trading day, or of a history of 100,000 trades and
+// orders. Not internal, so that no compiler takes
 // it for memory that is written and never read: another process reads it.
 alignas(4096) std::uint8_t fixed_region_bytes[kRegionBytes];
 

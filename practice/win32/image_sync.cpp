@@ -43,8 +43,21 @@ ImageSync::ImageSync(image::TerminalImage& image, const market::Market& market,
   Update();
 }
 
+namespace {
+
+// Records added at once beyond which the tables make room for all of them first, with some to
+// spare for the day's trading.
+constexpr std::size_t kBulk = 64;
+constexpr std::size_t kSpare = 4096;
+
+}  // namespace
+
 void ImageSync::Update() {
   try {
+    const std::size_t trades = market_.Trades().size();
+    const std::size_t orders = market_.Orders().size();
+    if (trades > trades_written_ + kBulk || orders > order_flags_.size() + kBulk)
+      image_.ReserveRecords(trades + kSpare, orders + kSpare);
     UpdateOrders();
     UpdateTrades();
     UpdatePositions();

@@ -4,10 +4,11 @@
 // the practice TRANS2QUIK.DLL and the control client on a loopback port named in practice.port
 // in its folder.
 //
-//   info.exe [--walk-ms N] [--seed N] [--paused]
+//   info.exe [--walk-ms N] [--seed N] [--paused] [--history N]
 //
 // --walk-ms: how often the prices take a random step (500 by default; 0: never);
-// --seed: the random walk's seed; --paused: start with the walk paused.
+// --seed: the random walk's seed; --paused: start with the walk paused; --history: start with
+// N orders and trades of other accounts already in the tables.
 
 #include <windows.h>
 
@@ -36,6 +37,7 @@ struct Options {
   int walk_ms = 500;
   std::uint64_t seed = 1;
   bool paused = false;
+  std::int64_t history = 0;
 };
 
 [[noreturn]] void Fail(const std::string& why) {
@@ -55,17 +57,19 @@ Options ReadOptions(int argc, char** argv) {
     const std::string arg = argv[i];
     if (arg == "--paused") {
       options.paused = true;
-    } else if ((arg == "--walk-ms" || arg == "--seed") && i + 1 < argc) {
+    } else if ((arg == "--walk-ms" || arg == "--seed" || arg == "--history") && i + 1 < argc) {
       char* end = nullptr;
       const unsigned long long value = std::strtoull(argv[++i], &end, 10);
       if (end == argv[i] || *end != '\0') Fail("not a number: " + std::string(argv[i]));
       if (arg == "--seed") {
         options.seed = value;
+      } else if (arg == "--history") {
+        options.history = static_cast<std::int64_t>(std::min<unsigned long long>(value, 1u << 30));
       } else {
         options.walk_ms = static_cast<int>(std::min<unsigned long long>(value, 3'600'000));
       }
     } else {
-      Fail("unknown argument " + arg + "; use [--walk-ms N] [--seed N] [--paused]");
+      Fail("unknown argument " + arg + "; use [--walk-ms N] [--seed N] [--paused] [--history N]");
     }
   }
   return options;
@@ -88,6 +92,12 @@ int main(int argc, char** argv) {
     TerminalCore core(image, VersionText(*version), folder, options.seed);
     if (!core.journal_ok()) Fail("cannot open the journal in the terminal's folder");
     if (options.paused) core.market().Pause();
+    if (options.history > 0) {
+      const auto added = core.market().AddHistory(options.history);
+      if (!added.ok()) Fail(added.error);
+      core.MarketChanged();
+      if (!core.View().problem.empty()) Fail(core.View().problem);
+    }
 
     ViewBoard board;
     TerminalWindow window(board, L"Практический терминал " + Utf8ToWide(VersionText(*version)));

@@ -4,8 +4,8 @@
 // caller's thread, within a timeout. From then on a thread of the library's own reads the
 // terminal's messages and makes every callback: replies, order and trade notifications, and the
 // connection events (10/11 for the library's link to the terminal, 8/9 for the terminal's link to
-// its server). When the link breaks, that thread reports it and reconnects by itself until
-// DISCONNECT. No call on the caller's thread waits without a timeout.
+// its server). When the link breaks, that thread reports it, and the link stays lost until the
+// program calls CONNECT again. No call on the caller's thread waits without a timeout.
 
 #include <cstdint>
 #include <memory>

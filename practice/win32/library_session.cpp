@@ -15,7 +15,6 @@ constexpr int kHandshakeTimeoutMs = 1500;
 constexpr int kSendTimeoutMs = 2000;
 constexpr int kByeTimeoutMs = 300;
 constexpr int kReadSliceMs = 50;
-constexpr int kRetryMs = 200;
 constexpr int kDrainMs = 2000;
 constexpr std::size_t kReadChunk = 64 * 1024;
 
@@ -186,15 +185,12 @@ std::int32_t LibrarySession::Send(const std::string& utf8_text, std::string& why
 
 void LibrarySession::Run() {
   ReportState();
-  while (!Stopping()) {
-    if (link_up_) {
-      if (!ReadSlice() && !Stopping()) EndLink();
-      continue;
-    }
-    if (WaitForSingleObject(stop_event_, kRetryMs) == WAIT_OBJECT_0) break;
-    std::string why;
-    if (Handshake(why)) ReportState();
+  // A link that broke stays broken: like the terminal's own library, this one does not connect
+  // again by itself; the program calls CONNECT, which starts a new session.
+  while (!Stopping() && link_up_) {
+    if (!ReadSlice() && !Stopping()) EndLink();
   }
+  WaitForSingleObject(stop_event_, INFINITE);
 }
 
 bool LibrarySession::ReadSlice() {

@@ -1,7 +1,8 @@
 #pragma once
 // One connection of the practice trading library to a terminal folder, from CONNECT to
-// DISCONNECT: the socket, the thread that reads it and makes the callbacks, the transactions
-// waiting for their replies, and the reconnecting after the link broke.
+// DISCONNECT (or to the next CONNECT): the socket, the thread that reads it and makes the
+// callbacks, and the transactions waiting for their replies. Once the link breaks the session
+// stays without one.
 
 #include <windows.h>
 

@@ -57,6 +57,11 @@ market::Notifications TerminalCore::Walk() {
   return out;
 }
 
+ControlStatus TerminalCore::Status() const {
+  return {version_text_,    layout_,        library_link_up_, server_up_,
+          journal_.lines(), answer_timing_, refuse_next_};
+}
+
 TerminalView TerminalCore::View() const {
   TerminalView view;
   view.version_text = version_text_;

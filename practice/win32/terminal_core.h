@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "practice/control/control_commands.h"
 #include "practice/image/terminal_image.h"
 #include "practice/market/market.h"
 #include "practice/win32/image_sync.h"
@@ -15,7 +16,7 @@
 
 namespace velkor::practice {
 
-class TerminalCore {
+class TerminalCore final : public ControlledTerminal {
  public:
   TerminalCore(image::TerminalImage& image, const std::string& version_text,
                const std::wstring& folder, std::uint64_t seed);
@@ -29,25 +30,18 @@ class TerminalCore {
   // One step of the random walk; nothing while paused or without a server.
   market::Notifications Walk();
   // After a control command changed the market.
-  void MarketChanged() { sync_.Update(); }
+  void MarketChanged() override { sync_.Update(); }
 
-  market::Market& market() { return market_; }
+  market::Market& market() override { return market_; }
   bool library_link_up() const { return library_link_up_; }
   bool server_up() const { return server_up_; }
-  void set_library_link_up(bool up) { library_link_up_ = up; }
-  void set_server_up(bool up) { server_up_ = up; }
+  void set_library_link_up(bool up) override { library_link_up_ = up; }
+  void set_server_up(bool up) override { server_up_ = up; }
+  ControlStatus Status() const override;
 
-  // How the answers to the trading library (replies, order and trade reports) go out: at once,
-  // held back until released, or each one `delay` after it was made. What the terminal does is
-  // done at once either way; only its word of it waits.
-  struct AnswerTiming {
-    bool held = false;
-    std::chrono::milliseconds delay{0};
-  };
-  AnswerTiming& answer_timing() { return answer_timing_; }
+  AnswerTiming& answer_timing() override { return answer_timing_; }
   const AnswerTiming& answer_timing() const { return answer_timing_; }
-  // The next `transactions` transactions are refused, whatever they ask.
-  void refuse_next(int transactions) { refuse_next_ = transactions; }
+  void refuse_next(int transactions) override { refuse_next_ = transactions; }
   int refusing() const { return refuse_next_; }
 
   // The view without what only the server knows (port, clients).

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <variant>
 
-#include "practice/win32/control_commands.h"
+#include "practice/control/control_commands.h"
 #include "practice/win32/port_file.h"
 
 namespace velkor::practice {
@@ -251,7 +251,7 @@ void TerminalServer::Broadcast(const market::Notifications& events) {
 }
 
 void TerminalServer::Answer(Client& client, const std::string& line) {
-  const TerminalCore::AnswerTiming& timing = core_.answer_timing();
+  const AnswerTiming& timing = core_.answer_timing();
   if (!timing.held && timing.delay.count() == 0 && client.answers.empty()) {
     Send(client, line);
     return;
@@ -260,7 +260,7 @@ void TerminalServer::Answer(Client& client, const std::string& line) {
 }
 
 void TerminalServer::PassAnswers(Client& client) {
-  const TerminalCore::AnswerTiming& timing = core_.answer_timing();
+  const AnswerTiming& timing = core_.answer_timing();
   if (timing.held || client.closing || client.close_when_flushed) return;
   const auto now = Clock::now();
   while (!client.answers.empty() && client.answers.front().first + timing.delay <= now) {

@@ -1,5 +1,7 @@
 #include "app/main_controls.h"
 
+#include "velkor_version.h"
+
 namespace velkor {
 namespace {
 
@@ -25,11 +27,12 @@ constexpr Rect OffsetArrowsAt(int left, int top) {
 }  // namespace
 
 MainControls::MainControls()
-    : PageControl1("PageControl1", nullptr, Rect{0, 0, 273, 297}),
+    : PageControl1("PageControl1", nullptr, Rect{0, 0, kTabControlWidth, 297}),
       TabWork("TabSheet1", PageControl1, "Работа"),
       TabSettings("TabSheet2", PageControl1, "Настройки"),
       TabHotkeys("TabSheet3", PageControl1, "Настройка г.к."),
       TabAutoStop("TabSheet4", PageControl1, "Автостоп"),
+      TabJournal("TabSheet5", PageControl1, "Журнал"),
 
       Label3("Label3", &TabWork, 0, 0, "Инструмент"),
       ComboBox1("ComboBox1", &TabWork, Rect{0, 16, 65, 21},
@@ -56,32 +59,33 @@ MainControls::MainControls()
       RadioButton1("RadioButton1", &GroupBox1, Rect{8, 16, 113, 17}, "Из стакана"),
       RadioButton2("RadioButton2", &GroupBox1, Rect{8, 40, 113, 17}, "Из таблицы"),
       Button3("Button3", &TabSettings, Rect{80, 224, 75, 25}, "Сохранить"),
+      LabelVersion("LabelVersion", &TabSettings, 8, 200, kNameAndVersion),
 
       Label17("Label17", &TabHotkeys, 0, 8, "Купить по оффер+отступ"),
-      HotKey1("HotKey1", &TabHotkeys, HotKeyAt(8, 24), 65),
+      HotKey1("HotKey1", &TabHotkeys, HotKeyAt(8, 24), 0),
       Edit5("Edit5", &TabHotkeys, OffsetBoxAt(96, 24), "1"),
       UpDown5("UpDown5", &TabHotkeys, OffsetArrowsAt(137, 24), Edit5, 1, 500, 1, 1),
       Label18("Label18", &TabHotkeys, 144, 8, "Продать по бид-отступ"),
-      HotKey2("HotKey2", &TabHotkeys, HotKeyAt(184, 24), 65),
+      HotKey2("HotKey2", &TabHotkeys, HotKeyAt(184, 24), 0),
       Label19("Label19", &TabHotkeys, 0, 56, "Поставить покупку"),
       Label20("Label20", &TabHotkeys, 8, 72, "бид+отступ"),
-      HotKey3("HotKey3", &TabHotkeys, HotKeyAt(8, 88), 65),
+      HotKey3("HotKey3", &TabHotkeys, HotKeyAt(8, 88), 0),
       Label11("Label11", &TabHotkeys, 112, 56, "отступ"),
       Edit6("Edit6", &TabHotkeys, OffsetBoxAt(96, 88), "1"),
       UpDown6("UpDown6", &TabHotkeys, OffsetArrowsAt(137, 88), Edit6, -500, 500, 1, 1),
       Label21("Label21", &TabHotkeys, 158, 56, "Поставить продажу"),
       Label22("Label22", &TabHotkeys, 176, 72, "оффер-отступ"),
-      HotKey4("HotKey4", &TabHotkeys, HotKeyAt(184, 88), 65),
+      HotKey4("HotKey4", &TabHotkeys, HotKeyAt(184, 88), 0),
       Label23("Label23", &TabHotkeys, 0, 128, "Снять все заявки "),
-      HotKey5("HotKey5", &TabHotkeys, HotKeyAt(24, 144), 65),
+      HotKey5("HotKey5", &TabHotkeys, HotKeyAt(24, 144), 0),
       Label24("Label24", &TabHotkeys, 128, 128, "Снять последнюю"),
-      HotKey8("HotKey8", &TabHotkeys, HotKeyAt(152, 144), 65),
+      HotKey8("HotKey8", &TabHotkeys, HotKeyAt(152, 144), 0),
       Label25("Label25", &TabHotkeys, 0, 168, "Закрыть текущую позицию по  лучшей  +- отступ"),
-      HotKey6("HotKey6", &TabHotkeys, HotKeyAt(24, 184), 65),
+      HotKey6("HotKey6", &TabHotkeys, HotKeyAt(24, 184), 0),
       Edit7("Edit7", &TabHotkeys, OffsetBoxAt(120, 184), "1"),
       UpDown7("UpDown7", &TabHotkeys, OffsetArrowsAt(161, 184), Edit7, 1, 500, 1, 1),
       Label26("Label26", &TabHotkeys, 0, 208, "Перевернуть позицию по лучшей  +- отступ"),
-      HotKey7("HotKey7", &TabHotkeys, HotKeyAt(24, 224), 65),
+      HotKey7("HotKey7", &TabHotkeys, HotKeyAt(24, 224), 0),
       Edit8("Edit8", &TabHotkeys, OffsetBoxAt(120, 224), "1"),
       UpDown8("UpDown8", &TabHotkeys, OffsetArrowsAt(161, 224), Edit8, 1, 500, 1, 1),
 
@@ -105,9 +109,17 @@ MainControls::MainControls()
       Label29("Label29", &GroupBox3, 176, 24, "Вкл/Выкл"),
       HotKey10("HotKey10", &GroupBox3, Rect{168, 40, 73, 19}, 0),
 
+      JournalList("JournalList", &TabJournal, Rect{0, 0, kTabControlWidth - 12, 186},
+                  kJournalLines),
+      JournalDetail("JournalDetail", &TabJournal, Rect{0, 190, kTabControlWidth - 12, 76}, ""),
+
       Timer1(150),
       HotKeys{&HotKey1, &HotKey2, &HotKey3, &HotKey4, &HotKey5,
               &HotKey6, &HotKey7, &HotKey8, &HotKey9, &HotKey10},
+      HotKeyCaptions{{&Label17, nullptr},  {&Label18, nullptr}, {&Label19, &Label20},
+                     {&Label21, &Label22}, {&Label23, nullptr}, {&Label25, nullptr},
+                     {&Label26, nullptr},  {&Label24, nullptr}, {&Label28, nullptr},
+                     {&Label29, nullptr}},
       PriceUpDowns{&UpDown5, &UpDown6, &UpDown7, &UpDown8, &UpDown2, &UpDown3, &UpDown4} {
   Label1.SetFont(Points(36));
   Label2.SetFont(Points(36));
@@ -125,7 +137,11 @@ MainControls::MainControls()
   RadioButton3.SetEnabled(false);
   RadioButton4.SetEnabled(false);
 
-  // Typed lots and prices are taken when the trader presses Enter or leaves the box.
+  JournalDetail.multiline = true;
+  JournalDetail.read_only = true;
+
+  // Typed lots and prices count as they are typed; Enter or leaving the box writes them back
+  // in the box's own form.
   Edit4.commit_on_leave = true;
   for (platform::UpDown* updown : PriceUpDowns)
     updown->Associate().commit_on_leave = true;
@@ -139,6 +155,7 @@ void MainControls::RegisterWith(platform::Window& window) {
       &Label6, &Label2, &Label15, &Label16, &Button1, &Button2,
       // "Настройки"
       &LabeledEdit1, &Button4, &LabeledEdit2, &GroupBox1, &RadioButton1, &RadioButton2, &Button3,
+      &LabelVersion,
       // "Настройка г.к."
       &Label17, &HotKey1, &Edit5, &UpDown5, &Label18, &HotKey2, &Label19, &Label20, &HotKey3,
       &Label11, &Edit6, &UpDown6, &Label21, &Label22, &HotKey4, &Label23, &HotKey5, &Label24,
@@ -146,7 +163,9 @@ void MainControls::RegisterWith(platform::Window& window) {
       // "Автостоп"
       &GroupBox2, &CheckBox1, &Label9, &Edit2, &UpDown2, &RadioButton3, &RadioButton4, &Label28,
       &HotKey9, &GroupBox3, &CheckBox2, &Label10, &Edit3, &UpDown3, &Label8, &Edit1, &UpDown4,
-      &Label29, &HotKey10};
+      &Label29, &HotKey10,
+      // "Журнал"
+      &TabJournal, &JournalList, &JournalDetail};
   for (platform::Control* control : all)
     window.AddControl(*control);
   window.AddTimer(Timer1);

@@ -1,17 +1,35 @@
 #pragma once
-// Every control of the main window, laid out on its four tabs, with its designed text, default,
+// Every control of the main window, laid out on its five tabs, with its designed text, default,
 // range and step. The window's behaviour lives in TForm1; this is only what the trader sees.
+
+#include <cstddef>
 
 #include "platform/controls.h"
 #include "platform/window.h"
 
 namespace velkor {
 
-inline constexpr int kWindowWidth = 284;
+// Wide enough for the five tabs' captions on one row.
+inline constexpr int kWindowWidth = 336;
 inline constexpr int kWindowHeight = 339;
+inline constexpr int kTabControlWidth = kWindowWidth - 11;
 inline constexpr int kDesignedLeft = 744;
 inline constexpr int kDesignedTop = 99;
 inline constexpr const char* kDesignedCaption = "Velkor(";
+// How many journal lines the journal tab keeps.
+inline constexpr std::size_t kJournalLines = 1000;
+
+// The commands 111 to 120 in the trader's words, in the order of MainControls::HotKeys.
+inline constexpr const char* kCommandNames[10] = {"Купить по оффер+отступ",
+                                                  "Продать по бид-отступ",
+                                                  "Поставить покупку бид+отступ",
+                                                  "Поставить продажу оффер-отступ",
+                                                  "Снять все заявки",
+                                                  "Закрыть текущую позицию",
+                                                  "Перевернуть позицию",
+                                                  "Снять последнюю",
+                                                  "Тэйк Вкл/Выкл",
+                                                  "Стоп Вкл/Выкл"};
 
 struct MainControls {
   MainControls();
@@ -23,6 +41,7 @@ struct MainControls {
   platform::TabSheet TabSettings;
   platform::TabSheet TabHotkeys;
   platform::TabSheet TabAutoStop;
+  platform::TabSheet TabJournal;
 
   // "Работа"
   platform::Label Label3;
@@ -50,6 +69,7 @@ struct MainControls {
   platform::RadioButton RadioButton1;
   platform::RadioButton RadioButton2;
   platform::Button Button3;
+  platform::Label LabelVersion;  // "Velkor 1.0.0"
 
   // "Настройка г.к."
   platform::Label Label17;
@@ -101,10 +121,17 @@ struct MainControls {
   platform::Label Label29;
   platform::HotKey HotKey10;
 
+  // "Журнал": the latest events on top, and the whole of the selected one (or of the latest)
+  // in the box below.
+  platform::ListBox JournalList;
+  platform::Edit JournalDetail;
+
   platform::Timer Timer1;
 
   // The hot-key editors of the commands 111 to 120, in that order.
   platform::HotKey* HotKeys[10];
+  // The captions beside each of those editors (one or two labels).
+  platform::Label* HotKeyCaptions[10][2];
   // The seven price up-downs in the order an instrument is applied to them.
   platform::UpDown* PriceUpDowns[7];
 };

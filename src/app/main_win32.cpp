@@ -1,16 +1,28 @@
-// The program entry on Windows: the backend, the terminal's trading library beside the
-// executable, the main window, and the message loop until the window closes.
+// The program entry on Windows: the backend, one copy per folder, the terminal's trading library
+// beside the executable, the main window, and the message loop until the window closes.
 
+#include "app/single_copy.h"
 #include "app/unit1.h"
 #include "gateway/trans2quik_api.h"
 #include "platform/win32/win32_backend.h"
 
 int main() {
   const auto backend = platform::CreateWin32Backend();
+  platform::System& system = backend->GetSystem();
+  const auto claim = velkor::ClaimProgramFolder(system);
+  if (!claim) {
+    system.ShowError(std::string(velkor::kAlreadyRunning) + "\n" + system.ExecutableFolder());
+    return 1;
+  }
   // A missing library or function leaves a table that fails every call: the window still opens
-  // and says the terminal's interface was not found.
-  const velkor::Trans2QuikApi api =
-      velkor::LoadTrans2QuikApi(backend->GetSystem().ExecutableFolder() + "TRANS2QUIK.DLL");
+  // and says what is wrong with the library.
+  const std::string dll = system.ExecutableFolder() + "TRANS2QUIK.DLL";
+  velkor::Trans2QuikApi api;
+  if (system.FileExists(dll)) {
+    api = velkor::LoadTrans2QuikApi(dll);
+  } else {
+    api.problem = velkor::Trans2QuikProblem::kMissing;
+  }
   {
     velkor::TForm1 form(*backend, api);
     form.MainWindow().Show();

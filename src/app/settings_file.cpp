@@ -1,28 +1,36 @@
 #include "app/settings_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <stdexcept>
+#include <iterator>
 #include <string_view>
+
+#include "app/settings_fields.h"
+#include "core/error_text.h"
 
 namespace velkor {
 namespace {
 
-// No setting is anywhere near this long; a longer line is not a settings file's.
-constexpr std::size_t kLongestLine = 32 * 1024;
-
-enum class Kind { kText, kInteger, kFlag };
+// No settings file is anywhere near this long; a longer file is not one.
+constexpr std::uintmax_t kLargestFile = 1024 * 1024;
+// How much of an unreadable line a message quotes.
+constexpr std::size_t kQuotedLength = 40;
 
 std::filesystem::path PathOf(const std::string& utf8) {
   return std::filesystem::path(
       std::u8string(reinterpret_cast<const char8_t*>(utf8.data()), utf8.size()));
 }
 
+bool IsControl(char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  return byte < 0x20 || byte == 0x7F;
+}
+
 std::string_view TrimControls(std::string_view s) {
-  const auto blank = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
+  const auto blank = [](char c) { return static_cast<unsigned char>(c) <= ' ' || c == 0x7F; };
   while (!s.empty() && blank(s.front()))
     s.remove_prefix(1);
   while (!s.empty() && blank(s.back()))
@@ -30,117 +38,252 @@ std::string_view TrimControls(std::string_view s) {
   return s;
 }
 
-struct ReadFailure {};
-
-// Reads one line; CR LF or LF ends it. Past the end of the file a line reads as empty.
-std::string ReadLine(std::istream& in) {
-  std::string line;
-  char c;
-  while (in.get(c)) {
-    if (c == '\n') break;
-    if (line.size() >= kLongestLine) throw ReadFailure{};
-    line += c;
+// The file's lines: LF ends a line and a CR just before it belongs to the line end; a lone CR
+// stays inside its line. Blank lines after the 26th are an editor's, not the file's.
+std::vector<std::string> SplitLines(const std::string& bytes) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < bytes.size()) {
+    std::size_t end = bytes.find('\n', start);
+    const bool last = end == std::string::npos;
+    if (last) end = bytes.size();
+    std::string line = bytes.substr(start, end - start);
+    if (!last && !line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(std::move(line));
+    start = end + 1;
   }
-  if (in.bad()) throw ReadFailure{};
-  if (!line.empty() && line.back() == '\r') line.pop_back();
-  return line;
+  while (lines.size() > static_cast<std::size_t>(kSettingsLines) &&
+         TrimControls(lines.back()).empty()) {
+    lines.pop_back();
+  }
+  return lines;
 }
 
-std::int32_t ToInteger(std::string_view line) {
+std::optional<std::int64_t> ToNumber(std::string_view line) {
   const std::string_view text = TrimControls(line);
-  std::int32_t value = 0;
+  if (text.empty()) return std::nullopt;
   const char* first = text.data();
   const char* last = text.data() + text.size();
-  if (first != last && *first == '+') ++first;
+  if (*first == '+') ++first;
+  std::int64_t value = 0;
   const auto [end, error] = std::from_chars(first, last, value);
-  if (text.empty() || error != std::errc{} || end != last) throw ReadFailure{};
+  if (error != std::errc{} || end != last) return std::nullopt;
   return value;
 }
 
-std::int16_t Low16(std::int32_t value) {
-  return static_cast<std::int16_t>(static_cast<std::uint16_t>(value & 0xFFFF));
+// A line as a message quotes it: in UTF-8, with control characters as blanks, cut when long.
+std::string Quoted(std::string_view line, platform::System& system) {
+  std::string text(TrimControls(line).substr(0, kQuotedLength));
+  for (char& c : text) {
+    if (IsControl(c)) c = ' ';
+  }
+  std::string quoted = "«" + system.FromAnsi(text) + "»";
+  if (TrimControls(line).size() > kQuotedLength) quoted += "…";
+  return quoted;
 }
 
-std::uint16_t Low16Unsigned(std::int32_t value) {
-  return static_cast<std::uint16_t>(value & 0xFFFF);
+std::string FlagText(std::int32_t value) {
+  return value != 0 ? "TRUE" : "FALSE";
+}
+
+// What one line of a 26-line file gives, applied to the controls; a problem with it, if any.
+class LineReader {
+ public:
+  LineReader(MainControls& c, platform::Window& w, platform::System& system)
+      : c_(c), w_(w), system_(system) {}
+
+  std::optional<std::string> Apply(const SettingField& f, std::string_view line) {
+    switch (f.kind) {
+      case SettingKind::kText:
+        return Text(f, line);
+      case SettingKind::kInteger:
+        return Integer(f, line);
+      case SettingKind::kChoice:
+        return Choice(f, line);
+      case SettingKind::kHotKey:
+        return HotKey(f, line);
+      case SettingKind::kFlag:
+        return Flag(f, line);
+    }
+    return std::nullopt;
+  }
+
+ private:
+  std::string Kept(const SettingField& f) const {
+    return std::string(f.name) + " = " + std::to_string(f.get(c_, w_));
+  }
+
+  std::optional<std::string> Text(const SettingField& f, std::string_view line) {
+    platform::Edit& box = c_.*f.box;
+    const std::string_view text = TrimControls(line);
+    const auto bad = std::find_if(text.begin(), text.end(), IsControl);
+    if (bad != text.end()) {
+      return "недопустимый символ с кодом " + std::to_string(static_cast<unsigned char>(*bad)) +
+             "; " + f.name + " = «" + box.Text() + "»";
+    }
+    box.SetText(system_.FromAnsi(std::string(text)));
+    return std::nullopt;
+  }
+
+  std::optional<std::string> Integer(const SettingField& f, std::string_view line) {
+    const auto value = ToNumber(line);
+    if (!value) return Quoted(line, system_) + " — не число; " + Kept(f);
+    const SettingRange range = f.range(c_);
+    const std::int64_t held = std::clamp<std::int64_t>(*value, range.min, range.max);
+    f.set(c_, w_, static_cast<std::int32_t>(held));
+    if (held == *value) return std::nullopt;
+    return std::to_string(*value) + " — вне пределов " + std::to_string(range.min) + "…" +
+           std::to_string(range.max) + "; " + Kept(f);
+  }
+
+  std::optional<std::string> Choice(const SettingField& f, std::string_view line) {
+    const auto value = ToNumber(line);
+    if (!value) return Quoted(line, system_) + " — не число; " + f.name + " не выбран";
+    const SettingRange range = f.range(c_);
+    if (*value < range.min || *value > range.max) {
+      return std::to_string(*value) + " — нет такого пункта; " + f.name + " не выбран";
+    }
+    f.set(c_, w_, static_cast<std::int32_t>(*value));
+    return std::nullopt;
+  }
+
+  std::optional<std::string> HotKey(const SettingField& f, std::string_view line) {
+    const auto value = ToNumber(line);
+    if (!value || !IsHotKeyCode(*value)) {
+      return Quoted(line, system_) + " — не код клавиши; у команды «" + f.name + "» нет клавиши";
+    }
+    f.set(c_, w_, static_cast<std::int32_t>(*value));
+    return std::nullopt;
+  }
+
+  // Compared as it stands, untrimmed and with case.
+  std::optional<std::string> Flag(const SettingField& f, std::string_view line) {
+    if (line == "TRUE" || line == "FALSE") {
+      f.set(c_, w_, line == "TRUE" ? 1 : 0);
+      return std::nullopt;
+    }
+    return Quoted(line, system_) + " — ни TRUE, ни FALSE; " + f.name + " = " +
+           FlagText(f.get(c_, w_));
+  }
+
+  MainControls& c_;
+  platform::Window& w_;
+  platform::System& system_;
+};
+
+// The first line of a file that cannot be read as its field: where lines that moved show.
+std::optional<SettingsProblem> FirstUnreadableLine(const std::vector<std::string>& lines,
+                                                   platform::System& system) {
+  for (int line = 1; line <= static_cast<int>(lines.size()) && line <= kSettingsLines; ++line) {
+    const auto field = std::find_if(SettingFields().begin(), SettingFields().end(),
+                                    [line](const SettingField& f) { return f.line == line; });
+    const std::string& text = lines[static_cast<std::size_t>(line - 1)];
+    bool readable = true;
+    switch (field->kind) {
+      case SettingKind::kText: {
+        const std::string_view trimmed = TrimControls(text);
+        readable = std::none_of(trimmed.begin(), trimmed.end(), IsControl);
+        break;
+      }
+      case SettingKind::kInteger:
+      case SettingKind::kChoice:
+        readable = ToNumber(text).has_value();
+        break;
+      case SettingKind::kHotKey: {
+        const auto value = ToNumber(text);
+        readable = value && IsHotKeyCode(*value);
+        break;
+      }
+      case SettingKind::kFlag:
+        readable = text == "TRUE" || text == "FALSE";
+        break;
+    }
+    if (!readable) return SettingsProblem{line, Quoted(text, system) + " не читается"};
+  }
+  return std::nullopt;
+}
+
+std::string WriteFailure(const char* what, const std::string& path, int code) {
+  return std::string("Не удалось ") + what + " файл «" + path + "»: " + FileErrorText(code);
 }
 
 }  // namespace
 
-void ReadSettingsFile(const std::string& path, MainControls& c, platform::Window& window,
-                      platform::System& system) {
-  std::error_code error;
-  if (std::filesystem::is_directory(PathOf(path), error)) return;
-  std::ifstream in(PathOf(path), std::ios::binary);
-  if (!in) return;
-  try {
-    const auto text = [&](platform::Edit& box) {
-      box.SetText(system.FromAnsi(std::string(TrimControls(ReadLine(in)))));
-    };
-    const auto integer = [&] { return ToInteger(ReadLine(in)); };
-    const auto flag = [&] { return ReadLine(in) == "TRUE"; };
+std::string ProblemText(const SettingsProblem& problem) {
+  std::string text = kSettingsFileName;
+  if (problem.line > 0) text += ", строка " + std::to_string(problem.line);
+  return text + ": " + problem.what;
+}
 
-    text(c.LabeledEdit1);
-    text(c.LabeledEdit2);
-    c.UpDown1.SetPosition(Low16(integer()));
-    c.UpDown6.SetPosition(Low16(integer()));
-    c.UpDown5.SetPosition(Low16(integer()));
-    c.UpDown7.SetPosition(Low16(integer()));
-    c.UpDown8.SetPosition(Low16(integer()));
-    c.ComboBox1.SetItemIndex(integer());
-    for (int i = 0; i < 8; ++i)
-      c.HotKeys[i]->SetCode(Low16Unsigned(integer()));
-    if (flag()) {
-      c.RadioButton1.SetChecked(true);
-    } else {
-      c.RadioButton2.SetChecked(true);
+SettingsReport ReadSettingsFile(const std::string& path, MainControls& c, platform::Window& window,
+                                platform::System& system) {
+  SettingsReport report;
+  const std::filesystem::path file = PathOf(path);
+  std::error_code error;
+  const auto status = std::filesystem::status(file, error);
+  if (!std::filesystem::exists(status)) return report;
+  report.found = true;
+  const auto whole_file = [&report](std::string what) {
+    report.problems.push_back({0, std::move(what)});
+    return report;
+  };
+  if (std::filesystem::is_directory(status)) return whole_file("на его месте папка");
+  const std::uintmax_t size = std::filesystem::file_size(file, error);
+  if (error) return whole_file("не читается: " + FileErrorText(error));
+  if (size > kLargestFile) return whole_file("слишком велик для файла настроек; он не взят");
+
+  errno = 0;
+  std::ifstream in(file, std::ios::binary);
+  std::string bytes;
+  if (in) bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  if (!in && !in.eof()) return whole_file("не читается: " + FileErrorText(errno ? errno : EIO));
+  const std::vector<std::string> lines = SplitLines(bytes);
+
+  if (lines.size() != static_cast<std::size_t>(kSettingsLines)) {
+    // A line break too many or too few moves every line after it to another setting's place:
+    // a key would arm another command. Nothing of such a file is taken.
+    if (auto unreadable = FirstUnreadableLine(lines, system)) {
+      report.problems.push_back(std::move(*unreadable));
     }
-    c.CheckBox1.SetChecked(flag());
-    const std::int32_t top = integer();
-    window.SetPosition(window.Left(), top);
-    const std::int32_t left = integer();
-    window.SetPosition(left, window.Top());
-    c.CheckBox2.SetChecked(flag());
-    c.UpDown2.SetPosition(Low16(integer()));
-    c.UpDown3.SetPosition(Low16(integer()));
-    c.UpDown4.SetPosition(Low16(integer()));
-    c.HotKey9.SetCode(Low16Unsigned(integer()));
-    c.HotKey10.SetCode(Low16Unsigned(integer()));
-  } catch (const ReadFailure&) {
-    // Reading stops here; the remaining controls keep their designed defaults.
+    if (lines.empty()) return whole_file("файл пуст; все настройки по умолчанию");
+    return whole_file(std::to_string(lines.size()) + " строк вместо " +
+                      std::to_string(kSettingsLines) +
+                      ": строки могли сдвинуться, и настройки из файла не взяты");
   }
+
+  LineReader reader(c, window, system);
+  for (const SettingField& field : SettingFields()) {
+    if (auto what = reader.Apply(field, lines[static_cast<std::size_t>(field.line - 1)])) {
+      report.problems.push_back({field.line, std::move(*what)});
+    }
+  }
+  std::sort(report.problems.begin(), report.problems.end(),
+            [](const SettingsProblem& a, const SettingsProblem& b) { return a.line < b.line; });
+  return report;
 }
 
 std::string FormatSettings(const MainControls& c, const platform::Window& window,
                            platform::System& system) {
+  std::string lines[kSettingsLines];
+  for (const SettingField& f : SettingFields()) {
+    std::string& line = lines[f.line - 1];
+    switch (f.kind) {
+      case SettingKind::kText:
+        line = system.ToAnsi((c.*f.box).Text());
+        break;
+      case SettingKind::kFlag:
+        line = FlagText(f.get(c, window));
+        break;
+      case SettingKind::kInteger:
+      case SettingKind::kChoice:
+      case SettingKind::kHotKey:
+        line = std::to_string(f.get(c, window));
+        break;
+    }
+  }
   std::string out;
-  const auto line = [&](const std::string& value) {
-    out += value;
-    out += "\r\n";
-  };
-  const auto number = [&](long value) { line(std::to_string(value)); };
-  const auto flag = [&](bool value) { line(value ? "TRUE" : "FALSE"); };
-
-  line(system.ToAnsi(c.LabeledEdit1.Text()));
-  line(system.ToAnsi(c.LabeledEdit2.Text()));
-  number(c.UpDown1.Position());
-  number(c.UpDown6.Position());
-  number(c.UpDown5.Position());
-  number(c.UpDown7.Position());
-  number(c.UpDown8.Position());
-  number(c.ComboBox1.ItemIndex());
-  for (int i = 0; i < 8; ++i)
-    number(c.HotKeys[i]->Code());
-  flag(c.RadioButton1.Checked());
-  flag(c.CheckBox1.Checked());
-  number(window.Top());
-  number(window.Left());
-  flag(c.CheckBox2.Checked());
-  number(c.UpDown2.Position());
-  number(c.UpDown3.Position());
-  number(c.UpDown4.Position());
-  number(c.HotKey9.Code());
-  number(c.HotKey10.Code());
+  for (const std::string& line : lines)
+    out += line + "\r\n";
   return out;
 }
 
@@ -150,19 +293,20 @@ std::optional<std::string> WriteSettingsFile(const std::string& path, const Main
   const std::string contents = FormatSettings(controls, window, system);
   errno = 0;
   std::ofstream out(PathOf(path), std::ios::binary | std::ios::trunc);
-  if (!out) {
-    const int code = errno;
-    return "Cannot create file \"" + path + "\". " +
-           (code ? std::strerror(code) : "The file cannot be opened for writing.");
-  }
+  if (!out) return WriteFailure("создать", path, errno ? errno : EACCES);
   out.write(contents.data(), static_cast<std::streamsize>(contents.size()));
   out.close();
-  if (!out) {
-    const int code = errno;
-    return "Cannot write file \"" + path + "\". " +
-           (code ? std::strerror(code) : "The data could not be written.");
-  }
+  if (!out) return WriteFailure("записать", path, errno ? errno : EIO);
   return std::nullopt;
+}
+
+std::optional<std::string> KeepSettingsBackup(const std::string& path) {
+  const std::string backup = path + kSettingsBackupSuffix;
+  std::error_code error;
+  std::filesystem::copy_file(PathOf(path), PathOf(backup),
+                             std::filesystem::copy_options::overwrite_existing, error);
+  if (!error) return std::nullopt;
+  return "Не удалось сохранить копию «" + backup + "»: " + FileErrorText(error);
 }
 
 }  // namespace velkor

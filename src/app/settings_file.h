@@ -1,9 +1,18 @@
 #pragma once
 // options.ini: 26 lines in a fixed order, one setting a line, in the ANSI code page. The order of
 // the lines is the format, so older files keep working as long as it never changes.
+//
+// One table of fields (settings_fields.h) says for every line what kind of value it holds, which
+// control holds it and within what range; reading and writing both follow it.
+//
+// Reading never lets a damaged file arm a key or set a number the window could not hold: every
+// line is read on its own, a line that cannot be read leaves its control at its designed default
+// and is named, a number outside its control's range is held to the range and named, and a file
+// whose lines may have moved (more or fewer than 26) is not taken at all.
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/main_controls.h"
 #include "platform/system.h"
@@ -12,19 +21,39 @@
 namespace velkor {
 
 inline constexpr const char* kSettingsFileName = "options.ini";
+inline constexpr const char* kSettingsBackupSuffix = ".bak";
 inline constexpr int kSettingsLines = 26;
 
-// Reads the file straight into the controls. The first problem of any kind (no file, a failed
-// read, a line too long to be a setting, a number that does not convert) ends the reading
-// quietly: what was read so far stays, everything after keeps its designed default.
-void ReadSettingsFile(const std::string& path, MainControls& controls, platform::Window& window,
-                      platform::System& system);
+// Something the reading found, in the trader's words.
+struct SettingsProblem {
+  int line = 0;  // 1 to 26; 0 for the file as a whole
+  std::string what;
+};
+
+struct SettingsReport {
+  bool found = false;  // a file was there
+  std::vector<SettingsProblem> problems;
+
+  // A file that was there but could not be read whole is kept as options.ini.bak before it is
+  // first overwritten.
+  bool NeedsBackup() const { return found && !problems.empty(); }
+};
+
+// Reads the file straight into the controls and says what it could not take.
+SettingsReport ReadSettingsFile(const std::string& path, MainControls& controls,
+                                platform::Window& window, platform::System& system);
+
+// One problem as the trader reads it: "options.ini, строка 5: «20п» — не число; ...".
+std::string ProblemText(const SettingsProblem& problem);
 
 // Writes all 26 lines from the controls as they are now. On failure gives the text for the
-// error box; the file may then be incomplete.
+// error box (in Russian); the file may then be incomplete.
 std::optional<std::string> WriteSettingsFile(const std::string& path, const MainControls& controls,
                                              const platform::Window& window,
                                              platform::System& system);
+
+// Copies the file at `path` to `path` + ".bak", replacing an older copy; on failure, why.
+std::optional<std::string> KeepSettingsBackup(const std::string& path);
 
 // The settings file's contents, line by line, without touching a disk (for tests and writing).
 std::string FormatSettings(const MainControls& controls, const platform::Window& window,

@@ -2,16 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "app/instrument_table.h"
+#include "app/opd_tread.h"
 #include "app/settings_file.h"
 #include "core/number_text.h"
 #include "gateway/quik.h"
-#include "reader/known_builds.h"
-#include "reader/lookups.h"
-#include "reader/opd_tread.h"
+#include "reader/terminal.h"
 #include "reader/terminal_discovery.h"
-#include "reader/trade_readers.h"
 #include "trading/exit_market.h"
 #include "trading/take_tread.h"
 
@@ -20,6 +19,20 @@ namespace {
 
 constexpr const char* kStart = "Запуск";
 constexpr const char* kStop = "Остановка";
+// What the quote labels hold while no quote of the selected contract has been shown.
+constexpr const char* kNoQuote = "------";
+
+// The caption of a terminal whose build matched: "Velkor(" and the build's numbers.
+std::string BuildCaption(const platform::FileVersion& version) {
+  return std::string(kDesignedCaption) + std::to_string(version.major) +
+         std::to_string(version.minor) + std::to_string(version.build) + ")";
+}
+
+// Posted once the window is up, to show what the settings file could not give.
+constexpr std::uint32_t WM_SETTINGSREPORT = platform::kWmUser + 21;
+
+// The journal's folder beside the program.
+constexpr const char* kLogFolder = "logs";
 
 }  // namespace
 
@@ -28,17 +41,25 @@ TForm1::TForm1(platform::Backend& backend, const Trans2QuikApi& api)
       system_(backend.GetSystem()),
       api_(api),
       decimal_separator_(system_.DecimalSeparator()),
-      window_(backend.CreateMainWindow()) {
+      window_(backend.CreateMainWindow()),
+      journal_(system_.ExecutableFolder() + kLogFolder) {
+  // The journal tells the window from whatever thread records; the window thread shows it.
+  window_->SetHandler(WM_JOURNAL, [this](std::uintptr_t, std::intptr_t) { journal_view_.Pull(); });
+  journal_.SetWake([this] { window_->Post(WM_JOURNAL); });
+  window_->SetHandler(WM_SETTINGSREPORT,
+                      [this](std::uintptr_t, std::intptr_t) { ShowSettingsMessage(); });
   window_->SetCaption(kDesignedCaption);
   window_->SetSize(kWindowWidth, kWindowHeight);
   window_->SetPosition(kDesignedLeft, kDesignedTop);
   controls_.RegisterWith(*window_);
+  window_->AddTimer(watch_timer_);
   WireHandlers();
   FormCreate();
 }
 
 TForm1::~TForm1() {
   FormDestroy();
+  watch_timer_.SetEnabled(false);
   // Nothing is published into the window from here on, and nobody is left waiting on it; the
   // workers end before the gateway they send through.
   window_->BeginDestroy();
@@ -46,6 +67,7 @@ TForm1::~TForm1() {
   StopTaketread();
   Taketread.reset();
   Quik.reset();
+  journal_.SetWake({});
 }
 
 std::string TForm1::SettingsPath() const {
@@ -67,53 +89,34 @@ void TForm1::WireHandlers() {
   c.RadioButton2.OnClick = [this] { QuotesSourceClick(); };
   for (platform::UpDown* updown : c.PriceUpDowns) {
     updown->Associate().OnChange = [this, updown] { PriceBoxChange(*updown); };
+    updown->Associate().OnType = [this, updown] { PriceBoxTyped(*updown); };
     updown->Associate().OnCommit = [this, updown] { PriceBoxCommit(*updown); };
   }
+  c.Edit4.OnType = [this] { LotsTyped(); };
   c.Edit4.OnCommit = [this] { LotsCommit(); };
+  watch_timer_.OnTimer = [this] { WatchTerminal(); };
+  for (platform::HotKey* hotkey : c.HotKeys)
+    hotkey->OnChange = [this] { ShowCommandsWithoutKey(); };
   WireTradingHandlers();
   WireExitHandlers();
 }
 
 void TForm1::FormCreate() {
   auto& c = controls_;
-  ReadSettingsFile(SettingsPath(), c, *window_, system_);
+  journal_.Record({JournalKind::kNotice, "Velkor запущен", system_.ExecutableFolder()});
+  settings_report_ = ReadSettingsFile(SettingsPath(), c, *window_, system_);
+  ReportSettings();
   state_.QuikFolder = c.LabeledEdit1.Text();
-
-  Quik = std::make_unique<TQuik>(api_, backend_.CreateChildWindow(*window_), system_);
-  Quik->QuikPath = state_.QuikFolder;
-  Quik->OnStatus = [this](TQuik&, std::int32_t aEvent, std::int32_t, const std::string&) {
-    OnStatusChange(aEvent);
-  };
-  WireReplyHandlers();
-
   state_.Account = c.LabeledEdit2.Text();
-  Quik->Connect();
-  Quik->SubscribeOrders(kClassCode, "");
-  Quik->StartOrders();
-  Quik->SubscribeTrades(kClassCode, "");
-  Quik->StartTrades();
+  ConnectGateway();
 
-  const std::string terminal_path = c.LabeledEdit1.Text() + "\\info.exe";
   state_.QuotesFromBook = c.RadioButton1.Checked() ? 1 : 0;
-
   // The automatic exits always start switched off, whatever the settings said.
   c.CheckBox1.SetChecked(false);
   c.CheckBox2.SetChecked(false);
-
-  if (Quik->IsDllConnected()) {
-    c.Label13.SetCaption("Квик найден");
-  } else {
-    ShowQuikNotFound();
-  }
-  if (Quik->IsQuikConnected()) {
-    c.Label14.SetCaption("Квик подключен");
-  } else {
-    ShowQuikNotConnected();
-  }
+  ShowConnectionState();
 
   state_.ClassCode = kClassCode;
-  state_.QuikWindow = FindQuikWindow(system_);
-
   Instrument instrument = *state_.Instrument.Snapshot();
   if (const auto choice = InstrumentForItem(c.ComboBox1.ItemIndex())) {
     instrument.SecCode = choice->SecCode;
@@ -122,78 +125,299 @@ void TForm1::FormCreate() {
   }
   state_.Instrument.Publish(instrument);
 
-  if (state_.QuikWindow == 0) {
-    c.Button1.SetEnabled(false);
-    c.Label15.SetCaption("Не запущен квик.");
-    c.Label16.SetCaption("Запустите квик и перезапустите программу.");
-    return;
-  }
+  FindTerminal();
+  // From now on a terminal that is not there yet, or goes, is looked for every second, and a
+  // library that loses its link is connected again.
+  watch_timer_.SetEnabled(true);
+}
 
-  state_.QuikProcess = OpenQuikProcess(system_, GetWindowProcessId(system_, state_.QuikWindow));
-  platform::FileVersion version;
-  GetFileVersion(system_, terminal_path, version);
-  state_.LayoutIndex = LayoutIndexForBuild(version);
-  const std::string running =
-      TrimControls(ReadTerminalVersion(state_.QuikProcess.get(), state_.LayoutIndex));
-  if (running != ExpectedVersionText(version)) {
-    window_->SetCaption("<>");
-    c.Button1.SetEnabled(false);
-    c.Label15.SetCaption("Не совпали версии квика");
-    c.Label16.SetCaption("Проверте какая копия квиа запущена");
-    return;
+void TForm1::ConnectGateway() {
+  Quik = std::make_unique<TQuik>(api_, backend_.CreateChildWindow(*window_), system_, &journal_);
+  Quik->QuikPath = state_.QuikFolder;
+  Quik->OnStatus = [this](TQuik&, std::int32_t aEvent, std::int32_t, const std::string&) {
+    OnStatusChange(aEvent);
+  };
+  WireReplyHandlers();
+  Quik->Connect();
+  Subscribe();
+}
+
+void TForm1::Subscribe() {
+  Quik->SubscribeOrders(kClassCode, "");
+  Quik->StartOrders();
+  Quik->SubscribeTrades(kClassCode, "");
+  Quik->StartTrades();
+}
+
+void TForm1::ShowConnectionState() {
+  auto& c = controls_;
+  dll_connected_ = Quik->IsDllConnected();
+  if (dll_connected_) {
+    c.Label13.SetFontColor(platform::kBlack);
+    c.Label13.SetCaption("Квик найден");
+  } else {
+    ShowQuikNotFound();
   }
-  window_->SetCaption(window_->Caption() + std::to_string(version.major) +
-                      std::to_string(version.minor) + std::to_string(version.build) + ")");
+  if (Quik->IsQuikConnected()) {
+    c.Label14.SetFontColor(platform::kBlack);
+    c.Label14.SetCaption("Квик подключен");
+  } else {
+    ShowQuikNotConnected();
+  }
+}
+
+bool TForm1::FindTerminal() {
+  auto& c = controls_;
+  const bool started = c.Button1.Caption() == kStop;
+  const FoundTerminal found =
+      velkor::FindTerminal(system_, state_.QuikFolder, ++terminal_generations_);
+  switch (found.outcome) {
+    case TerminalSearch::kReady:
+      UseTerminal(found);
+      return true;
+    case TerminalSearch::kNotRunning:
+    case TerminalSearch::kElsewhere:
+      c.Label15.SetCaption(terminal_lost_ ? "Квик потерян, ищу снова…" : "Не запущен квик.");
+      c.Label16.SetCaption(found.outcome == TerminalSearch::kNotRunning
+                               ? "Программа ждёт его запуска."
+                               : "Запущен квик не из папки настроек.");
+      break;
+    case TerminalSearch::kVersionMismatch:
+      window_->SetCaption("<>");
+      c.Label15.SetCaption("Не совпали версии квика");
+      c.Label16.SetCaption("Проверте какая копия квиа запущена");
+      break;
+  }
+  // A started program keeps its stop button: its keys are registered until it is pressed.
+  if (!started) c.Button1.SetEnabled(false);
+  return false;
+}
+
+void TForm1::UseTerminal(const FoundTerminal& found) {
+  auto& c = controls_;
+  const std::shared_ptr<Terminal>& terminal = found.terminal;
+  window_->SetCaption(BuildCaption(found.version));
   state_.BaseCaption = window_->Caption();
+  if (c.Timer1.Enabled()) Timer1Timer();
+  {
+    const Reading reading(*terminal);
+    terminal->SetQuoteColumns(reading.ColumnIndex("bid"), reading.ColumnIndex("offer"));
+  }
+  state_.QuikTerminal.Publish(terminal);
 
-  const platform::ProcessMemory* process = state_.QuikProcess.get();
-  state_.BidColumn = FindColumnIndex(process, "bid", state_.LayoutIndex);
-  state_.OfferColumn = FindColumnIndex(process, "offer", state_.LayoutIndex);
-  LookUpInstrument(instrument);
+  Instrument instrument = *state_.Instrument.Snapshot();
+  LookUpInstrument(instrument, terminal.get());
   state_.Instrument.Publish(instrument);
+  // Whatever was shown came from another terminal, or from none.
+  BlankQuotes();
   // The boxes were filled while the scale was still unknown; show them in the contract's scale
   // now, or a distance of 0,05 would read as 5.
   for (platform::UpDown* updown : c.PriceUpDowns)
     PriceBoxChange(*updown);
 
-  CreateTaketread();
+  c.Button1.SetEnabled(true);
+  c.Label15.SetCaption("");
+  c.Label16.SetCaption("");
+  ShowLibraryProblem();
+  journal_.Record({JournalKind::kNotice, "Квик найден: " + ExpectedVersionText(found.version),
+                   TerminalExecutable(state_.QuikFolder)});
+  terminal_lost_ = false;
+  if (!Taketread) {
+    CreateTaketread();
+    // Sides switched on before there was an engine are switched on in it now.
+    if (c.CheckBox1.Checked()) CheckBox1Click();
+    if (c.CheckBox2.Checked()) CheckBox2Click();
+  }
 }
 
-void TForm1::LookUpInstrument(Instrument& instrument) {
+void TForm1::LoseTerminal() {
   auto& c = controls_;
-  const platform::ProcessMemory* process = state_.QuikProcess.get();
-  const int layout = state_.LayoutIndex;
-  instrument.ClassIndex = FindClassIndex(process, state_.ClassCode, layout);
-  instrument.SecIndex =
-      FindSecurityIndex(process, instrument.ClassIndex, instrument.SecCode, layout);
-  instrument.PriceStep = ReadPriceStep(process, instrument.SecIndex, layout);
-  const int decimals = ReadPriceDecimals(process, instrument.SecIndex, layout);
+  state_.QuikTerminal.Publish(nullptr);
+  terminal_lost_ = true;
+  BlankQuotes();
+  c.Label15.SetCaption("Квик потерян, ищу снова…");
+  c.Label16.SetCaption("");
+  if (c.Button1.Caption() != kStop) c.Button1.SetEnabled(false);
+  journal_.Record(
+      {JournalKind::kNotice, "Квик потерян, ищу снова…", TerminalExecutable(state_.QuikFolder)});
+}
+
+void TForm1::WatchTerminal() {
+  if (const auto terminal = state_.QuikTerminal.Snapshot()) {
+    if (!StillRunning(*terminal)) LoseTerminal();
+  }
+  if (!state_.QuikTerminal.Snapshot()) FindTerminal();
+  ReconnectLibrary();
+}
+
+void TForm1::ReconnectLibrary() {
+  if (!api_.Complete() || dll_connected_) return;
+  // The library's link came back by itself, or is made again now.
+  if (!Quik->IsDllConnected()) {
+    if (!Quik->Connect()) return;
+    Subscribe();
+    journal_.Record({JournalKind::kNotice, "Связь с квиком восстановлена", Quik->LastMessage()});
+  }
+  ShowConnectionState();
+}
+
+void TForm1::BlankQuotes() {
+  auto& c = controls_;
+  c.Label1.SetCaption(kNoQuote);
+  c.Label2.SetCaption(kNoQuote);
+  c.Label5.SetCaption("");
+  c.Label6.SetCaption("");
+}
+
+void TForm1::ShowLibraryProblem() {
+  auto& c = controls_;
+  const std::string folder = system_.ExecutableFolder();
+  switch (api_.problem) {
+    case Trans2QuikProblem::kNone:
+      return;
+    case Trans2QuikProblem::kMissing:
+      c.Label15.SetCaption("Нет библиотеки TRANS2QUIK.DLL в папке:");
+      break;
+    case Trans2QuikProblem::kNotLoadable:
+      c.Label15.SetCaption("Не загружается TRANS2QUIK.DLL из папки:");
+      break;
+    case Trans2QuikProblem::kIncomplete:
+      c.Label15.SetCaption("В TRANS2QUIK.DLL не все функции, папка:");
+      break;
+  }
+  c.Label16.SetCaption(folder);
+}
+
+std::string TForm1::PressBlocker(bool terminal_readable) const {
+  if (!terminal_readable) return "Квик не читается: заявка не отправлена";
+  switch (api_.problem) {
+    case Trans2QuikProblem::kNone:
+      break;
+    case Trans2QuikProblem::kMissing:
+      return "Нет TRANS2QUIK.DLL: заявка не отправлена";
+    case Trans2QuikProblem::kNotLoadable:
+    case Trans2QuikProblem::kIncomplete:
+      return "Сбой TRANS2QUIK.DLL: заявка не отправлена";
+  }
+  if (!dll_connected_) return "Нет связи с квиком: заявка не отправлена";
+  return {};
+}
+
+void TForm1::LookUpInstrument(Instrument& instrument, const Terminal* terminal) {
+  auto& c = controls_;
   c.UpDown1.SetMax(instrument.MaxLots);
+  // The lots box never shows more than the contract's largest order.
+  if (c.UpDown1.Position() > instrument.MaxLots && instrument.MaxLots >= c.UpDown1.Min()) {
+    c.UpDown1.SetPosition(instrument.MaxLots);
+  }
+  if (terminal == nullptr) {
+    instrument.TerminalGeneration = 0;
+    return;
+  }
+  const Reading reading(*terminal);
+  instrument.ClassIndex = reading.ClassIndex(state_.ClassCode);
+  instrument.SecIndex = reading.SecurityIndex(instrument.ClassIndex, instrument.SecCode);
+  instrument.PriceStep = reading.PriceStep(instrument.SecIndex);
+  const int decimals = reading.PriceDecimals(instrument.SecIndex);
   for (platform::UpDown* updown : c.PriceUpDowns)
     updown->SetIncrement(instrument.PriceStep);
   instrument.PriceScale = PriceScaleForDecimals(decimals);
   // The part of the position the terminal's trades do not explain, in wrapping 32-bit
   // arithmetic, as the engine adds the trades back on top of it.
-  const auto held = static_cast<std::uint32_t>(
-      ReadPositionTable(process, instrument.SecCode, state_.Account, layout));
-  const auto traded =
-      static_cast<std::uint32_t>(SumTrades(process, instrument.SecIndex, layout, 0));
+  const auto held = static_cast<std::uint32_t>(reading.Position(instrument, state_.Account));
+  const auto traded = static_cast<std::uint32_t>(reading.TradeSum(instrument, 0));
   instrument.PositionBase = static_cast<std::int32_t>(held - traded);
+  instrument.TerminalGeneration = terminal->Generation();
 }
 
 void TForm1::FormDestroy() {
+  SaveSettings();
+  StopPoller();
+  journal_.Record({JournalKind::kNotice, "Velkor закрыт", ""});
+}
+
+void TForm1::SaveSettings() {
+  if (settings_backup_due_) {
+    // The trader's file is not overwritten before it is kept.
+    if (const auto error = KeepSettingsBackup(SettingsPath())) {
+      system_.ShowError(*error + ". Настройки не записаны.");
+      return;
+    }
+    settings_backup_due_ = false;
+    journal_.Record({JournalKind::kNotice,
+                     std::string("Прежний файл настроек сохранён как ") + kSettingsFileName +
+                         kSettingsBackupSuffix,
+                     SettingsPath() + kSettingsBackupSuffix});
+  }
   if (const auto error = WriteSettingsFile(SettingsPath(), controls_, *window_, system_)) {
     system_.ShowError(*error);
   }
-  StopPoller();
+}
+
+void TForm1::ReportSettings() {
+  const SettingsReport& report = settings_report_;
+  settings_backup_due_ = report.NeedsBackup();
+  if (!report.found) {
+    journal_.Record({JournalKind::kNotice,
+                     std::string("Файла настроек ") + kSettingsFileName +
+                         " нет: всё по умолчанию, у команд нет клавиш",
+                     SettingsPath()});
+  }
+  for (const SettingsProblem& problem : report.problems)
+    journal_.Record({JournalKind::kNotice, ProblemText(problem), ""});
+  if (const std::string none = CommandsWithoutKey(); !none.empty())
+    journal_.Record({JournalKind::kNotice, "Нет клавиши у команд: " + none, ""});
+  ShowCommandsWithoutKey();
+  if (!report.problems.empty()) window_->Post(WM_SETTINGSREPORT);
+}
+
+std::string TForm1::CommandsWithoutKey() const {
+  std::string names;
+  for (std::size_t i = 0; i < std::size(controls_.HotKeys); ++i) {
+    if (controls_.HotKeys[i]->Code() != 0) continue;
+    names += std::string(names.empty() ? "" : ", ") + "«" + kCommandNames[i] + "»";
+  }
+  return names;
+}
+
+void TForm1::ShowSettingsMessage() {
+  std::string text = std::string("Настройки из ") + kSettingsFileName + " взяты не все:\n";
+  for (const SettingsProblem& problem : settings_report_.problems)
+    text += "\n" + ProblemText(problem);
+  if (const std::string none = CommandsWithoutKey(); !none.empty())
+    text += "\n\nНет клавиши у команд: " + none + ".";
+  text += std::string("\n\nПрежде чем Velkor запишет настройки, файл будет сохранён как ") +
+          kSettingsFileName + kSettingsBackupSuffix + ".";
+  system_.ShowMessage(text);
+}
+
+void TForm1::ShowCommandsWithoutKey() {
+  for (std::size_t i = 0; i < std::size(controls_.HotKeys); ++i) {
+    const platform::Color color =
+        controls_.HotKeys[i]->Code() == 0 ? platform::kRed200 : platform::kBlack;
+    for (platform::Label* caption : controls_.HotKeyCaptions[i]) {
+      if (caption && caption->GetFont().color != color) caption->SetFontColor(color);
+    }
+  }
 }
 
 void TForm1::ShowQuikNotFound() {
+  // The start button, the keys and the caption timer stay as they are: a started program stays
+  // started, and its presses say why they send nothing until the link is back.
   auto& c = controls_;
   c.Label13.SetFontColor(platform::kRed200);
-  c.Label13.SetCaption("Квик не найден");
-  c.Button1.SetCaption(kStart);
-  c.Timer1.SetEnabled(false);
+  switch (api_.problem) {
+    case Trans2QuikProblem::kNone:
+      c.Label13.SetCaption("Квик не найден");
+      break;
+    case Trans2QuikProblem::kMissing:
+      c.Label13.SetCaption("Нет TRANS2QUIK.DLL");
+      break;
+    case Trans2QuikProblem::kNotLoadable:
+    case Trans2QuikProblem::kIncomplete:
+      c.Label13.SetCaption("TRANS2QUIK.DLL не загружена");
+      break;
+  }
 }
 
 void TForm1::ShowQuikNotConnected() {
@@ -202,17 +426,25 @@ void TForm1::ShowQuikNotConnected() {
 }
 
 void TForm1::OnStatusChange(std::int32_t aEvent) {
+  // A link that returns turns its label back from red.
   switch (aEvent) {
     case 8:
+      controls_.Label14.SetFontColor(platform::kBlack);
       controls_.Label14.SetCaption("Квик подключен");
       break;
     case 9:
       ShowQuikNotConnected();
       break;
     case 10:
+      dll_connected_ = true;
+      controls_.Label13.SetFontColor(platform::kBlack);
       controls_.Label13.SetCaption("Квик найден");
       break;
     case 11:
+      // Connected again by the watch, every second, until it is back.
+      if (dll_connected_)
+        journal_.Record({JournalKind::kNotice, "Связь с квиком потеряна, подключаюсь снова…", ""});
+      dll_connected_ = false;
       ShowQuikNotFound();
       break;
     default:
@@ -233,8 +465,8 @@ void TForm1::Button1Click() {
   if (c.Button1.Caption() == kStart) {
     c.Button1.SetCaption(kStop);
     c.Timer1.SetEnabled(true);
-    RegisterHotkeys();
     StartPoller();
+    RegisterHotkeys();
   } else {
     c.Button1.SetCaption(kStart);
     UnregisterHotkeys();
@@ -242,9 +474,7 @@ void TForm1::Button1Click() {
 }
 
 void TForm1::Button3Click() {
-  if (const auto error = WriteSettingsFile(SettingsPath(), controls_, *window_, system_)) {
-    system_.ShowError(*error);
-  }
+  SaveSettings();
 }
 
 void TForm1::Button4Click() {
@@ -266,30 +496,40 @@ void TForm1::PriceBoxChange(platform::UpDown& updown) {
   updown.Associate().SetText(PriceText(updown.Position()));
 }
 
-void TForm1::PriceBoxCommit(platform::UpDown& updown) {
-  // A typed price becomes the nearest whole number of scaled units within the range; text that
-  // is not a price puts the current distance back.
-  // A distance taken this way reaches whoever follows the up-down, as an arrow click's would.
+void TForm1::PriceBoxTyped(platform::UpDown& updown) {
+  // A typed price counts at once, as the nearest whole number of scaled units within the range;
+  // the box keeps what is being typed. Text that is not a price (yet) changes nothing. A
+  // distance taken this way reaches whoever follows the up-down, as an arrow click's would.
   const std::int32_t scale = state_.Instrument.Snapshot()->PriceScale;
-  const std::int16_t before = updown.Position();
-  if (const auto price = ParseNumber(updown.Associate().Text(), DecimalSeparator())) {
-    const double units = std::nearbyint(*price * (scale == 0 ? 1 : scale));
-    if (std::isfinite(units) && std::fabs(units) < 1e9) {
-      updown.SetPosition(static_cast<int>(std::clamp<double>(units, updown.Min(), updown.Max())));
-    }
-  }
+  const auto price = ParseNumber(updown.Associate().Text(), DecimalSeparator());
+  if (!price) return;
+  const double units = std::nearbyint(*price * (scale == 0 ? 1 : scale));
+  if (!std::isfinite(units) || std::fabs(units) >= 1e9) return;
+  const int position = static_cast<int>(std::clamp<double>(units, updown.Min(), updown.Max()));
+  if (position == updown.Position()) return;
+  updown.TakeTypedPosition(position);
+  if (updown.OnClick) updown.OnClick();
+}
+
+void TForm1::PriceBoxCommit(platform::UpDown& updown) {
+  // What was typed has counted already; the box now shows it as the distance it became (or
+  // the distance it kept, for text that is not a price).
   PriceBoxChange(updown);
-  if (updown.Position() != before && updown.OnClick) updown.OnClick();
+}
+
+void TForm1::LotsTyped() {
+  // Typed lots count at once, held to the range, when they read as a whole number.
+  auto& c = controls_;
+  const auto lots = ParseNumber(c.Edit4.Text(), DecimalSeparator());
+  if (!lots || !std::isfinite(*lots) || std::fabs(*lots) >= 1e9 || *lots != std::floor(*lots)) {
+    return;
+  }
+  c.UpDown1.TakeTypedPosition(
+      static_cast<int>(std::clamp<double>(*lots, c.UpDown1.Min(), c.UpDown1.Max())));
 }
 
 void TForm1::LotsCommit() {
   auto& c = controls_;
-  if (const auto lots = ParseNumber(c.Edit4.Text(), DecimalSeparator())) {
-    if (std::isfinite(*lots) && std::fabs(*lots) < 1e9 && *lots == std::floor(*lots)) {
-      c.UpDown1.SetPosition(
-          static_cast<int>(std::clamp<double>(*lots, c.UpDown1.Min(), c.UpDown1.Max())));
-    }
-  }
   c.Edit4.SetText(std::to_string(c.UpDown1.Position()));
 }
 

@@ -5,8 +5,13 @@
 #include <memory>
 #include <string>
 
+#include "app/journal_view.h"
 #include "app/main_controls.h"
+#include "app/settings_file.h"
+#include "journal/trade_journal.h"
 #include "platform/backend.h"
+#include "platform/controls.h"
+#include "platform/sync.h"
 #include "state/journal.h"
 #include "state/shared_state.h"
 #include "trading/exit_order.h"
@@ -18,7 +23,9 @@ class TQuik;
 class TDataTread;
 class TTaketread;
 class ExitMarket;
+class Terminal;
 struct Trans2QuikApi;
+struct FoundTerminal;
 
 class TForm1 {
  public:
@@ -33,6 +40,9 @@ class TForm1 {
   MainControls& Controls() { return controls_; }
   SharedState& State() { return state_; }
   TQuik* Gateway() { return Quik.get(); }
+  // The one journal of the run: whatever acts reports to it, from any thread. It outlives the
+  // gateway, the poller and the engine.
+  TradeJournal& TraderJournal() { return journal_; }
   TTaketread* Engine() { return Taketread.get(); }
 
   // Shows the poller's four values (called on the window thread by its synchronous call).
@@ -42,15 +52,50 @@ class TForm1 {
   void ShowQuikNotFound();
   void ShowQuikNotConnected();
 
+  // How often the program looks for a lost terminal and reconnects a lost library.
+  static constexpr int kWatchIntervalMs = 1000;
+
  private:
   void FormCreate();
   void FormDestroy();
   void WireHandlers();
-  bool CheckTerminal();
-  // Looks the contract up in the terminal (class, security, step, scale, position base) and
-  // brings the lots and price up-downs to it; the caller publishes the value.
-  void LookUpInstrument(Instrument& instrument);
+  // Creates the gateway, connects it and subscribes to orders and trades.
+  void ConnectGateway();
+  // The two status labels from the library's state.
+  void ShowConnectionState();
+  // Subscribes to the orders and trades of the class, as after every connection.
+  void Subscribe();
+  // Looks for the configured folder's terminal; when it is found and its build matches, reads
+  // the program's part of it anew and shares it. True when a terminal is being read afterwards.
+  bool FindTerminal();
+  void UseTerminal(const FoundTerminal& found);
+  // The terminal cannot be read any more: it is dropped, and the window says so.
+  void LoseTerminal();
+  // Every second: a terminal that ended or stopped answering is dropped and looked for again;
+  // a library that lost its link is connected again.
+  void WatchTerminal();
+  void ReconnectLibrary();
+  // Looks the contract up in `terminal` (class, security, step, scale, position base) and
+  // brings the lots and price up-downs to it; the caller publishes the value. With no terminal
+  // nothing is looked up, and the value cannot be read with.
+  void LookUpInstrument(Instrument& instrument, const Terminal* terminal);
+  // The quote, position and average labels show nothing until the poller reads them anew.
+  void BlankQuotes();
+  // The two message lines when no terminal problem fills them: the library's problem, if any.
+  void ShowLibraryProblem();
+  // Why a press that would send a transaction sends nothing now; empty when it may send.
+  std::string PressBlocker(bool terminal_readable) const;
   std::string SettingsPath() const;
+  // Writes options.ini, keeping a file that could not be read whole as options.ini.bak first;
+  // a failure goes to the error box.
+  void SaveSettings();
+  // Names each setting the file could not give, in the journal and in one message.
+  void ReportSettings();
+  void ShowSettingsMessage();
+  // The captions of commands with no key are red.
+  void ShowCommandsWithoutKey();
+  // Their names, as «…», «…»; empty when every command has a key.
+  std::string CommandsWithoutKey() const;
   char DecimalSeparator() const { return decimal_separator_; }
   std::string PriceText(std::int32_t scaled) const;
 
@@ -61,14 +106,19 @@ class TForm1 {
   void Timer1Timer();
   void QuotesSourceClick();
   void PriceBoxChange(platform::UpDown& updown);
+  void PriceBoxTyped(platform::UpDown& updown);
   void PriceBoxCommit(platform::UpDown& updown);
+  void LotsTyped();
   void LotsCommit();
 
   // Hotkey commands, the market-data poller and the instrument change (unit1_trading.cpp).
   void WireTradingHandlers();
   void WMHotKey(std::uintptr_t identifier);
-  // A press that sends nothing says why on the first tab (never in a box per press).
+  // A press that sends nothing says why on the first tab (never in a box per press), in red
+  // until the next press, and in the journal. The text's part up to its first colon goes on
+  // the first red line, the rest on the second.
   void ShowPressRefusal(const std::string& why);
+  // Registers the ten keys; says which the system refused.
   void RegisterHotkeys();
   void UnregisterHotkeys();
   void StartPoller();
@@ -104,9 +154,21 @@ class TForm1 {
   std::unique_ptr<platform::Window> window_;
   MainControls controls_;
   SharedState state_;
+  // Generations of the terminals found, so that an instrument is read only in its own.
+  std::uint64_t terminal_generations_ = 0;
+  // The library's link to the terminal, as its events and calls last said.
+  bool dll_connected_ = false;
+  // A terminal was read and then lost; it is being looked for again.
+  bool terminal_lost_ = false;
+  platform::Timer watch_timer_{kWatchIntervalMs};
+  // Before everything that reports to it, so that it goes after them.
+  TradeJournal journal_;
+  JournalView journal_view_{journal_, controls_};
+  SettingsReport settings_report_;
+  // The file could not be read whole and has not been kept as options.ini.bak yet.
+  bool settings_backup_due_ = false;
   std::unique_ptr<TQuik> Quik;
-  // What the automatic exits report their actions to, and their view of the terminal.
-  NullJournal ExitJournal;
+  // The automatic exits' view of the terminal.
   std::unique_ptr<ExitMarket> ExitView;
   // The two worker threads go first at shutdown: both use the gateway and the window.
   std::unique_ptr<TDataTread> DataTread;

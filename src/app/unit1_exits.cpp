@@ -38,7 +38,7 @@ void TForm1::WireReplyHandlers() {
 void TForm1::CreateTaketread() {
   ExitView = std::make_unique<TerminalExitMarket>(state_);
   Taketread = std::make_unique<TTaketread>(
-      state_, *ExitView, *Quik, ExitJournal, [this] { return system_.LocalTime(); },
+      state_, *ExitView, *Quik, journal_, [this] { return system_.LocalTime(); },
       DecimalSeparator());
 }
 

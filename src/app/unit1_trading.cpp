@@ -6,19 +6,22 @@
 #include <memory>
 #include <utility>
 
+#include "app/hotkey_names.h"
 #include "app/instrument_table.h"
+#include "app/opd_tread.h"
 #include "app/unit1.h"
 #include "gateway/quik.h"
-#include "reader/lookups.h"
-#include "reader/opd_tread.h"
-#include "reader/trade_readers.h"
+#include "reader/terminal_snapshot.h"
 #include "trading/hotkey_commands.h"
 
 namespace velkor {
 namespace {
 
-// What the quote labels hold while no quote of the selected contract has been shown.
-constexpr const char* kNoQuote = "------";
+// The commands that send a transaction, as against the two that switch an exit.
+bool SendsTransaction(std::uintptr_t identifier) {
+  return identifier >= static_cast<std::uintptr_t>(kBuyAtOfferHotkey) &&
+         identifier <= static_cast<std::uintptr_t>(kKillLastHotkey);
+}
 
 }  // namespace
 
@@ -32,7 +35,16 @@ void TForm1::RegisterHotkeys() {
   std::array<std::uint16_t, kHotkeyCount> codes{};
   for (std::size_t i = 0; i < codes.size(); ++i)
     codes[i] = controls_.HotKeys[i]->Code();
-  Hotkeys.Register(codes);
+  const std::vector<int> refused = Hotkeys.Register(codes);
+  if (refused.empty()) return;
+  // Each key that will never arrive is named: the trader would press it in vain.
+  std::string text;
+  for (const int identifier : refused) {
+    if (!text.empty()) text += "\n";
+    text += "Клавиша " + HotKeyName(codes[static_cast<std::size_t>(identifier - kFirstHotkeyId)]) +
+            " занята другой программой";
+  }
+  system_.ShowMessage(text);
 }
 
 void TForm1::UnregisterHotkeys() {
@@ -41,17 +53,26 @@ void TForm1::UnregisterHotkeys() {
 
 void TForm1::WMHotKey(std::uintptr_t identifier) {
   if (!Hotkeys.Admit(identifier)) return;
+  // A refusal shown so far was the last press's.
+  journal_view_.ClearRefusal();
   auto& c = controls_;
-  const auto instrument = state_.Instrument.Snapshot();
-  const platform::ProcessMemory* process = state_.QuikProcess.get();
+  const TerminalSnapshot terminal = TakeSnapshot(state_);
+  const auto& instrument = terminal.instrument;
 
   HotkeySnapshot s;
   s.BidCaption = c.Label2.Caption();
   s.OfferCaption = c.Label1.Caption();
-  s.LastActiveOrder = FindLastActiveOrder(process, instrument->SecCode, state_.LayoutIndex);
-  s.Position = ReadPositionTable(process, instrument->SecCode, state_.Account, state_.LayoutIndex);
+  bool readable = false;
+  if (terminal) {
+    // One reading for the press: the last active order and the position, in blocks.
+    const Reading reading(*terminal.terminal);
+    s.LastActiveOrder = reading.LastActiveOrder(*instrument);
+    s.Position = reading.Position(*instrument, state_.Account);
+    readable = !reading.Failed();
+  }
+  const platform::WindowHandle terminal_window = terminal ? terminal.terminal->Window() : 0;
   s.InFront =
-      TradingWindowInFront(system_.GetForegroundWindow(), state_.QuikWindow, window_->Handle());
+      TradingWindowInFront(system_.GetForegroundWindow(), terminal_window, window_->Handle());
   s.OrderQty = ClipOrderQty(c.UpDown1.Position(), instrument->MaxLots);
   s.MaxLots = instrument->MaxLots;
   s.PriceScale = instrument->PriceScale;
@@ -62,13 +83,24 @@ void TForm1::WMHotKey(std::uintptr_t identifier) {
   s.Values = {state_.ClassCode, instrument->SecCode, state_.Account, instrument->BaseContract,
               DecimalSeparator()};
 
+  // A command that would trade on a position or an order it could not read, or through a
+  // library that cannot pass it on, sends nothing and says why.
+  if (s.InFront && SendsTransaction(identifier)) {
+    if (const std::string blocker = PressBlocker(readable); !blocker.empty()) {
+      ShowPressRefusal(blocker);
+      return;
+    }
+  }
   const HotkeyDecision decision = DecideHotkey(static_cast<int>(identifier), s);
   switch (decision.kind) {
     case HotkeyDecision::Kind::kNothing:
       break;
+    case HotkeyDecision::Kind::kRefuse:
+      ShowPressRefusal(decision.text);
+      break;
     case HotkeyDecision::Kind::kSend:
       if (decision.text.empty()) {
-        system_.ShowError("Транзакция не отправлена: недопустимое значение в её полях");
+        ShowPressRefusal("Транзакция не отправлена: недопустимое значение в её полях");
       } else if (Quik) {
         Quik->SendTransaction(decision.text);
       }
@@ -83,7 +115,9 @@ void TForm1::WMHotKey(std::uintptr_t identifier) {
 }
 
 void TForm1::ShowPressRefusal(const std::string& why) {
-  controls_.Label15.SetCaption(why);
+  journal_.Record({JournalKind::kRefused, why, ""});
+  // At once, not when the journal's wake arrives: the trader looks now.
+  journal_view_.Pull();
 }
 
 void TForm1::StartPoller() {
@@ -120,15 +154,12 @@ void TForm1::ComboBox1Change() {
     instrument.BaseContract = choice->BaseContract;
     instrument.MaxLots = choice->MaxLots;
   }
-  LookUpInstrument(instrument);
+  LookUpInstrument(instrument, state_.QuikTerminal.Snapshot().get());
   // The poller and the engine take the new contract whole from their next pass on.
   state_.Instrument.Publish(std::move(instrument));
   // The quotes shown so far are the old contract's; until the poller has read the new one, no
   // price command may take them for its prices.
-  c.Label1.SetCaption(kNoQuote);
-  c.Label2.SetCaption(kNoQuote);
-  c.Label5.SetCaption("");
-  c.Label6.SetCaption("");
+  BlankQuotes();
 
   for (platform::UpDown* updown : c.PriceUpDowns)
     PriceBoxChange(*updown);

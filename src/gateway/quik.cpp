@@ -7,6 +7,8 @@
 #include <thread>
 #include <utility>
 
+#include "gateway/transaction_words.h"
+
 namespace velkor {
 namespace {
 
@@ -92,8 +94,12 @@ struct TQuik::MessageBuffer {
 };
 
 TQuik::TQuik(const Trans2QuikApi& api, std::unique_ptr<platform::Window> window,
-             platform::System& system)
-    : api_(api), loaded_(api.Complete()), system_(system), window_(std::move(window)) {
+             platform::System& system, Journal* journal)
+    : api_(api),
+      loaded_(api.Complete()),
+      system_(system),
+      window_(std::move(window)),
+      journal_(journal ? *journal : no_journal_) {
   if (!window_) throw std::invalid_argument("TQuik needs a window");
   window_->SetHandler(WM_QUIKREPLY, [this](std::uintptr_t, std::intptr_t) { WMQuikReply(); });
   platform::Window* none = nullptr;
@@ -210,8 +216,16 @@ std::int32_t TQuik::StartTrades() {
 }
 
 std::int32_t TQuik::SendTransaction(const std::string& text) {
+  journal_.Record({JournalKind::kSent, DescribeTransaction(text), text});
+  const auto not_passed = [&](std::int32_t result, const std::string& message) {
+    journal_.Record({JournalKind::kRefused,
+                     "транзакция " + TransactionValue(text, "TRANS_ID") +
+                         " не передана терминалу: код " + std::to_string(result),
+                     message});
+  };
   if (!loaded_) {
     StoreNoLibrary();
+    not_passed(kNoTrans2Quik, LastMessage());
     return kNoTrans2Quik;
   }
   const std::string transaction = system_.ToAnsi(text);
@@ -219,7 +233,18 @@ std::int32_t TQuik::SendTransaction(const std::string& text) {
   const std::int32_t result = api_.SendAsyncTransaction(transaction.c_str(), &buffer.error_code,
                                                         buffer.data(), kTrans2QuikMessageSize);
   Store(buffer);
+  if (result != kTrans2QuikSuccess) not_passed(result, system_.FromAnsi(buffer.Message()));
   return result;
+}
+
+void TQuik::ReportReply(const TReplyFields& f, const std::string& message) {
+  const bool carried_out =
+      f.aResult == kTrans2QuikSuccess && f.aReplyCode == kTrans2QuikReplyCarriedOut;
+  std::string words =
+      "транзакция " + std::to_string(f.aTransactionId) + ": код " + std::to_string(f.aReplyCode);
+  if (f.aResult != kTrans2QuikSuccess) words += ", результат " + std::to_string(f.aResult);
+  journal_.Record(
+      {carried_out ? JournalKind::kReply : JournalKind::kRefused, std::move(words), message});
 }
 
 void TQuik::WMQuikReply() {
@@ -240,9 +265,12 @@ void TQuik::Raise(const TReplyQueueItem& item) {
       if (self.OnStatus) self.OnStatus(self, f.aEvent, f.aExtendedErrorCode, Message());
     }
     void operator()(const TReplyFields& f) const {
+      const std::string message = Message();
+      // Journaled first: a handler that throws does not keep a reply from the journal.
+      self.ReportReply(f, message);
       if (self.OnReply) {
         self.OnReply(self, f.aResult, f.aExtendedErrorCode, f.aReplyCode, f.aTransactionId,
-                     f.aOrderNum, Message());
+                     f.aOrderNum, message);
       }
     }
     void operator()(const TOrderFields& f) const {

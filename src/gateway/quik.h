@@ -5,6 +5,10 @@
 //
 // There is one TQuik per process: the callbacks carry no context and reach the queue and the
 // component's window through two variables of this unit.
+//
+// Every transaction handed on, every failure of the library to take one and every reply is
+// reported to the component's journal: the words, the transaction text, the codes and the
+// terminal's message.
 
 #include <cstdint>
 #include <functional>
@@ -17,6 +21,7 @@
 #include "gateway/transaction_sink.h"
 #include "platform/system.h"
 #include "platform/window.h"
+#include "state/journal.h"
 
 namespace velkor {
 
@@ -51,9 +56,10 @@ class TQuik : public TransactionSink {
   // Registers the status and reply callbacks with the library and starts receiving on `window`,
   // which the component owns from now on. `system` converts texts to and from the library's
   // code page and tells whether the terminal's program file exists. With an incomplete `api`
-  // every call fails as with a library that is not connected.
+  // every call fails as with a library that is not connected. `journal`, when given, must
+  // outlive the component.
   TQuik(const Trans2QuikApi& api, std::unique_ptr<platform::Window> window,
-        platform::System& system);
+        platform::System& system, Journal* journal = nullptr);
   // Drops every notification from now on, disconnects when the library reports itself
   // connected, and lets the window go.
   ~TQuik() override;
@@ -79,7 +85,8 @@ class TQuik : public TransactionSink {
   std::int32_t StartOrders();
   std::int32_t SubscribeTrades(const std::string& class_code, const std::string& sec_codes);
   std::int32_t StartTrades();
-  // Any thread: the window thread and the engine send at the same time.
+  // Any thread: the window thread and the engine send at the same time. The text is journaled
+  // before the library gets it, so that its reply can never come first.
   std::int32_t SendTransaction(const std::string& text) override;
 
   // The message of the last call (UTF-8) and its extended error code; any thread.
@@ -95,11 +102,14 @@ class TQuik : public TransactionSink {
   // Takes the queued notifications out one by one and raises their events.
   void WMQuikReply();
   void Raise(const TReplyQueueItem& item);
+  void ReportReply(const TReplyFields& reply, const std::string& message);
 
   const Trans2QuikApi api_;
   const bool loaded_;
   platform::System& system_;
   std::unique_ptr<platform::Window> window_;
+  NullJournal no_journal_;
+  Journal& journal_;
 
   mutable std::mutex last_lock_;
   std::string last_message_;

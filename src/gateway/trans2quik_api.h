@@ -48,9 +48,19 @@ inline constexpr std::int32_t kTrans2QuikQuikConnected = 8;
 inline constexpr std::int32_t kTrans2QuikQuikDisconnected = 9;
 inline constexpr std::int32_t kTrans2QuikDllConnected = 10;
 inline constexpr std::int32_t kTrans2QuikDllDisconnected = 11;
+// The reply code of a transaction the terminal carried out; every other code refuses it.
+inline constexpr std::int32_t kTrans2QuikReplyCarriedOut = 3;
 
 // Every message buffer handed to the library has this size.
 inline constexpr std::uint32_t kTrans2QuikMessageSize = 256;
+
+// Why a table has no functions.
+enum class Trans2QuikProblem {
+  kNone,
+  kMissing,      // no library file where it was looked for
+  kNotLoadable,  // the file is there but the system would not load it as a library
+  kIncomplete,   // the library lacks one of the eleven functions
+};
 
 struct Trans2QuikApi {
   using SetStatusCallbackFn = std::int32_t(VELKOR_STDCALL*)(Trans2QuikStatusCallback callback,
@@ -85,6 +95,8 @@ struct Trans2QuikApi {
 
   // Keeps the library the pointers point into loaded for as long as a copy of the table exists.
   std::shared_ptr<const platform::DynamicLibrary> library;
+  // Set by the loading when the table came out empty.
+  Trans2QuikProblem problem = Trans2QuikProblem::kNone;
 
   // True when all eleven functions are there; a table with a gap is used as no library at all.
   bool Complete() const;
@@ -96,8 +108,9 @@ struct Trans2QuikApi {
 using Trans2QuikSymbolLookup = std::function<platform::DynamicLibrary::Symbol(const std::string&)>;
 Trans2QuikApi BindTrans2QuikApi(const Trans2QuikSymbolLookup& lookup);
 
-// Loads the library file at `dll_path` (UTF-8) and binds its functions; the empty table when the
-// file cannot be loaded or lacks one of the functions. Only the Windows build has it.
+// Loads the library file at `dll_path` (UTF-8) and binds its functions; the empty table, with its
+// problem, when the file cannot be loaded or lacks one of the functions. Only the Windows build
+// has it.
 Trans2QuikApi LoadTrans2QuikApi(const std::string& dll_path);
 
 }  // namespace velkor

@@ -80,6 +80,7 @@ void Edit::UserType(const std::string& text) {
     return;
   }
   text_ = text;  // held until the user commits it; the peer already shows it
+  if (OnType) OnType();
 }
 
 UpDown::UpDown(std::string name, Control* parent, Rect bounds, Edit& associate, int min, int max,
@@ -97,6 +98,11 @@ void UpDown::SetPosition(int position) {
   position_ = static_cast<std::int16_t>(position);
   Changed();
   WriteAssociate();
+}
+
+void UpDown::TakeTypedPosition(int position) {
+  position_ = static_cast<std::int16_t>(position);
+  Changed();
 }
 
 void UpDown::SetMin(int min) {
@@ -134,6 +140,7 @@ void HotKey::SetCode(std::uint16_t code) {
   if (code == code_) return;
   code_ = code;
   Changed();
+  if (OnChange) OnChange();
 }
 
 CheckBox::CheckBox(std::string name, Control* parent, Rect bounds, std::string caption)
@@ -189,6 +196,27 @@ void ComboBox::UserSelect(int index) {
 Button::Button(std::string name, Control* parent, Rect bounds, std::string caption)
     : Control(ControlKind::kButton, std::move(name), parent, bounds) {
   SetCaption(std::move(caption));
+}
+
+ListBox::ListBox(std::string name, Control* parent, Rect bounds, std::size_t capacity)
+    : Control(ControlKind::kListBox, std::move(name), parent, bounds),
+      capacity_(std::max<std::size_t>(capacity, 1)) {}
+
+void ListBox::AddFirst(std::string item) {
+  items_.push_front(std::move(item));
+  ++added_;
+  if (index_ >= 0) ++index_;
+  if (items_.size() > capacity_) {
+    items_.pop_back();
+    if (index_ >= static_cast<int>(items_.size())) index_ = -1;
+  }
+  Changed();
+}
+
+void ListBox::UserSelect(int index) {
+  index_ = (index >= 0 && index < static_cast<int>(items_.size())) ? index : -1;
+  Changed();
+  if (OnChange) OnChange();
 }
 
 void Timer::SetEnabled(bool enabled) {

@@ -4,6 +4,7 @@
 // and feeds the user's actions back through the User* calls.
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
@@ -40,6 +41,7 @@ enum class ControlKind {
   kRadioButton,
   kComboBox,
   kButton,
+  kListBox,
 };
 
 // Told whenever code changes a control's state, so a native peer can mirror it.
@@ -134,15 +136,20 @@ class Edit : public Control {
   // A different text raises OnChange; the same text raises nothing.
   void SetText(const std::string& text);
   // The user's typing. A box that takes its text on commit holds what is typed without raising
-  // OnChange, and raises OnCommit when the user presses Enter or leaves the box; any other box
-  // takes each keystroke as a change of its text.
+  // OnChange (it raises OnType instead, for each keystroke), and raises OnCommit when the user
+  // presses Enter or leaves the box; any other box takes each keystroke as a change of its text.
   void UserType(const std::string& text);
   void UserCommit() {
     if (commit_on_leave && OnCommit) OnCommit();
   }
   Event OnChange;
+  Event OnType;
   Event OnCommit;
   bool commit_on_leave = false;
+  // Set before the window is shown: a box of several lines (CR LF between them) with a
+  // scroll bar, and one the user cannot type into.
+  bool multiline = false;
+  bool read_only = false;
   // A caption above the box, as the labeled edit has it (empty: none).
   std::string label_caption;
   int label_points = 8;
@@ -159,6 +166,9 @@ class UpDown : public Control {
   // A position set from code is written into the associate too, without OnClick. It is not
   // held to the range: the next arrow click is.
   void SetPosition(int position);
+  // The position the user is typing into the associate: taken as it is, the associate's text
+  // left alone (the user is still typing it), and without OnClick.
+  void TakeTypedPosition(int position);
   int Min() const { return min_; }
   int Max() const { return max_; }
   void SetMin(int min);
@@ -187,8 +197,10 @@ class HotKey : public Control {
  public:
   HotKey(std::string name, Control* parent, Rect bounds, std::uint16_t code);
   std::uint16_t Code() const { return code_; }
+  // A different code raises OnChange, whether code or the user sets it.
   void SetCode(std::uint16_t code);
   void UserSetCode(std::uint16_t code) { SetCode(code); }
+  Event OnChange;
 
  private:
   std::uint16_t code_;
@@ -245,6 +257,30 @@ class Button : public Control {
     if (Enabled() && OnClick) OnClick();
   }
   Event OnClick;
+};
+
+// Lines of text, the latest added on top, at most `capacity` of them (the oldest go when more
+// come). A selected line stays selected while others are added above it.
+class ListBox : public Control {
+ public:
+  ListBox(std::string name, Control* parent, Rect bounds, std::size_t capacity);
+  // Newest first.
+  const std::deque<std::string>& Items() const { return items_; }
+  std::size_t Capacity() const { return capacity_; }
+  // How many lines were ever added: a peer adds only what came since it last looked.
+  std::uint64_t AddedCount() const { return added_; }
+  void AddFirst(std::string item);
+  // The selected line, -1 for none.
+  int ItemIndex() const { return index_; }
+  // The user's selection raises OnChange.
+  void UserSelect(int index);
+  Event OnChange;
+
+ private:
+  std::deque<std::string> items_;
+  std::size_t capacity_;
+  std::uint64_t added_ = 0;
+  int index_ = -1;
 };
 
 // Not a visible control: the backend runs it on the window thread while it is enabled.

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/process_memory.h"
 #include "platform/window.h"
@@ -32,13 +33,26 @@ inline constexpr unsigned kModControl = 0x2;
 inline constexpr unsigned kModShift = 0x4;
 inline constexpr unsigned kModNoRepeat = 0x4000;
 
+// Held while this copy of the program is the one that runs under a name; let go when destroyed.
+class InstanceClaim {
+ public:
+  virtual ~InstanceClaim() = default;
+};
+
 class System {
  public:
   virtual ~System() = default;
 
   // --- the terminal ---
   virtual WindowHandle FindTopLevelWindow(const std::string& class_name) = 0;
+  // Every top-level window of the class, in the system's order.
+  virtual std::vector<WindowHandle> FindTopLevelWindows(const std::string& class_name) = 0;
   virtual std::uint32_t GetWindowProcessId(WindowHandle window) = 0;
+  // The full path of the process's executable; nothing when it cannot be asked.
+  virtual std::optional<std::string> ProcessImagePath(std::uint32_t process_id) = 0;
+  // Whether two paths name the same file, as the file system sees it (letter case, doubled
+  // separators, short names); paths that cannot be resolved are compared as written.
+  virtual bool SameFile(const std::string& a, const std::string& b) = 0;
   // Opens the process for reading its memory only; null when it cannot be opened.
   virtual std::shared_ptr<const ProcessMemory> OpenProcessForReading(std::uint32_t process_id) = 0;
   // The fixed version of a file's version resource; nothing when it has none.
@@ -68,6 +82,11 @@ class System {
   virtual std::optional<std::string> ChooseFile() = 0;
   virtual void ShowMessage(const std::string& text) = 0;
   virtual void ShowError(const std::string& text) = 0;
+
+  // --- one copy of the program per name ---
+  // The claim on `name` (names that differ only in letter case are one name) within the user's
+  // session; null while another process holds it.
+  virtual std::unique_ptr<InstanceClaim> ClaimInstance(const std::string& name) = 0;
 
   // --- time ---
   virtual TimeOfDay LocalTime() = 0;

@@ -76,6 +76,9 @@ class Window {
   virtual std::uint32_t MessageTime() const { return 0; }
 
  protected:
+  // Runs `fn`; an exception that escapes it is shown by ReportError and goes no further.
+  void RunReportingErrors(const std::function<void()>& fn);
+
   // Told when the caption, place or size changes from code.
   virtual void FrameChanged() {}
   // For a backend whose user moved the window: takes the new place without telling FrameChanged.

@@ -41,8 +41,8 @@ int FindSecurityIndex(const platform::ProcessMemory* process, int class_index,
   const TerminalMemory memory(process);
   const TerminalAddress count_at = TerminalAddress{(*row)[kSecurityHashAt]} +
                                    kBucketBytes * TerminalAddress{SecurityBucket(wanted)};
-  const auto entries =
-      RecordList::ThroughPointer(memory, count_at, count_at - kBucketEntriesBeforeCount);
+  const auto entries = RecordList::ThroughPointer(
+      memory, count_at, count_at - kBucketEntriesBeforeCount, RecordList::Elements::kNumbers);
   std::optional<std::uint32_t> securities;  // read once, when the bucket has entries
   int result = -1;
   for (std::int32_t j = 0; j < entries.size(); ++j) {

@@ -12,18 +12,29 @@ std::int32_t ReadCount(const TerminalMemory& memory, TerminalAddress count_at) {
 
 }  // namespace
 
+RecordList::RecordList(const TerminalMemory& memory, std::int32_t count, TerminalAddress first,
+                       int stride, bool pointers, bool records)
+    : memory_(&memory),
+      count_(count),
+      first_(first),
+      stride_(stride),
+      pointers_(pointers),
+      records_(records) {
+  if (count_ > 0) memory.ExpectTable(first_, first_ + TerminalAddress{stride_} * count_);
+}
+
 RecordList RecordList::ThroughPointer(const TerminalMemory& memory, TerminalAddress count_at,
-                                      TerminalAddress array_pointer_at) {
+                                      TerminalAddress array_pointer_at, Elements elements) {
   const std::int32_t count = ReadCount(memory, count_at);
   if (count == 0) return Empty(memory);
   const auto array = memory.U32(array_pointer_at);
   if (!array) return Empty(memory);
-  return {memory, count, *array, 4, true};
+  return {memory, count, *array, 4, true, elements == Elements::kRecords};
 }
 
 RecordList RecordList::AtArray(const TerminalMemory& memory, TerminalAddress count_at,
                                TerminalAddress array_at) {
-  return {memory, ReadCount(memory, count_at), array_at, 4, true};
+  return {memory, ReadCount(memory, count_at), array_at, 4, true, true};
 }
 
 RecordList RecordList::InBlock(const TerminalMemory& memory, TerminalAddress table_pointer_at,
@@ -57,7 +68,11 @@ RecordList RecordList::Orders(const TerminalMemory& memory, const LayoutRow& row
 std::optional<std::uint32_t> RecordList::At(std::int32_t i) const {
   if (i < 0 || i >= count_) return std::nullopt;
   const TerminalAddress at = first_ + TerminalAddress{stride_} * i;
-  if (pointers_) return memory_->U32(at);
+  if (pointers_) {
+    const auto element = memory_->U32(at);
+    if (element && records_) memory_->ExpectRecord(*element);
+    return element;
+  }
   if (at < 0 || at >= (TerminalAddress{1} << 32)) return std::nullopt;
   return static_cast<std::uint32_t>(at);
 }

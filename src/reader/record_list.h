@@ -1,7 +1,9 @@
 #pragma once
 // A table of the terminal's records as the readers walk it: a count read first, then where
 // element i lies. Reading nothing more than what each walk needs, and nothing in proportion to
-// the count: element addresses are computed or read one at a time.
+// the count: element addresses are computed or read one at a time. The list tells the memory
+// where the table lies (the array, or the block of records), and where each record reached
+// through a pointer lies, so that a reading's cache can serve them from blocks.
 
 #include <cstdint>
 #include <optional>
@@ -13,10 +15,14 @@ namespace velkor {
 
 class RecordList {
  public:
+  // What the elements of an array are: pointers to records, or plain numbers.
+  enum class Elements { kRecords, kNumbers };
+
   // count := [count_at]; element i := [[array_pointer_at] + 4i]. The array pointer is read only
   // when the count is above 0.
   static RecordList ThroughPointer(const TerminalMemory& memory, TerminalAddress count_at,
-                                   TerminalAddress array_pointer_at);
+                                   TerminalAddress array_pointer_at,
+                                   Elements elements = Elements::kRecords);
   // count := [count_at]; element i := [array_at + 4i].
   static RecordList AtArray(const TerminalMemory& memory, TerminalAddress count_at,
                             TerminalAddress array_at);
@@ -37,8 +43,7 @@ class RecordList {
 
  private:
   RecordList(const TerminalMemory& memory, std::int32_t count, TerminalAddress first, int stride,
-             bool pointers)
-      : memory_(&memory), count_(count), first_(first), stride_(stride), pointers_(pointers) {}
+             bool pointers, bool records = false);
   static RecordList Empty(const TerminalMemory& memory) { return {memory, 0, 0, 0, false}; }
 
   const TerminalMemory* memory_;
@@ -46,6 +51,7 @@ class RecordList {
   TerminalAddress first_;  // the pointer array, or the first record of the block
   int stride_;
   bool pointers_;
+  bool records_;  // the pointers lead to records
 };
 
 }  // namespace velkor

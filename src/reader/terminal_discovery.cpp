@@ -1,8 +1,12 @@
 #include "reader/terminal_discovery.h"
 
+#include "reader/known_builds.h"
 #include "reader/layout_table.h"
+#include "reader/terminal.h"
 #include "reader/terminal_memory.h"
 #include "reader/terminal_records.h"
+
+#include <vector>
 
 namespace velkor {
 
@@ -33,6 +37,39 @@ std::string ReadTerminalVersion(const platform::ProcessMemory* process, int layo
   const auto text_at = memory.U32((*row)[kVersionTextAt]);
   if (!text_at) return {};
   return memory.Bytes(*text_at, records::kVersionTextBytes).value_or(std::string{});
+}
+
+std::string TerminalExecutable(const std::string& folder) {
+  return folder + "\\info.exe";
+}
+
+FoundTerminal FindTerminal(platform::System& system, const std::string& folder,
+                           std::uint64_t generation) {
+  FoundTerminal found;
+  const std::vector<platform::WindowHandle> windows = system.FindTopLevelWindows("InfoClass");
+  if (windows.empty()) return found;
+  found.outcome = TerminalSearch::kElsewhere;
+  const std::string executable = TerminalExecutable(folder);
+  for (const platform::WindowHandle window : windows) {
+    const std::uint32_t pid = GetWindowProcessId(system, window);
+    if (pid == 0) continue;
+    const auto image = system.ProcessImagePath(pid);
+    if (!image || !system.SameFile(*image, executable)) continue;
+    GetFileVersion(system, executable, found.version);
+    const int layout = LayoutIndexForBuild(found.version);
+    found.terminal = std::make_shared<Terminal>(window, pid, OpenQuikProcess(system, pid), layout,
+                                                generation, found.version);
+    found.outcome =
+        StillRunning(*found.terminal) ? TerminalSearch::kReady : TerminalSearch::kVersionMismatch;
+    return found;
+  }
+  return found;
+}
+
+bool StillRunning(const Terminal& terminal) {
+  if (terminal.Ended()) return false;
+  const Reading reading(terminal);
+  return TrimControls(reading.VersionText()) == ExpectedVersionText(terminal.Version());
 }
 
 std::string TrimControls(std::string_view text) {

@@ -14,6 +14,35 @@
 
 namespace velkor {
 
+class Terminal;
+
+// The terminal's executable in `folder`, as the settings name the folder: "\info.exe" is
+// appended to it as it stands.
+std::string TerminalExecutable(const std::string& folder);
+
+enum class TerminalSearch {
+  kNotRunning,       // no window of class "InfoClass" at all
+  kElsewhere,        // terminals run, but none from the configured folder
+  kVersionMismatch,  // the folder's terminal runs, but its build is unknown or its memory differs
+  kReady,            // the folder's terminal runs and its memory can be read at its layout
+};
+
+struct FoundTerminal {
+  TerminalSearch outcome = TerminalSearch::kNotRunning;
+  // Set when the folder's terminal was found (ready or mismatched).
+  std::shared_ptr<Terminal> terminal;
+  platform::FileVersion version;  // of the folder's executable
+};
+
+// Looks for the terminal whose process runs the executable of `folder`, among every top-level
+// window of class "InfoClass"; another terminal's window is never taken. Opens its process,
+// picks the layout by the executable's version and checks the version text in its memory.
+FoundTerminal FindTerminal(platform::System& system, const std::string& folder,
+                           std::uint64_t generation);
+
+// The terminal found earlier still runs and still shows the version text of its build.
+bool StillRunning(const Terminal& terminal);
+
 // The terminal's main window, a top-level window of class "InfoClass"; 0 when none.
 platform::WindowHandle FindQuikWindow(platform::System& system);
 

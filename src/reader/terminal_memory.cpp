@@ -1,5 +1,7 @@
 #include "reader/terminal_memory.h"
 
+#include "reader/block_cache.h"
+
 #include <algorithm>
 #include <bit>
 
@@ -11,6 +13,17 @@ constexpr TerminalAddress kAddressSpaceEnd = TerminalAddress{1} << 32;
 static_assert(std::endian::native == std::endian::little);
 
 }  // namespace
+
+TerminalMemory::TerminalMemory(const platform::ProcessMemory* process)
+    : process_(process), cache_(dynamic_cast<const BlockCache*>(process)) {}
+
+void TerminalMemory::ExpectTable(TerminalAddress begin, TerminalAddress end) const {
+  if (cache_ != nullptr) cache_->ExpectTable(begin, end);
+}
+
+void TerminalMemory::ExpectRecord(std::uint32_t address) const {
+  if (cache_ != nullptr) cache_->ExpectRecord(address);
+}
 
 bool TerminalMemory::Read(TerminalAddress address, void* out, std::size_t size) const {
   if (process_ == nullptr || address < 0 ||

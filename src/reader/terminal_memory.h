@@ -1,7 +1,8 @@
 #pragma once
 // Typed reads of the terminal's memory, one read per field. Addresses are computed in 64 bits
 // so that a base plus an offset that leaves the 32-bit address space is simply unreadable; such a
-// read never reaches the terminal. A null process reads nothing.
+// read never reaches the terminal. A null process reads nothing. Read through a reading's block
+// cache, the walks tell it where a table's records lie, so that it can read them in blocks.
 
 #include <cstdint>
 #include <optional>
@@ -11,12 +12,19 @@
 
 namespace velkor {
 
+class BlockCache;
+
 // An address in the terminal's process, or one computed past its ends.
 using TerminalAddress = std::int64_t;
 
 class TerminalMemory {
  public:
-  explicit TerminalMemory(const platform::ProcessMemory* process) : process_(process) {}
+  explicit TerminalMemory(const platform::ProcessMemory* process);
+
+  // The records of a table lie in [begin, end).
+  void ExpectTable(TerminalAddress begin, TerminalAddress end) const;
+  // A record reached through a pointer lies at `address`; its neighbours are likely records too.
+  void ExpectRecord(std::uint32_t address) const;
 
   std::optional<std::uint32_t> U32(TerminalAddress address) const;
   std::optional<std::int32_t> I32(TerminalAddress address) const;
@@ -33,6 +41,7 @@ class TerminalMemory {
   bool Read(TerminalAddress address, void* out, std::size_t size) const;
 
   const platform::ProcessMemory* process_;
+  const BlockCache* cache_;  // the process itself when it is a reading's cache
 };
 
 }  // namespace velkor

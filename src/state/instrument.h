@@ -5,8 +5,9 @@
 
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <string>
+
+#include "state/snapshot_cell.h"
 
 namespace velkor {
 
@@ -19,25 +20,19 @@ struct Instrument {
   std::int32_t PriceStep = 0;
   std::int32_t PriceScale = 0;
   std::int32_t PositionBase = 0;
+  // The terminal whose memory the indexes, the step and the base were looked up in (its
+  // generation; 0: none). They mean nothing in another terminal's memory.
+  std::uint64_t TerminalGeneration = 0;
 };
 
-class InstrumentCell {
+class InstrumentCell : public SnapshotCell<Instrument> {
  public:
-  InstrumentCell() : value_(std::make_shared<const Instrument>()) {}
+  InstrumentCell() : SnapshotCell(std::make_shared<const Instrument>()) {}
 
-  std::shared_ptr<const Instrument> Snapshot() const {
-    std::lock_guard lock(mutex_);
-    return value_;
-  }
+  using SnapshotCell::Publish;
   void Publish(Instrument instrument) {
-    auto next = std::make_shared<const Instrument>(std::move(instrument));
-    std::lock_guard lock(mutex_);
-    value_.swap(next);
+    SnapshotCell::Publish(std::make_shared<const Instrument>(std::move(instrument)));
   }
-
- private:
-  mutable std::mutex mutex_;
-  std::shared_ptr<const Instrument> value_;
 };
 
 }  // namespace velkor

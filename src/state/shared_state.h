@@ -7,22 +7,26 @@
 #include <memory>
 #include <string>
 
-#include "platform/process_memory.h"
-#include "platform/window.h"
 #include "state/instrument.h"
+#include "state/snapshot_cell.h"
 
 namespace velkor {
 
+// The running terminal as the reader makes it (reader/terminal.h): its window, its process's
+// memory, its layout and its quote columns. Named here only as what the cell holds.
+class Terminal;
+
 struct SharedState {
+  // The terminal being read: null while none is (not found yet, or lost). The window thread
+  // replaces it when the terminal is lost or found anew; the poller, the engine and the hotkeys
+  // take one snapshot per pass, together with an instrument looked up in that same terminal.
+  SnapshotCell<Terminal> QuikTerminal;
+
   // Written during start-up only, read freely afterwards.
-  platform::WindowHandle QuikWindow = 0;
-  std::shared_ptr<const platform::ProcessMemory> QuikProcess;
-  std::int32_t LayoutIndex = 0;
   std::string QuikFolder;
   std::string ClassCode;
   std::string Account;
-  std::int32_t BidColumn = 0;
-  std::int32_t OfferColumn = 0;
+  // Written on the window thread whenever a terminal is found.
   std::string BaseCaption;
 
   // Replaced as one value on the window thread; read by snapshot everywhere.

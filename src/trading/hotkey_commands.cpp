@@ -1,7 +1,6 @@
 #include "trading/hotkey_commands.h"
 
 #include <algorithm>
-#include <limits>
 #include <utility>
 
 #include "core/number_text.h"
@@ -14,12 +13,47 @@ using Kind = HotkeyDecision::Kind;
 // The scaled price the readers give for a book without offers.
 constexpr double kNoOffer = 99999999;
 
-double Quote(const std::string& caption, const HotkeySnapshot& s) {
+HotkeyDecision Refuse(std::string why) {
+  return {Kind::kRefuse, std::move(why)};
+}
+
+HotkeyDecision Send(std::string text) {
+  return {Kind::kSend, std::move(text)};
+}
+
+// What a refused order command says first.
+std::string NotSent(int identifier) {
+  switch (identifier) {
+    case kBuyAtOfferHotkey:
+      return "Покупка не отправлена";
+    case kSellAtBidHotkey:
+      return "Продажа не отправлена";
+    case kPlaceBuyHotkey:
+      return "Покупка не поставлена";
+    case kPlaceSellHotkey:
+      return "Продажа не поставлена";
+    case kCloseHotkey:
+      return "Закрытие не отправлено";
+    case kReverseHotkey:
+      return "Переворот не отправлен";
+    default:
+      return "Заявка не отправлена";
+  }
+}
+
+// The quote a command prices from, or why there is none to trade at.
+std::optional<double> Quote(const std::string& caption, const HotkeySnapshot& s, std::string& why) {
   const auto value = ParseNumber(caption, s.Values.DecimalSeparator);
-  if (!value) throw QuoteNotANumber(caption);
+  if (!value) {
+    why = "котировка «" + caption + "» не число";
+    return std::nullopt;
+  }
   const double no_offer = kNoOffer / (s.PriceScale == 0 ? 1 : s.PriceScale);
-  if (*value <= 0 || *value >= no_offer) throw NoMarketQuote(caption);
-  return *value;
+  if (*value <= 0 || *value >= no_offer) {
+    why = "котировка «" + caption + "» не рыночная";
+    return std::nullopt;
+  }
+  return value;
 }
 
 // An offset in price units. The captions show unscaled values while the scale is unknown (0),
@@ -28,41 +62,52 @@ double Offset(std::int16_t units, std::int32_t scale) {
   return static_cast<double>(units) / (scale == 0 ? 1 : scale);
 }
 
-HotkeyDecision Send(std::string text) {
-  return {Kind::kSend, std::move(text)};
+// Why `quantity` lots may not go out, or nothing when they may.
+std::optional<std::string> QuantityProblem(QuantityRule rule, std::int64_t quantity,
+                                           const HotkeySnapshot& s) {
+  if (quantity > 0 && quantity <= s.MaxLots) return std::nullopt;
+  if (quantity > s.MaxLots) {
+    return std::to_string(quantity) + " лотов больше наибольшей заявки " +
+           std::to_string(s.MaxLots);
+  }
+  if (rule == QuantityRule::kBuySide && s.Position > 0) {
+    return "длинная позиция " + std::to_string(s.Position) + " не меньше лота " +
+           std::to_string(s.OrderQty);
+  }
+  if (rule == QuantityRule::kSellSide && s.Position < 0) {
+    return "короткая позиция " + std::to_string(-static_cast<std::int64_t>(s.Position)) +
+           " не меньше лота " + std::to_string(s.OrderQty);
+  }
+  return "количество " + std::to_string(quantity);
 }
 
-// A new order, or an empty text when its quantity cannot be written as a 32-bit number.
-HotkeyDecision NewOrder(const TransactionValues& values, std::uint32_t trans_id, Side side,
-                        double price, std::int64_t quantity) {
-  if (quantity < std::numeric_limits<std::int32_t>::min() ||
-      quantity > std::numeric_limits<std::int32_t>::max()) {
-    return Send({});
-  }
-  return Send(NewOrderText(values, trans_id, side, price, static_cast<std::int32_t>(quantity)));
+// A new order of `rule`'s lots at the quote of `caption` shifted by `shift`, or why not.
+HotkeyDecision Order(int identifier, const HotkeySnapshot& s, QuantityRule rule,
+                     std::uint32_t trans_id, Side side, const std::string& caption, double shift) {
+  const std::string refused = NotSent(identifier) + ": ";
+  if (s.MaxLots <= 0) return Refuse(refused + "не выбран инструмент");
+  const auto quantity = RuleQuantity(rule, s.Position, s.OrderQty, s.MaxLots);
+  if (!quantity) return Refuse(refused + "позиции нет");
+  if (const auto problem = QuantityProblem(rule, *quantity, s)) return Refuse(refused + *problem);
+  std::string why;
+  const auto quote = Quote(caption, s, why);
+  if (!quote) return Refuse(refused + why);
+  return Send(
+      NewOrderText(s.Values, trans_id, side, *quote + shift, static_cast<std::int32_t>(*quantity)));
 }
 
 // Closing and reversing trade against the position: a long one sells at the bid minus the
-// offset, a short one buys at the offer plus it. A flat position does nothing.
-HotkeyDecision AgainstPosition(const HotkeySnapshot& s, QuantityRule rule, std::int16_t offset) {
-  const auto quantity = RuleQuantity(rule, s.Position, s.OrderQty, s.MaxLots);
-  if (!quantity) return {};
+// offset, a short one buys at the offer plus it.
+HotkeyDecision AgainstPosition(int identifier, const HotkeySnapshot& s, QuantityRule rule,
+                               std::int16_t offset) {
   const double shift = Offset(offset, s.PriceScale);
-  if (s.Position > 0) {
-    return NewOrder(s.Values, kHotkeyOrderTransId, Side::Sell, Quote(s.BidCaption, s) - shift,
-                    *quantity);
+  if (s.Position >= 0) {
+    return Order(identifier, s, rule, kHotkeyOrderTransId, Side::Sell, s.BidCaption, -shift);
   }
-  return NewOrder(s.Values, kHotkeyOrderTransId, Side::Buy, Quote(s.OfferCaption, s) + shift,
-                  *quantity);
+  return Order(identifier, s, rule, kHotkeyOrderTransId, Side::Buy, s.OfferCaption, shift);
 }
 
 }  // namespace
-
-QuoteNotANumber::QuoteNotANumber(const std::string& caption)
-    : std::runtime_error("Котировка «" + caption + "» не является числом") {}
-
-NoMarketQuote::NoMarketQuote(const std::string& caption)
-    : std::runtime_error("Котировка «" + caption + "» не рыночная: заявка не отправлена") {}
 
 std::int32_t ClipOrderQty(std::int32_t lots, std::int32_t max_lots) {
   return std::min(lots, max_lots);
@@ -99,35 +144,32 @@ bool TradingWindowInFront(platform::WindowHandle foreground, platform::WindowHan
 HotkeyDecision DecideHotkey(int identifier, const HotkeySnapshot& s) {
   if (!s.InFront) return {};
   const TransactionValues& v = s.Values;
-  const auto quantity = [&s](QuantityRule rule) {
-    return *RuleQuantity(rule, s.Position, s.OrderQty, s.MaxLots);
-  };
+  const double market = Offset(s.MarketOffset, s.PriceScale);
+  const double place = Offset(s.PlaceOffset, s.PriceScale);
   switch (identifier) {
     case kBuyAtOfferHotkey:
-      return NewOrder(v, kBuyAtOfferTransId, Side::Buy,
-                      Quote(s.OfferCaption, s) + Offset(s.MarketOffset, s.PriceScale),
-                      quantity(QuantityRule::kBuySide));
+      return Order(identifier, s, QuantityRule::kBuySide, kBuyAtOfferTransId, Side::Buy,
+                   s.OfferCaption, market);
     case kSellAtBidHotkey:
-      return NewOrder(v, kSellAtBidTransId, Side::Sell,
-                      Quote(s.BidCaption, s) - Offset(s.MarketOffset, s.PriceScale),
-                      quantity(QuantityRule::kSellSide));
+      return Order(identifier, s, QuantityRule::kSellSide, kSellAtBidTransId, Side::Sell,
+                   s.BidCaption, -market);
     case kPlaceBuyHotkey:
-      return NewOrder(v, kHotkeyOrderTransId, Side::Buy,
-                      Quote(s.BidCaption, s) + Offset(s.PlaceOffset, s.PriceScale),
-                      quantity(QuantityRule::kBuySide));
+      return Order(identifier, s, QuantityRule::kBuySide, kHotkeyOrderTransId, Side::Buy,
+                   s.BidCaption, place);
     case kPlaceSellHotkey:
-      return NewOrder(v, kPlaceSellTransId, Side::Sell,
-                      Quote(s.OfferCaption, s) - Offset(s.PlaceOffset, s.PriceScale),
-                      quantity(QuantityRule::kSellSide));
+      return Order(identifier, s, QuantityRule::kSellSide, kPlaceSellTransId, Side::Sell,
+                   s.OfferCaption, -place);
     case kKillAllHotkey:
-      if (s.LastActiveOrder == 0) return {};
+      if (s.LastActiveOrder == 0) return Refuse("Снимать нечего: активных заявок нет");
       return Send(KillAllFuturesOrdersText(v));
     case kCloseHotkey:
-      return AgainstPosition(s, QuantityRule::kClose, s.CloseOffset);
+      if (s.Position == 0) return Refuse("Закрывать нечего: позиции нет");
+      return AgainstPosition(identifier, s, QuantityRule::kClose, s.CloseOffset);
     case kReverseHotkey:
-      return AgainstPosition(s, QuantityRule::kReverse, s.ReverseOffset);
+      if (s.Position == 0) return Refuse("Переворачивать нечего: позиции нет");
+      return AgainstPosition(identifier, s, QuantityRule::kReverse, s.ReverseOffset);
     case kKillLastHotkey:
-      if (s.LastActiveOrder == 0) return {};
+      if (s.LastActiveOrder == 0) return Refuse("Снимать нечего: активных заявок нет");
       return Send(KillOrderText(v, kHotkeyOrderTransId, s.LastActiveOrder));
     case kToggleTakeHotkey:
       return {Kind::kToggleTake, {}};

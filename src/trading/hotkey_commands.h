@@ -5,7 +5,6 @@
 
 #include <cstdint>
 #include <optional>
-#include <stdexcept>
 #include <string>
 
 #include "gateway/transaction_texts.h"
@@ -35,8 +34,9 @@ enum class QuantityRule { kBuySide, kSellSide, kClose, kReverse };
 std::int32_t ClipOrderQty(std::int32_t lots, std::int32_t max_lots);
 
 // The lots `rule` trades for a signed `position` and `order_qty`; the buy-side, sell-side and
-// close rules are held to `max_lots`, the reverse rule is not. Nothing for closing or reversing
-// a flat position. Computed in 64 bits, so a position read from the terminal cannot overflow it.
+// close rules are held to `max_lots`, the reverse rule is not (DecideHotkey refuses a reverse
+// above it). Nothing for closing or reversing a flat position. Computed in 64 bits, so a
+// position read from the terminal cannot overflow it.
 std::optional<std::int64_t> RuleQuantity(QuantityRule rule, std::int32_t position,
                                          std::int32_t order_qty, std::int32_t max_lots);
 
@@ -65,29 +65,22 @@ struct HotkeySnapshot {
 };
 
 struct HotkeyDecision {
-  enum class Kind { kNothing, kSend, kToggleTake, kToggleStop };
+  // kNothing: the press was not for us (another window in front, another identifier).
+  // kRefuse: the press sends nothing, and `text` says why in the trader's words, the command's
+  // outcome before the first colon and the reason after it.
+  enum class Kind { kNothing, kSend, kRefuse, kToggleTake, kToggleStop };
   Kind kind = Kind::kNothing;
   // For kSend: the transaction text. Empty when a value would have made it unsafe (a code
   // carrying a separator, a price or a quantity that cannot be written): nothing may be sent.
   std::string text;
 };
 
-// A quote caption that does not read as a number, such as "------" before the first quotes.
-class QuoteNotANumber : public std::runtime_error {
- public:
-  explicit QuoteNotANumber(const std::string& caption);
-};
-
-// A quote caption that holds a number but no market: the readers' 0 for no bid and 99999999 for
-// no offer. An order priced from it would buy at any price or sell for nothing.
-class NoMarketQuote : public std::runtime_error {
- public:
-  explicit NoMarketQuote(const std::string& caption);
-};
-
-// The decision for one press of `identifier`. Throws QuoteNotANumber when the command needs a
-// price and its quote caption is not a number, NoMarketQuote when it shows no market; nothing is
-// decided then.
+// The decision for one press of `identifier`. An order is refused when the lots it would trade
+// are 0 or less or more than the contract's largest order, when no contract is chosen, and when
+// its quote is not a number ("------" before the first quotes) or shows no market (the readers'
+// 0 for no bid and 99999999 for no offer: an order priced from it would buy at any price or
+// sell for nothing). Cancelling with no active order and closing or reversing a flat position
+// are refused too: there is nothing to do.
 HotkeyDecision DecideHotkey(int identifier, const HotkeySnapshot& snapshot);
 
 }  // namespace velkor

@@ -14,20 +14,25 @@ HotkeyPresses::HotkeyPresses(platform::System& system, platform::Window& window,
 
 HotkeyPresses::~HotkeyPresses() = default;
 
-void HotkeyPresses::Register(const std::array<std::uint16_t, kHotkeyCount>& codes) {
-  // Keys left registered by an earlier start (the interface's loss resets the start button
-  // without a stop) make way for the editors' keys now.
+std::vector<int> HotkeyPresses::Register(const std::array<std::uint16_t, kHotkeyCount>& codes) {
+  // Keys left registered by an earlier start make way for the editors' keys now.
   Unregister();
+  std::vector<int> refused;
   for (int i = 0; i < kHotkeyCount; ++i) {
     const int identifier = kFirstHotkeyId + i;
     const platform::HotKeyRegistration registration =
         platform::HotKeyToRegistration(codes[static_cast<std::size_t>(i)]);
     if (registration.key == 0) continue;
-    system_.RegisterHotKey(window_, identifier, registration.modifiers | platform::kModNoRepeat,
-                           registration.key);
+    if (!system_.RegisterHotKey(window_, identifier,
+                                registration.modifiers | platform::kModNoRepeat,
+                                registration.key)) {
+      refused.push_back(identifier);
+      continue;
+    }
     guard_.Track(identifier, registration.key);
   }
   if (watch_ == Watch::kOwnThread) watcher_.Resume();
+  return refused;
 }
 
 void HotkeyPresses::Unregister() {

@@ -11,6 +11,7 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <vector>
 
 #include "platform/system.h"
 #include "platform/thread.h"
@@ -36,8 +37,9 @@ class HotkeyPresses {
   HotkeyPresses& operator=(const HotkeyPresses&) = delete;
 
   // Registers identifier 111 + i for codes[i], in rising order, in place of any earlier
-  // registration of the ten; a refused key simply never arrives.
-  void Register(const std::array<std::uint16_t, kHotkeyCount>& codes);
+  // registration of the ten. Returns the identifiers whose key the system refused (another
+  // program holds it): those never arrive.
+  std::vector<int> Register(const std::array<std::uint16_t, kHotkeyCount>& codes);
   // Unregisters 111 to 120; their messages are dropped from now on.
   void Unregister();
 

@@ -33,6 +33,7 @@ check() {
 }
 
 contains() { grep -qF -- "$2" <<<"$1"; }
+lacks() { ! contains "$1" "$2"; }
 
 velkor_pid=""
 start_velkor() {
@@ -101,6 +102,9 @@ red_text() {
     awk -F'[(),]' 'NR > 1 && $3 > 150 && $4 < 90 && $5 < 90 { red++ } END { exit !(red > 0) }'
 }
 
+# not_red TITLE TEXT: the control showing TEXT is there and drawn without red.
+not_red() { window_shows "$1" "$2" && ! red_text "$1" "$2"; }
+
 # set_line FILE N TEXT: replaces line N of a CR LF text file.
 set_line() { sed -i "$2s/.*/$3\r/" "$1"; }
 
@@ -125,17 +129,6 @@ price_updown() {
 }
 
 # --- Trading through the practice terminal ---
-
-# front XWINDOW X Y: puts a Wine window in front as a trader's click would: the X focus, so that
-# the keys go to it, and a click at X,Y inside it (pick a spot where a click changes nothing),
-# after which Wine takes it for the foreground window. Without a window manager, moving only the
-# X focus from one Wine program to another leaves Wine's foreground window at the desktop.
-front() {
-  xdotool windowfocus --sync "$1" 2>/dev/null || xdotool windowfocus "$1"
-  xdotool mousemove --window "$1" "$2" "$3" click 1
-  # The click activates the window once its program has taken the click from its queue.
-  sleep 0.3
-}
 
 # The X window of a Wine program's main window, by the program's window class (such as
 # "notepad"), waiting up to ten seconds for it to appear.
@@ -205,6 +198,14 @@ journal_line_matches() {
 shot() {
   sleep 0.3
   screenshot "$1"
+}
+
+# kill_terminal: the practice terminal ends at once, as a crash or a kill would end it, with no
+# goodbye to its links.
+kill_terminal() {
+  [ -n "$terminal_pid" ] && kill -9 "$terminal_pid" 2>/dev/null
+  wait "$terminal_pid" 2>/dev/null || true
+  terminal_pid=""
 }
 
 # exited PID: the process has ended (one that only waits to be reaped counts as ended).

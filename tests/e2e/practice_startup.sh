@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Velkor started beside the practice terminal: ready, with the build in the caption; the status
 # lines turn red and back as the control client drops and restores each of the two links; the
-# price up-downs move by the contract's price step. Then the same terminal with the settings
-# pointing at another build's folder: the versions do not match.
+# price up-downs move by the contract's price step. Then the settings point at another build's
+# folder, whose terminal does not run: the running one is never read; and the running
+# terminal's executable is swapped for another build's: the versions do not match.
 source "$(dirname "$0")/lib.sh"
 work=$(new_practice_workdir practice_startup)
 quik="$work/quik"
@@ -25,6 +26,7 @@ screenshot practice_library_dropped
 ctl "$quik" dll restore >/dev/null
 check "library link back" wait_until 5 window_shows "$title" "Квик найден"
 check "terminal link back with it" wait_until 5 window_shows "$title" "Квик подключен"
+check "library link back, no longer red" not_red "$title" "Квик найден"
 
 ctl "$quik" server drop >/dev/null
 check "server link lost" wait_until 5 window_shows "$title" "Квик не подключен"
@@ -54,10 +56,27 @@ check "down arrow takes it off ($after -> $back)" test "$back" = "$before"
 screenshot practice_price_step
 stop_velkor "$title"
 
-# The folder names the 5.18 build while the 5.24 terminal runs.
+# The folder names the 5.18 build's folder while only the 5.24 terminal runs: that terminal is
+# another folder's, and is never read.
 set_line "$work/options.ini" 1 "quik-5.18"
 start_velkor "$work"
-check "window opens for another build's folder" probe wait "<>" 30
+check "window opens for another folder" probe wait "$title" 30
+dump=$(probe dump "$title")
+check "caption without a build" has_line "$dump" "caption|Velkor("
+check "first red line: no terminal" contains "$dump" "|Не запущен квик.|"
+check "second red line: another folder's" \
+  contains "$dump" "|Запущен квик не из папки настроек.|"
+check "start button disabled" contains "$dump" "|Запуск|0|1|"
+screenshot practice_other_folder
+stop_velkor "$title"
+
+# The executable in the terminal's own folder is replaced by another build's while the terminal
+# runs: the file's build and the memory's version text differ.
+set_line "$work/options.ini" 1 "quik"
+mv "$quik/info.exe" "$quik/info-running.exe"
+cp "$work/quik-5.18/info.exe" "$quik/info.exe"
+start_velkor "$work"
+check "window opens for a changed build" probe wait "<>" 30
 dump=$(probe dump "<>")
 check "caption says the versions differ" has_line "$dump" "caption|<>"
 check "first red line" contains "$dump" "|Не совпали версии квика|"

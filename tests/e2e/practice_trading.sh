@@ -4,8 +4,9 @@
 # each of the ten commands, with the terminal's window in front, journals exactly its transaction
 # and moves the position as the quantity rules say; Velkor's own window in front counts too, a
 # third program in front sends nothing; a key held for two seconds trades once; the exit hotkeys
-# switch their check boxes, which the caption shows; a contract with four decimals is priced in
-# them, with the regional decimal separator.
+# switch their check boxes, which the caption shows; a reverse above the contract's largest order
+# sends nothing and says why; a contract with four decimals is priced in them, with the regional
+# decimal separator.
 source "$(dirname "$0")/lib.sh"
 # A run cut short leaves no program behind to answer the next script's probe.
 trap 'wineserver -k 2>/dev/null || true' EXIT
@@ -92,8 +93,16 @@ press "close long 2 at bid-30" F7 "$(new_order 5 S 149970 2)" 0
 # Flat: closing and reversing send nothing; the next press's text comes next in the journal.
 xdotool key F7 F8
 press "sell flat: 2 at bid-20" F3 "$(new_order 2 S 149980 2)" -2
-press "reverse short 2: 4 at offer+40, over the lot limit" F8 "$(new_order 5 B 150050 4)" 2
-press "reverse long 2: 4 at bid-40" F8 "$(new_order 5 S 149960 4)" -2
+# Reversing short 2 would buy 4, more than RIZ1's largest order of 3: nothing goes out.
+xdotool key F8
+check "reverse over the largest order: says why" \
+  wait_until 3 window_shows "$title" "Переворот не отправлен:"
+check "reverse over the largest order: the reason" \
+  window_shows "$title" "4 лотов больше наибольшей заявки 3"
+set_position -1
+press "reverse short 1: 3 at offer+40" F8 "$(new_order 5 B 150050 3)" 2
+set_position 1
+press "reverse long 1: 3 at bid-40" F8 "$(new_order 5 S 149960 3)" -2
 set_position 1
 press "buy long 1: the 1 missing" F2 "$(new_order 1 B 150030 1)" 2
 set_position -1

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Velkor started where no terminal runs: it opens, says so in red, refuses to start trading, and
-# writes its settings when closed. A screenshot of every tab is kept for a look.
+# Velkor started where no terminal runs and no trading library lies beside it: it opens, says
+# so in red (and that it waits for the terminal), names the missing library, refuses to start
+# trading, and writes its settings when closed. A screenshot of every tab is kept for a look.
 source "$(dirname "$0")/lib.sh"
 work=$(new_workdir startup_no_terminal)
 cp "$dist/Velkor.exe" "$work/"
@@ -10,9 +11,9 @@ check "window opens" probe wait "Velkor(" 30
 dump=$(probe dump "Velkor(")
 check "caption" contains "$dump" "caption|Velkor("
 check "first red line" contains "$dump" "|Не запущен квик.|"
-check "second red line" contains "$dump" "|Запустите квик и перезапустите программу.|"
+check "second red line" contains "$dump" "|Программа ждёт его запуска.|"
 check "start button disabled" contains "$dump" "|Запуск|0|1|"
-check "status texts" contains "$dump" "|Квик не найден|"
+check "the missing library named" contains "$dump" "|Нет TRANS2QUIK.DLL|"
 
 window=$(x_window "Velkor(")
 xdotool windowfocus --sync "$window" 2>/dev/null || true

@@ -2,11 +2,66 @@
 
 #include "core/cp1251.h"
 
+#include <utility>
+
 namespace platform {
 
 WindowHandle FakeSystem::FindTopLevelWindow(const std::string& class_name) {
-  const auto it = windows_by_class.find(class_name);
-  return it == windows_by_class.end() ? 0 : it->second;
+  const auto all = FindTopLevelWindows(class_name);
+  return all.empty() ? 0 : all.front();
+}
+
+std::vector<WindowHandle> FakeSystem::FindTopLevelWindows(const std::string& class_name) {
+  std::vector<WindowHandle> found;
+  for (const TopLevelWindow& window : windows)
+    if (window.class_name == class_name) found.push_back(window.handle);
+  return found;
+}
+
+std::optional<std::string> FakeSystem::ProcessImagePath(std::uint32_t process_id) {
+  const auto it = process_images.find(process_id);
+  if (it == process_images.end()) return std::nullopt;
+  return it->second;
+}
+
+namespace {
+
+std::string Folded(const std::string& path) {
+  std::string out;
+  for (const char c : path) {
+    const char folded = c == '/' ? '\\' : c;
+    if (folded == '\\' && !out.empty() && out.back() == '\\') continue;
+    out += (folded >= 'a' && folded <= 'z') ? static_cast<char>(folded - 'a' + 'A') : folded;
+  }
+  return out;
+}
+
+// Holds a name in the fake system's set until destroyed.
+class FakeClaim final : public InstanceClaim {
+ public:
+  FakeClaim(std::set<std::string>& names, std::string name)
+      : names_(names), name_(std::move(name)) {
+    names_.insert(name_);
+  }
+  ~FakeClaim() override { names_.erase(name_); }
+  FakeClaim(const FakeClaim&) = delete;
+  FakeClaim& operator=(const FakeClaim&) = delete;
+
+ private:
+  std::set<std::string>& names_;
+  std::string name_;
+};
+
+}  // namespace
+
+bool FakeSystem::SameFile(const std::string& a, const std::string& b) {
+  return Folded(a) == Folded(b);
+}
+
+std::unique_ptr<InstanceClaim> FakeSystem::ClaimInstance(const std::string& name) {
+  const std::string folded = Folded(name);
+  if (claimed_instances.count(folded) > 0) return nullptr;
+  return std::make_unique<FakeClaim>(claimed_instances, folded);
 }
 
 std::uint32_t FakeSystem::GetWindowProcessId(WindowHandle window) {
@@ -26,7 +81,7 @@ std::optional<FileVersion> FakeSystem::GetFileVersion(const std::string& path) {
 }
 
 bool FakeSystem::RegisterHotKey(Window& window, int id, unsigned modifiers, unsigned key) {
-  if (key == 0) {
+  if (key == 0 || taken_keys.count(key) > 0) {
     ++failed_registrations;
     return false;
   }
@@ -53,10 +108,21 @@ bool FakeSystem::PressHotkey(int id) {
 }
 
 void FakeSystem::AddProcess(const std::string& class_name, WindowHandle window,
-                            std::uint32_t process_id, std::shared_ptr<const ProcessMemory> memory) {
-  windows_by_class[class_name] = window;
+                            std::uint32_t process_id, std::shared_ptr<const ProcessMemory> memory,
+                            const std::string& image_path) {
+  windows.push_back({class_name, window});
   window_process[window] = process_id;
   processes[process_id] = std::move(memory);
+  if (!image_path.empty()) process_images[process_id] = image_path;
+}
+
+void FakeSystem::EndProcess(std::uint32_t process_id) {
+  std::erase_if(windows, [&](const TopLevelWindow& w) {
+    const auto owner = window_process.find(w.handle);
+    return owner != window_process.end() && owner->second == process_id;
+  });
+  processes.erase(process_id);
+  process_images.erase(process_id);
 }
 
 }  // namespace platform

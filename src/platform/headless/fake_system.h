@@ -5,6 +5,7 @@
 #include <atomic>
 #include <initializer_list>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <string>
@@ -45,7 +46,11 @@ class FakeSystem : public System {
   };
 
   WindowHandle FindTopLevelWindow(const std::string& class_name) override;
+  std::vector<WindowHandle> FindTopLevelWindows(const std::string& class_name) override;
   std::uint32_t GetWindowProcessId(WindowHandle window) override;
+  std::optional<std::string> ProcessImagePath(std::uint32_t process_id) override;
+  // Letter case and doubled separators aside, as the file system would.
+  bool SameFile(const std::string& a, const std::string& b) override;
   std::shared_ptr<const ProcessMemory> OpenProcessForReading(std::uint32_t process_id) override;
   std::optional<FileVersion> GetFileVersion(const std::string& path) override;
   WindowHandle GetForegroundWindow() override { return foreground; }
@@ -60,23 +65,34 @@ class FakeSystem : public System {
   std::optional<std::string> ChooseFile() override { return chosen_file; }
   void ShowMessage(const std::string& text) override { messages.push_back(text); }
   void ShowError(const std::string& text) override { errors.push_back(text); }
+  std::unique_ptr<InstanceClaim> ClaimInstance(const std::string& name) override;
   TimeOfDay LocalTime() override { return time_of_day; }
   std::uint32_t TickCount() override { return tick_count.load(); }
 
   // Sends a registered hotkey as the system would; false when nothing is registered for it.
   bool PressHotkey(int id);
 
-  // A running program: its top-level window of `class_name`, its process id and memory.
+  // A running program: its top-level window of `class_name` (after the windows already there),
+  // its process id, memory and executable.
   void AddProcess(const std::string& class_name, WindowHandle window, std::uint32_t process_id,
-                  std::shared_ptr<const ProcessMemory> memory);
+                  std::shared_ptr<const ProcessMemory> memory, const std::string& image_path = {});
+  // The program ends: its window and process go.
+  void EndProcess(std::uint32_t process_id);
 
-  std::map<std::string, WindowHandle> windows_by_class;
+  struct TopLevelWindow {
+    std::string class_name;
+    WindowHandle handle = 0;
+  };
+  std::vector<TopLevelWindow> windows;  // in the system's order
   std::map<WindowHandle, std::uint32_t> window_process;
   std::map<std::uint32_t, std::shared_ptr<const ProcessMemory>> processes;
+  std::map<std::uint32_t, std::string> process_images;
+  std::set<std::string> claimed_instances;  // names another copy holds
   std::map<std::string, FileVersion> file_versions;
   std::set<std::string> files;
   std::map<int, Registration> hotkeys;
   KeysDown keys_down;
+  std::set<unsigned> taken_keys;  // bare keys another program has registered
   int failed_registrations = 0;
   WindowHandle foreground = 0;
   char decimal_separator = ',';

@@ -1,6 +1,8 @@
 #include "platform/headless/headless_window.h"
 
 #include <atomic>
+#include <exception>
+#include <optional>
 
 namespace platform {
 
@@ -22,11 +24,25 @@ void Finish(SyncState& state, bool ran) {
 }
 }  // namespace
 
-HeadlessWindow::HeadlessWindow()
-    : handle_(next_handle.fetch_add(0x10)), owner_(std::this_thread::get_id()) {}
+HeadlessWindow::HeadlessWindow(Closing closing)
+    : handle_(next_handle.fetch_add(0x10)), closing_(closing), owner_(std::this_thread::get_id()) {}
 
 HeadlessWindow::~HeadlessWindow() {
   BeginDestroy();
+}
+
+void HeadlessWindow::Close() {
+  if (closing_ == Closing::kAtOnce) {
+    closed_ = true;
+    BeginDestroy();
+    return;
+  }
+  std::lock_guard lock(mutex_);
+  if (destroying_) return;
+  Item item;
+  item.close = true;
+  queue_.push_back(std::move(item));
+  arrived_.notify_all();
 }
 
 void HeadlessWindow::BeginDestroy() {
@@ -78,16 +94,21 @@ bool HeadlessWindow::RunOne() {
     item = std::move(queue_.front());
     queue_.pop_front();
   }
-  if (item.sync) {
-    bool ran = false;
+  if (item.close) {
+    closed_ = true;
+    BeginDestroy();
+  } else if (item.sync) {
+    std::optional<std::string> error;
     try {
       item.call();
-      ran = true;
+    } catch (const std::exception& e) {
+      error = e.what();
     } catch (...) {
-      Finish(*item.sync, true);
-      throw;
+      error = "Unknown error";
     }
-    Finish(*item.sync, ran);
+    // The caller goes on as after a completed call; then the error is shown.
+    Finish(*item.sync, true);
+    if (error) ReportError(*error);
   } else {
     message_time_ = item.time;
     Dispatch(item.message, item.wparam, item.lparam);
@@ -140,7 +161,7 @@ void HeadlessWindow::AdvanceTime(std::chrono::milliseconds elapsed) {
     now_ = next_due;
     clock_ms_ = static_cast<std::uint32_t>(now_.count());
     timer_due_[next] += std::chrono::milliseconds{timers[next]->Interval()};
-    timers[next]->Fire();
+    RunReportingErrors([&] { timers[next]->Fire(); });
     RunUntilIdle();
   }
   now_ = end;

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 namespace platform {
 
 bool SparseMemory::Read(std::uint32_t address, void* out, std::size_t size) const {
   ++reads_;
+  if (ended_) return false;
   std::lock_guard lock(mutex_);
   auto* dest = static_cast<std::uint8_t*>(out);
   std::uint64_t at = address;
@@ -22,6 +24,29 @@ bool SparseMemory::Read(std::uint32_t address, void* out, std::size_t size) cons
     at += take;
   }
   return true;
+}
+
+std::optional<MemoryRegion> SparseMemory::Region(std::uint32_t address) const {
+  ++queries_;
+  if (regions_hidden_ || ended_) return std::nullopt;
+  std::lock_guard lock(mutex_);
+  const std::uint32_t page = address - address % kPage;
+  auto it = pages_.upper_bound(page);  // the first mapped page above `page`
+  if (it == pages_.begin() || std::prev(it)->first != page) {
+    // Unmapped: from the end of the mapped run below up to the next mapped page.
+    const std::uint64_t end = it == pages_.end() ? 0x100000000ull : it->first;
+    std::uint32_t begin = 0;
+    if (it != pages_.begin()) begin = std::prev(it)->first + kPage;
+    return MemoryRegion{begin, end, false};
+  }
+  // Mapped: the run of consecutive mapped pages around `page`.
+  auto first = std::prev(it);
+  while (first != pages_.begin() && std::prev(first)->first + kPage == first->first)
+    --first;
+  auto last = std::prev(it);
+  while (std::next(last) != pages_.end() && last->first + kPage == std::next(last)->first)
+    ++last;
+  return MemoryRegion{first->first, std::uint64_t{last->first} + kPage, true};
 }
 
 void SparseMemory::Map(std::uint32_t address, std::size_t size) {

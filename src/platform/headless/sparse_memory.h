@@ -1,6 +1,8 @@
 #pragma once
 // Another process's memory as a native test builds it: a few written ranges in a 32-bit address
-// space, everything else unreadable. It counts the reads made of it.
+// space, everything else unreadable. A region is a run of mapped pages (or of unmapped ones).
+// It counts the calls made of it, reads and region queries apart, as a process handle would
+// cost them.
 
 #include <atomic>
 #include <cstdint>
@@ -15,6 +17,8 @@ namespace platform {
 class SparseMemory : public ProcessMemory {
  public:
   bool Read(std::uint32_t address, void* out, std::size_t size) const override;
+  std::optional<MemoryRegion> Region(std::uint32_t address) const override;
+  bool Ended() const override { return ended_.load(); }
 
   // Makes `size` bytes at `address` readable (zero-filled where nothing was written yet).
   void Map(std::uint32_t address, std::size_t size);
@@ -26,14 +30,28 @@ class SparseMemory : public ProcessMemory {
   // Makes the range unreadable again.
   void Unmap(std::uint32_t address, std::size_t size);
 
+  // The process ends: every read fails from now on.
+  void End() { ended_ = true; }
+  // Region queries answer nothing, as a handle without the right to ask.
+  void HideRegions(bool hide) { regions_hidden_ = hide; }
+
   std::uint64_t Reads() const { return reads_.load(); }
-  void ResetReads() { reads_ = 0; }
+  std::uint64_t Queries() const { return queries_.load(); }
+  // Reads and queries: each is one call of the other process.
+  std::uint64_t Calls() const { return reads_.load() + queries_.load(); }
+  void ResetReads() {
+    reads_ = 0;
+    queries_ = 0;
+  }
 
  private:
   static constexpr std::uint32_t kPage = 4096;
   mutable std::mutex mutex_;
   std::map<std::uint32_t, std::vector<std::uint8_t>> pages_;  // page base -> bytes
   mutable std::atomic<std::uint64_t> reads_{0};
+  mutable std::atomic<std::uint64_t> queries_{0};
+  std::atomic<bool> ended_{false};
+  std::atomic<bool> regions_hidden_{false};
 };
 
 }  // namespace platform

@@ -133,6 +133,23 @@ class ComboBoxPeer final : public NativePeer {
   ComboBox& combo_;
 };
 
+// Keeps the native list in step with the model by adding only the lines that came since it last
+// looked, so a long journal is not refilled for every new line.
+class ListBoxPeer final : public NativePeer {
+ public:
+  ListBoxPeer(PeerHost& host, ListBox& model);
+  void Command(WORD code) override;
+
+ private:
+  void Push() override;
+  void Append(const std::string& item);
+  void Insert(const std::string& item);
+  void Measure(const std::wstring& wide);
+  ListBox& list_;
+  std::uint64_t shown_ = 0;  // the model's AddedCount when last mirrored
+  int widest_ = 0;           // pixels, for the horizontal scroll bar
+};
+
 class ButtonPeer final : public NativePeer {
  public:
   ButtonPeer(PeerHost& host, Button& model);

@@ -26,6 +26,8 @@ std::unique_ptr<NativePeer> CreatePeer(PeerHost& host, Control& control) {
       return std::make_unique<ComboBoxPeer>(host, static_cast<ComboBox&>(control));
     case ControlKind::kButton:
       return std::make_unique<ButtonPeer>(host, static_cast<Button&>(control));
+    case ControlKind::kListBox:
+      return std::make_unique<ListBoxPeer>(host, static_cast<ListBox&>(control));
   }
   return nullptr;
 }

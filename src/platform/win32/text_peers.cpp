@@ -37,8 +37,10 @@ void LabelPeer::Push() {
 EditPeer::EditPeer(PeerHost& host, Edit& model) : NativePeer(host, model), edit_(model) {
   const Rect& bounds = model.Bounds();
   const RECT place = host.Place(model, bounds.width, bounds.height);
-  const HWND box =
-      Create(L"EDIT", ES_AUTOHSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE, place, model.Text());
+  DWORD style = WS_TABSTOP;
+  style |= model.multiline ? ES_MULTILINE | ES_AUTOVSCROLL | WS_VSCROLL : ES_AUTOHSCROLL;
+  if (model.read_only) style |= ES_READONLY;
+  const HWND box = Create(L"EDIT", style, WS_EX_CLIENTEDGE, place, model.Text());
   if (!box) return;
   // Enter and the arrow keys are the box's to interpret before the edit control sees them.
   Subclass();

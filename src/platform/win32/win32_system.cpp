@@ -4,6 +4,8 @@
 
 #include <commdlg.h>
 
+#include <cstdio>
+#include <cwchar>
 #include <vector>
 
 #include "platform/win32/executable_path.h"
@@ -27,8 +29,20 @@ WindowHandle Win32System::FindTopLevelWindow(const std::string& class_name) {
   return win32::FindTopLevelWindow(class_name);
 }
 
+std::vector<WindowHandle> Win32System::FindTopLevelWindows(const std::string& class_name) {
+  return win32::FindTopLevelWindows(class_name);
+}
+
 std::uint32_t Win32System::GetWindowProcessId(WindowHandle window) {
   return win32::GetWindowProcessId(window);
+}
+
+std::optional<std::string> Win32System::ProcessImagePath(std::uint32_t process_id) {
+  return win32::ProcessImagePath(process_id);
+}
+
+bool Win32System::SameFile(const std::string& a, const std::string& b) {
+  return win32::SameFile(a, b);
 }
 
 std::shared_ptr<const ProcessMemory> Win32System::OpenProcessForReading(std::uint32_t process_id) {
@@ -102,6 +116,47 @@ void Win32System::ShowMessage(const std::string& text) {
 
 void Win32System::ShowError(const std::string& text) {
   ShowMessageBox(GetActiveWindow(), text, MB_ICONERROR);
+}
+
+namespace {
+
+// A named mutex of the session, held for as long as the claim lives.
+class MutexClaim final : public InstanceClaim {
+ public:
+  explicit MutexClaim(HANDLE mutex) : mutex_(mutex) {}
+  ~MutexClaim() override { CloseHandle(mutex_); }
+  MutexClaim(const MutexClaim&) = delete;
+  MutexClaim& operator=(const MutexClaim&) = delete;
+
+ private:
+  HANDLE mutex_;
+};
+
+}  // namespace
+
+std::unique_ptr<InstanceClaim> Win32System::ClaimInstance(const std::string& name) {
+  // A mutex's name takes no backslash and has a length limit: the name is kept as a hash of its
+  // upper-cased text.
+  std::wstring upper = Widen(name);
+  CharUpperBuffW(upper.data(), static_cast<DWORD>(upper.size()));
+  std::uint64_t hash = 14695981039346656037ull;  // FNV-1a
+  for (const wchar_t c : upper) {
+    hash ^= static_cast<std::uint16_t>(c);
+    hash *= 1099511628211ull;
+  }
+  wchar_t mutex_name[64];
+  swprintf(mutex_name, 64, L"Local\\Velkor-%016llx", static_cast<unsigned long long>(hash));
+  const HANDLE mutex = CreateMutexW(nullptr, FALSE, mutex_name);
+  if (mutex == nullptr) {
+    // Held by a copy that runs under another account; any other failure stops nobody.
+    if (GetLastError() == ERROR_ACCESS_DENIED) return nullptr;
+    return std::make_unique<InstanceClaim>();
+  }
+  if (GetLastError() == ERROR_ALREADY_EXISTS) {
+    CloseHandle(mutex);
+    return nullptr;
+  }
+  return std::make_unique<MutexClaim>(mutex);
 }
 
 std::uint32_t Win32System::TickCount() {

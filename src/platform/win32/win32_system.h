@@ -8,7 +8,10 @@ namespace platform::win32 {
 class Win32System final : public System {
  public:
   WindowHandle FindTopLevelWindow(const std::string& class_name) override;
+  std::vector<WindowHandle> FindTopLevelWindows(const std::string& class_name) override;
   std::uint32_t GetWindowProcessId(WindowHandle window) override;
+  std::optional<std::string> ProcessImagePath(std::uint32_t process_id) override;
+  bool SameFile(const std::string& a, const std::string& b) override;
   std::shared_ptr<const ProcessMemory> OpenProcessForReading(std::uint32_t process_id) override;
   std::optional<FileVersion> GetFileVersion(const std::string& path) override;
   WindowHandle GetForegroundWindow() override;
@@ -26,6 +29,8 @@ class Win32System final : public System {
   std::optional<std::string> ChooseFile() override;
   void ShowMessage(const std::string& text) override;
   void ShowError(const std::string& text) override;
+
+  std::unique_ptr<InstanceClaim> ClaimInstance(const std::string& name) override;
 
   TimeOfDay LocalTime() override;
   std::uint32_t TickCount() override;

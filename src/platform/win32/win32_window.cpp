@@ -5,8 +5,21 @@
 #include <stdexcept>
 
 #include "platform/win32/message_box.h"
+#include "platform/win32/program_icon.h"
 
 namespace platform::win32 {
+namespace {
+
+// The executable's own icon at the size the system asks for; the system's application icon when
+// the executable carries none.
+HICON ProgramIcon(int width_metric, int height_metric) {
+  const HANDLE icon =
+      LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(VELKOR_PROGRAM_ICON), IMAGE_ICON,
+                 GetSystemMetrics(width_metric), GetSystemMetrics(height_metric), LR_SHARED);
+  return icon ? static_cast<HICON>(icon) : LoadIconW(nullptr, IDI_APPLICATION);
+}
+
+}  // namespace
 
 Win32Window::~Win32Window() {
   BeginDestroy();
@@ -102,7 +115,8 @@ const wchar_t* WindowClass(const wchar_t* name, HBRUSH background) {
     window_class.lpfnWndProc = &Win32Window::WindowProc;
     window_class.hInstance = GetModuleHandleW(nullptr);
     window_class.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    window_class.hIcon = LoadIconW(nullptr, IDI_APPLICATION);
+    window_class.hIcon = ProgramIcon(SM_CXICON, SM_CYICON);
+    window_class.hIconSm = ProgramIcon(SM_CXSMICON, SM_CYSMICON);
     window_class.hbrBackground = background;
     window_class.lpszClassName = name;
     RegisterClassExW(&window_class);

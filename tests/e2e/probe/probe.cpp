@@ -5,8 +5,14 @@
 //                                 class|text|enabled|visible|left,top,width,height
 //   probe close TITLE             asks the window to close
 //   probe click TITLE TEXT        clicks the button whose caption is TEXT
+//   probe items TITLE             the lines of the window's list boxes, one a line
 //   probe wait  TITLE SECONDS     waits until such a window exists
+//   probe watch TITLE LEFT,TOP TEXT MS
+//                                 waits up to MS milliseconds until the visible static text at
+//                                 LEFT,TOP reads TEXT, looking every millisecond or two; prints
+//                                 the moment it did, in milliseconds since 1970
 //
+// A TITLE that begins with "=" names the whole caption (a message box's, say), not its start.
 // Texts are printed as UTF-8; the arguments are taken in UTF-16 from the command line.
 
 #include <windows.h>
@@ -43,7 +49,11 @@ BOOL CALLBACK MatchTopLevel(HWND window, LPARAM context) {
   auto& search = *reinterpret_cast<Search*>(context);
   wchar_t title[512] = {};
   GetWindowTextW(window, title, 512);
-  if (IsWindowVisible(window) && std::wstring(title).rfind(search.prefix, 0) == 0) {
+  const std::wstring caption = title;
+  const bool whole = !search.prefix.empty() && search.prefix[0] == L'=';
+  const bool matches =
+      whole ? caption == search.prefix.substr(1) : caption.rfind(search.prefix, 0) == 0;
+  if (IsWindowVisible(window) && matches) {
     search.found = window;
     return FALSE;
   }
@@ -83,6 +93,25 @@ int Dump(HWND top) {
   return 0;
 }
 
+int Items(HWND top) {
+  for (HWND child : Descendants(top)) {
+    wchar_t cls[128] = {};
+    GetClassNameW(child, cls, 128);
+    if (std::wstring(cls) != L"ListBox") continue;
+    const auto count = SendMessageW(child, LB_GETCOUNT, 0, 0);
+    for (LRESULT i = 0; i < count; ++i) {
+      const auto length = SendMessageW(child, LB_GETTEXTLEN, static_cast<WPARAM>(i), 0);
+      if (length < 0) continue;
+      std::wstring item(static_cast<std::size_t>(length) + 1, L'\0');
+      SendMessageW(child, LB_GETTEXT, static_cast<WPARAM>(i),
+                   reinterpret_cast<LPARAM>(item.data()));
+      item.resize(static_cast<std::size_t>(length));
+      std::printf("%s\n", Narrow(item).c_str());
+    }
+  }
+  return 0;
+}
+
 int Click(HWND top, const std::wstring& wanted) {
   for (HWND child : Descendants(top)) {
     if (TextOf(child) == wanted) {
@@ -94,6 +123,48 @@ int Click(HWND top, const std::wstring& wanted) {
   return 3;
 }
 
+// The visible static text whose rectangle starts at `at` ("LEFT,TOP") in the window's client
+// area.
+HWND StaticAt(HWND top, const std::wstring& at) {
+  POINT origin{0, 0};
+  ClientToScreen(top, &origin);
+  for (HWND child : Descendants(top)) {
+    wchar_t cls[128] = {};
+    GetClassNameW(child, cls, 128);
+    RECT r{};
+    GetWindowRect(child, &r);
+    if (std::wstring(cls) == L"Static" && IsWindowVisible(child) &&
+        std::to_wstring(r.left - origin.x) + L"," + std::to_wstring(r.top - origin.y) == at)
+      return child;
+  }
+  return nullptr;
+}
+
+long long NowUnixMs() {
+  FILETIME now;
+  GetSystemTimeAsFileTime(&now);
+  const long long ticks = (static_cast<long long>(now.dwHighDateTime) << 32) |
+                          static_cast<long long>(now.dwLowDateTime);
+  return (ticks - 116444736000000000LL) / 10000;
+}
+
+int Watch(HWND top, const std::wstring& at, const std::wstring& wanted, int ms) {
+  const HWND label = StaticAt(top, at);
+  if (!label) {
+    std::fprintf(stderr, "no static text at that place\n");
+    return 3;
+  }
+  const ULONGLONG deadline = GetTickCount64() + static_cast<ULONGLONG>(ms);
+  while (GetTickCount64() < deadline) {
+    if (TextOf(label) == wanted) {
+      std::printf("%lld\n", NowUnixMs());
+      return 0;
+    }
+    Sleep(1);
+  }
+  return 1;
+}
+
 }  // namespace
 
 int main() {
@@ -103,7 +174,7 @@ int main() {
       CommandLineToArgvW(GetCommandLineW(), &argc), &LocalFree);
   LPWSTR* argv = args.get();
   if (!argv || argc < 3) {
-    std::fprintf(stderr, "usage: probe dump|close|click|wait TITLE [ARG]\n");
+    std::fprintf(stderr, "usage: probe dump|close|click|items|wait TITLE [ARG]\n");
     return 2;
   }
   const std::wstring verb = argv[1];
@@ -121,8 +192,10 @@ int main() {
     return 1;
   }
   if (verb == L"dump") return Dump(top);
+  if (verb == L"items") return Items(top);
   if (verb == L"close") return PostMessageW(top, WM_CLOSE, 0, 0) ? 0 : 1;
   if (verb == L"click" && argc > 3) return Click(top, argv[3]);
+  if (verb == L"watch" && argc > 5) return Watch(top, argv[3], argv[4], _wtoi(argv[5]));
   std::fprintf(stderr, "unknown command\n");
   return 2;
 }

@@ -7,13 +7,14 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/unit1.h"
 #include "gateway/quik.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/headless/sparse_memory.h"
-#include "practice/image/sparse_image_memory.h"
 #include "practice/image/terminal_image.h"
+#include "support/sparse_image_memory.h"
 #include "unit/gateway/fake_trans2quik.h"
 
 namespace velkor::testing {
@@ -56,6 +57,12 @@ class FormFixture {
   Terminal& RunTerminal(int layout, platform::FileVersion file_version,
                         const std::string& version_text);
 
+  // The library beside the program is missing or broken: its table has no functions.
+  void BreakLibrary(Trans2QuikProblem problem) {
+    api_ = {};
+    api_.problem = problem;
+  }
+
   TForm1& Start() {
     form = std::make_unique<TForm1>(backend, api_);
     backend.RunUntilIdle();
@@ -63,6 +70,14 @@ class FormFixture {
   }
   MainControls& c() { return form->Controls(); }
   platform::HeadlessWindow& window() { return backend.Main(); }
+  std::filesystem::path Folder() const { return folder_; }
+
+  // The journal tab's lines, newest first, once the window thread has taken what was recorded.
+  std::vector<std::string> JournalLines();
+  // Whether the tab shows a line holding `text`.
+  bool JournalShows(const std::string& text);
+  // The log files beside the program, all of them, once everything recorded is written.
+  std::string LogText();
 
   platform::HeadlessBackend backend;
   std::shared_ptr<Terminal> terminal;

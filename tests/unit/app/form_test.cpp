@@ -4,8 +4,10 @@
 #include <fstream>
 #include <sstream>
 
+#include "reader/terminal.h"
 #include "trading/take_tread.h"
 #include "unit/app/form_fixture.h"
+#include "unit/app/settings_lines.h"
 
 namespace velkor::testing {
 namespace {
@@ -19,12 +21,11 @@ TEST_F(FormTest, WithoutTerminalTheWindowOpensAndSaysSo) {
   EXPECT_EQ(window().Caption(), "Velkor(");
   EXPECT_FALSE(c().Button1.Enabled());
   EXPECT_EQ(c().Label15.Caption(), "Не запущен квик.");
-  EXPECT_EQ(c().Label16.Caption(), "Запустите квик и перезапустите программу.");
+  EXPECT_EQ(c().Label16.Caption(), "Программа ждёт его запуска.");
   EXPECT_EQ(c().Label13.Caption(), "Квик не найден");
   EXPECT_EQ(c().Label13.GetFont().color, platform::kRed200);
   EXPECT_EQ(c().Label14.Caption(), "Квик не подключен");
-  EXPECT_EQ(form->State().QuikWindow, 0u);
-  EXPECT_EQ(form->State().QuikProcess, nullptr);
+  EXPECT_EQ(form->State().QuikTerminal.Snapshot(), nullptr);
   EXPECT_EQ(form->State().Instrument.Snapshot()->PriceScale, 0);
   EXPECT_EQ(window().Left(), kDesignedLeft);
   EXPECT_EQ(window().Top(), kDesignedTop);
@@ -33,7 +34,7 @@ TEST_F(FormTest, WithoutTerminalTheWindowOpensAndSaysSo) {
 }
 
 TEST_F(FormTest, ReadyTerminalGivesCaptionIndexesStepScaleAndPositionBase) {
-  WriteSettings("C:\\Program Files\\QUIK\\\r\nACC1\r\n1\r\n1\r\n1\r\n1\r\n1\r\n3\r\n");
+  WriteSettings(SettingsText({{2, "ACC1"}, {8, "3"}}));
   Terminal& t = RunTerminal(30, kBuild52458, "5.24.0.58");
   t.image.AddPosition("ACC1", "EDZ1", 4);
   t.image.AddTrade({1, 0, 11700, 3});  // a buy of 3 explains 3 of the 4 lots
@@ -47,8 +48,12 @@ TEST_F(FormTest, ReadyTerminalGivesCaptionIndexesStepScaleAndPositionBase) {
   EXPECT_EQ(instrument->BaseContract, "ED");
   EXPECT_EQ(instrument->ClassIndex, 0);
   EXPECT_EQ(instrument->SecIndex, 1);
-  EXPECT_EQ(form->State().BidColumn, 0);
-  EXPECT_EQ(form->State().OfferColumn, 1);
+  const auto read = form->State().QuikTerminal.Snapshot();
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(read->Window(), kTerminalWindow);
+  EXPECT_EQ(read->BidColumn(), 0);
+  EXPECT_EQ(read->OfferColumn(), 1);
+  EXPECT_EQ(instrument->TerminalGeneration, read->Generation());
   EXPECT_EQ(instrument->PriceStep, 1);
   EXPECT_EQ(instrument->PriceScale, 10000);
   EXPECT_EQ(instrument->PositionBase, 1);
@@ -74,7 +79,8 @@ TEST_P(StartupMismatch, EndsWithTheMismatchTexts) {
   EXPECT_FALSE(c().Button1.Enabled());
   EXPECT_EQ(c().Label15.Caption(), "Не совпали версии квика");
   EXPECT_EQ(c().Label16.Caption(), "Проверте какая копия квиа запущена");
-  EXPECT_NE(form->State().QuikProcess, nullptr);
+  // A terminal whose memory does not read as its build's is never read.
+  EXPECT_EQ(form->State().QuikTerminal.Snapshot(), nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -89,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(FormTest, PriceScaleFollowsTheDecimalsAndKeepsUnknownOnes) {
   for (const auto& [decimals, scale] : {std::pair{2, 100}, std::pair{7, 7}}) {
     form.reset();
-    WriteSettings("C:\\Program Files\\QUIK\\\r\nSPBFUT\r\n1\r\n1\r\n1\r\n1\r\n1\r\n0\r\n");
+    WriteSettings(SettingsText({{8, "0"}}));
     Terminal& t = RunTerminal(30, kBuild52458, "5.24.0.58");
     (void)t;
     terminal->image.AddSecurity(0, "RIZ1", 5, static_cast<std::uint16_t>(decimals));  // later wins
@@ -118,8 +124,9 @@ TEST_F(FormTest, StatusLabelsFollowTheLibraryAndItsEvents) {
   EXPECT_EQ(c().Label14.GetFont().color, platform::kRed200);
   status(11);
   EXPECT_EQ(c().Label13.Caption(), "Квик не найден");
-  EXPECT_EQ(c().Button1.Caption(), "Запуск");
-  EXPECT_FALSE(c().Timer1.Enabled());
+  // Still started: the keys stay registered, so the button and the caption timer say so.
+  EXPECT_EQ(c().Button1.Caption(), "Остановка");
+  EXPECT_TRUE(c().Timer1.Enabled());
   for (std::int32_t ignored : {0, 7, 12, 99})
     status(ignored);
   EXPECT_EQ(c().Label13.Caption(), "Квик не найден");
@@ -128,22 +135,20 @@ TEST_F(FormTest, StatusLabelsFollowTheLibraryAndItsEvents) {
   status(10);
   EXPECT_EQ(c().Label14.Caption(), "Квик подключен");
   EXPECT_EQ(c().Label13.Caption(), "Квик найден");
-  EXPECT_EQ(c().Label13.GetFont().color, platform::kRed200);  // the colour stays
+  // A link that is back is no longer red.
+  EXPECT_EQ(c().Label13.GetFont().color, platform::kBlack);
+  EXPECT_EQ(c().Label14.GetFont().color, platform::kBlack);
 }
 
 TEST_F(FormTest, BothExitsStartSwitchedOffWhateverTheFileSays) {
-  std::string file = "C:\\Q\r\nA\r\n1\r\n1\r\n1\r\n1\r\n1\r\n0\r\n";
-  for (int i = 0; i < 8; ++i)
-    file += "65\r\n";
-  file += "FALSE\r\nTRUE\r\n99\r\n744\r\nTRUE\r\n";
-  WriteSettings(file);
+  WriteSettings(SettingsText({{8, "0"}, {18, "TRUE"}, {21, "TRUE"}}));
   Start();
   EXPECT_FALSE(c().CheckBox1.Checked());
   EXPECT_FALSE(c().CheckBox2.Checked());
 }
 
 TEST_F(FormTest, PriceBoxesShowScaledDistancesAndTakeTypedPrices) {
-  WriteSettings("C:\\Program Files\\QUIK\\\r\nSPBFUT\r\n1\r\n1\r\n5\r\n1\r\n1\r\n0\r\n");
+  WriteSettings(SettingsText({{5, "5"}, {8, "0"}}));
   RunTerminal(30, kBuild52458, "5.24.0.58");
   terminal->image.AddSecurity(0, "RIZ1", 5, 2);
   Start();
@@ -151,33 +156,49 @@ TEST_F(FormTest, PriceBoxesShowScaledDistancesAndTakeTypedPrices) {
   c().UpDown5.ClickUp();
   EXPECT_EQ(c().UpDown5.Position(), 10);
   EXPECT_EQ(c().Edit5.Text(), "0,1");
-  // A typed price becomes a position in scaled units; garbage puts the distance back.
+  // A typed price counts as it is typed, in scaled units; the box keeps what is typed until
+  // Enter, then shows the distance it became.
+  c().Edit5.UserType("1,2");
+  EXPECT_EQ(c().UpDown5.Position(), 120);
   c().Edit5.UserType("1,23");
-  EXPECT_EQ(c().UpDown5.Position(), 10);
-  c().Edit5.UserCommit();
   EXPECT_EQ(c().UpDown5.Position(), 123);
   EXPECT_EQ(c().Edit5.Text(), "1,23");
-  c().Edit5.UserType("abc");
   c().Edit5.UserCommit();
+  EXPECT_EQ(c().Edit5.Text(), "1,23");
+  // Text that is no price (yet) changes nothing, and Enter puts the distance back.
+  c().Edit5.UserType("");
+  c().Edit5.UserType("abc");
   EXPECT_EQ(c().UpDown5.Position(), 123);
+  c().Edit5.UserCommit();
   EXPECT_EQ(c().Edit5.Text(), "1,23");
   c().Edit5.UserType("99");
-  c().Edit5.UserCommit();
   EXPECT_EQ(c().UpDown5.Position(), 500);  // held to the range
+  c().Edit5.UserCommit();
+  EXPECT_EQ(c().Edit5.Text(), "5");
 }
 
-TEST_F(FormTest, ATypedExitDistanceReachesTheEngineAsAClickWould) {
+TEST_F(FormTest, ATypedExitDistanceReachesTheEngineWithoutEnter) {
   RunTerminal(30, kBuild52458, "5.24.0.58");
   Start();
   ASSERT_NE(form->Engine(), nullptr);
   c().Edit3.UserType("70");
-  c().Edit3.UserCommit();
   EXPECT_EQ(c().UpDown3.Position(), 70);
   EXPECT_EQ(form->Engine()->View().Distances.Activation, 70);
 }
 
+TEST_F(FormTest, TheLotsBoxFollowsTheContractsLargestOrder) {
+  WriteSettings(SettingsText({{3, "5"}, {8, "1"}}));  // LKZ1 takes 5 lots
+  RunTerminal(30, kBuild52458, "5.24.0.58");
+  Start();
+  EXPECT_EQ(c().UpDown1.Position(), 5);
+  c().ComboBox1.UserSelect(0);  // RIZ1: at most 3
+  EXPECT_EQ(c().UpDown1.Max(), 3);
+  EXPECT_EQ(c().UpDown1.Position(), 3);
+  EXPECT_EQ(c().Edit4.Text(), "3");
+}
+
 TEST_F(FormTest, PriceBoxesSurviveAScaleOfZero) {
-  WriteSettings("C:\\Q\r\nA\r\n1\r\n-2\r\n");
+  WriteSettings(SettingsText({{4, "-2"}}));
   Start();
   EXPECT_EQ(c().Edit6.Text(), "-2");
   c().UpDown6.ClickUp();

@@ -1,11 +1,20 @@
+// options.ini read and written through its one table of fields: a whole file round trip, and a
+// table of damaged files (an unreadable line at each place, numbers out of range or past 16 bits,
+// CR, LF and NUL inside a line, lines lost or added, an empty and a missing file), each ending
+// with every value within its control's range, no key the file did not name for that command,
+// and the message naming the line.
+
 #include "app/settings_file.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 
+#include "app/instrument_table.h"
+#include "app/settings_fields.h"
 #include "platform/headless/fake_system.h"
 #include "platform/headless/headless_window.h"
 
@@ -30,7 +39,14 @@ class SettingsFileTest : public ::testing::Test {
     std::ofstream out(path_, std::ios::binary);
     out << bytes;
   }
-  void Read() { ReadSettingsFile(path_, controls_, window_, system_); }
+  SettingsReport Read() { return ReadSettingsFile(path_, controls_, window_, system_); }
+  std::string Written() { return FormatSettings(controls_, window_, system_); }
+  std::string FileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+  }
 
   std::filesystem::path folder_;
   std::string path_;
@@ -39,33 +55,101 @@ class SettingsFileTest : public ::testing::Test {
   MainControls controls_;
 };
 
-// Lines as a full file would have them, each overridable.
-std::string FileWith(std::initializer_list<std::pair<int, std::string>> changes) {
-  std::vector<std::string> lines = {"C:\\QUIK", "ACC1", "2",    "3",     "4",   "5",   "6",
-                                    "1",        "66",   "67",   "68",    "69",  "70",  "71",
-                                    "72",       "73",   "TRUE", "TRUE",  "120", "300", "TRUE",
-                                    "55",       "60",   "65",   "16500", "0"};
+using Lines = std::vector<std::string>;
+
+// A whole file of the trader's, every line differing from its default: LKZ1 (up to 5 lots),
+// keys on every command, Ctrl+F5 among them.
+Lines GoodLines() {
+  return {"C:\\QUIK", "ACC1", "2",    "3",  "4",  "5",  "6",     "1",    "66",
+          "67",       "68",   "69",   "70", "71", "72", "73",    "TRUE", "TRUE",
+          "120",      "300",  "TRUE", "55", "60", "65", "16500", "123"};
+}
+
+Lines With(Lines lines, std::initializer_list<std::pair<int, std::string>> changes) {
   for (const auto& [line, text] : changes)
     lines[static_cast<std::size_t>(line - 1)] = text;
+  return lines;
+}
+
+std::string Join(const Lines& lines) {
   std::string out;
   for (const auto& line : lines)
     out += line + "\r\n";
   return out;
 }
 
-TEST_F(SettingsFileTest, MissingFileKeepsEveryDefault) {
-  Read();
-  EXPECT_EQ(controls_.LabeledEdit1.Text(), "C:\\Program Files\\QUIK\\");
-  EXPECT_EQ(controls_.LabeledEdit2.Text(), "SPBFUT");
-  EXPECT_EQ(controls_.ComboBox1.ItemIndex(), -1);
-  EXPECT_EQ(controls_.HotKey1.Code(), 65);
-  EXPECT_TRUE(controls_.RadioButton2.Checked());
-  EXPECT_EQ(window_.Top(), kDesignedTop);
+std::string FileWith(std::initializer_list<std::pair<int, std::string>> changes) {
+  return Join(With(GoodLines(), changes));
 }
 
-TEST_F(SettingsFileTest, FullFileRestoresEveryControl) {
+// What the controls hold at their designed defaults, line by line.
+Lines DefaultLines() {
+  platform::FakeSystem system;
+  platform::HeadlessWindow window;
+  window.SetPosition(kDesignedLeft, kDesignedTop);
+  const MainControls controls;
+  std::istringstream text(FormatSettings(controls, window, system));
+  Lines lines;
+  for (std::string line; std::getline(text, line);)
+    lines.push_back(line.substr(0, line.size() - 1));  // without the CR
+  return lines;
+}
+
+std::set<int> LinesNamed(const SettingsReport& report) {
+  std::set<int> lines;
+  for (const SettingsProblem& problem : report.problems)
+    lines.insert(problem.line);
+  return lines;
+}
+
+// What must hold after any file: every number within its control's range, and every key one
+// that the file names on that command's own line of a whole file, or none.
+void ExpectNothingOutOfBounds(const MainControls& c, const platform::Window& window,
+                              const std::string& file) {
+  Lines lines;
+  std::istringstream in(file);
+  for (std::string line; std::getline(in, line);)
+    lines.push_back(line.empty() || line.back() != '\r' ? line : line.substr(0, line.size() - 1));
+  while (lines.size() > static_cast<std::size_t>(kSettingsLines) &&
+         lines.back().find_first_not_of(" \t") == std::string::npos) {
+    lines.pop_back();
+  }
+  const bool whole = lines.size() == static_cast<std::size_t>(kSettingsLines);
+  for (const platform::UpDown* updown : c.PriceUpDowns) {
+    EXPECT_GE(updown->Position(), updown->Min()) << updown->Name();
+    EXPECT_LE(updown->Position(), updown->Max()) << updown->Name();
+  }
+  const auto choice = InstrumentForItem(c.ComboBox1.ItemIndex());
+  EXPECT_GE(c.UpDown1.Position(), 1);
+  EXPECT_LE(c.UpDown1.Position(), choice ? choice->MaxLots : c.UpDown1.Max());
+  EXPECT_GE(c.ComboBox1.ItemIndex(), -1);
+  EXPECT_LE(c.ComboBox1.ItemIndex(), 4);
+  EXPECT_GE(window.Top(), -32768);
+  EXPECT_LE(window.Top(), 32767);
+  for (const SettingField& f : SettingFields()) {
+    if (f.kind != SettingKind::kHotKey) continue;
+    const std::int32_t code = f.get(c, window);
+    if (code == 0) continue;
+    EXPECT_TRUE(whole && lines[static_cast<std::size_t>(f.line - 1)] == std::to_string(code))
+        << "line " << f.line << " armed " << code;
+  }
+}
+
+TEST_F(SettingsFileTest, MissingFileKeepsEveryDefaultAndArmsNoKey) {
+  const SettingsReport report = Read();
+  EXPECT_FALSE(report.found);
+  EXPECT_TRUE(report.problems.empty());
+  EXPECT_FALSE(report.NeedsBackup());
+  EXPECT_EQ(Written(), Join(DefaultLines()));
+  for (const platform::HotKey* hotkey : controls_.HotKeys)
+    EXPECT_EQ(hotkey->Code(), 0) << hotkey->Name();
+}
+
+TEST_F(SettingsFileTest, FullFileRestoresEveryControlAndWritesBackTheSame) {
   WriteRaw(FileWith({}));
-  Read();
+  const SettingsReport report = Read();
+  EXPECT_TRUE(report.found);
+  EXPECT_TRUE(report.problems.empty());
   const auto& c = controls_;
   EXPECT_EQ(c.LabeledEdit1.Text(), "C:\\QUIK");
   EXPECT_EQ(c.LabeledEdit2.Text(), "ACC1");
@@ -86,107 +170,266 @@ TEST_F(SettingsFileTest, FullFileRestoresEveryControl) {
   EXPECT_EQ(c.UpDown2.Position(), 55);
   EXPECT_EQ(c.UpDown3.Position(), 60);
   EXPECT_EQ(c.UpDown4.Position(), 65);
-  EXPECT_EQ(c.HotKey9.Code(), 16500);
-  EXPECT_EQ(c.HotKey10.Code(), 0);
-  // Written back, the same file comes out.
-  EXPECT_EQ(FormatSettings(controls_, window_, system_), FileWith({}));
+  EXPECT_EQ(c.HotKey9.Code(), 16500);  // Ctrl+F5, kept as stored
+  EXPECT_EQ(c.HotKey10.Code(), 123);
+  EXPECT_EQ(Written(), FileWith({}));
 }
 
-struct EdgeCase {
+// Each line of a whole file made unreadable in the way its kind can be: that one setting keeps
+// its default and is named; every other line is still taken.
+class UnreadableLine : public SettingsFileTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(UnreadableLine, KeepsItsDefaultAndTheOtherLinesAreTaken) {
+  const int line = GetParam();
+  const auto field = std::find_if(SettingFields().begin(), SettingFields().end(),
+                                  [line](const SettingField& f) { return f.line == line; });
+  ASSERT_NE(field, SettingFields().end());
+  std::string bad;
+  switch (field->kind) {
+    case SettingKind::kText:
+      bad = std::string("AC\0C1", 5);
+      break;
+    case SettingKind::kFlag:
+      bad = "\xC4\xC0";  // "ДА"
+      break;
+    default:
+      bad = "20\xEF";  // "20п"
+  }
+  const std::string file = FileWith({{line, bad}});
+  WriteRaw(file);
+  const SettingsReport report = Read();
+  EXPECT_EQ(LinesNamed(report), std::set<int>{line});
+  EXPECT_TRUE(report.NeedsBackup());
+  EXPECT_EQ(Written(), Join(With(GoodLines(), {{line, DefaultLines()[line - 1]}})));
+  ExpectNothingOutOfBounds(controls_, window_, file);
+  ASSERT_FALSE(report.problems.empty());
+  EXPECT_EQ(ProblemText(report.problems[0])
+                .rfind("options.ini, строка " + std::to_string(line) + ": ", 0),
+            0u)
+      << ProblemText(report.problems[0]);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryLine, UnreadableLine, ::testing::Range(1, kSettingsLines + 1));
+
+TEST_F(SettingsFileTest, TheMessageSaysWhatIsWrongAndWhatIsTaken) {
+  WriteRaw(FileWith({{5, "20\xEF"}, {3, "99999999"}, {9, "65601"}}));
+  const SettingsReport report = Read();
+  ASSERT_EQ(report.problems.size(), 3u);
+  EXPECT_EQ(ProblemText(report.problems[0]),
+            "options.ini, строка 3: 99999999 — вне пределов 1…5; лот = 5");
+  EXPECT_EQ(ProblemText(report.problems[1]),
+            "options.ini, строка 5: «20п» — не число; отступ «Купить/Продать» = 1");
+  EXPECT_EQ(ProblemText(report.problems[2]),
+            "options.ini, строка 9: «65601» — не код клавиши; у команды «Купить по "
+            "оффер+отступ» нет клавиши");
+}
+
+struct DamagedFile {
   const char* name;
   std::string file;
+  std::set<int> named;  // the lines the report names (0: the file as a whole)
   std::function<void(const MainControls&, const platform::Window&)> check;
 };
 
-class SettingsEdgeCases : public SettingsFileTest,
-                          public ::testing::WithParamInterface<EdgeCase> {};
+class DamagedFiles : public SettingsFileTest, public ::testing::WithParamInterface<DamagedFile> {};
 
-TEST_P(SettingsEdgeCases, ReadStopsWhereTheFileSays) {
-  WriteRaw(GetParam().file);
-  Read();
-  GetParam().check(controls_, window_);
+TEST_P(DamagedFiles, HoldEveryValueArmNoUnnamedKeyAndNameTheLine) {
+  const DamagedFile& d = GetParam();
+  WriteRaw(d.file);
+  const SettingsReport report = Read();
+  EXPECT_EQ(LinesNamed(report), d.named);
+  EXPECT_EQ(report.NeedsBackup(), !d.named.empty());
+  ExpectNothingOutOfBounds(controls_, window_, d.file);
+  if (d.check) d.check(controls_, window_);
+}
+
+// Nothing of the file was taken: every control as designed.
+void AllDefaults(const MainControls& c, const platform::Window& w) {
+  platform::FakeSystem system;
+  EXPECT_EQ(FormatSettings(c, w, system), Join(DefaultLines()));
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Table, SettingsEdgeCases,
+    Table, DamagedFiles,
     ::testing::Values(
-        EdgeCase{"TwoLinesOnly", "D:\\Q\r\nACC\r\n",
-                 [](const MainControls& c, const platform::Window&) {
-                   EXPECT_EQ(c.LabeledEdit1.Text(), "D:\\Q");
-                   EXPECT_EQ(c.LabeledEdit2.Text(), "ACC");
-                   EXPECT_EQ(c.UpDown1.Position(), 1);
-                   EXPECT_EQ(c.HotKey1.Code(), 65);
-                 }},
-        EdgeCase{"EmptyFile", "",
-                 [](const MainControls& c, const platform::Window&) {
-                   EXPECT_EQ(c.LabeledEdit1.Text(), "");
-                   EXPECT_EQ(c.LabeledEdit2.Text(), "");
-                   EXPECT_EQ(c.UpDown1.Position(), 1);
-                 }},
-        EdgeCase{"TwelveBetweenBlanks", FileWith({{3, "  12 \t"}}),
-                 [](const MainControls& c, const platform::Window&) {
-                   EXPECT_EQ(c.UpDown1.Position(), 12);
-                   EXPECT_EQ(c.HotKey10.Code(), 0);
-                   EXPECT_EQ(c.UpDown4.Position(), 65);
-                 }},
-        EdgeCase{"TwelveAbcStops", FileWith({{3, "12abc"}}),
-                 [](const MainControls& c, const platform::Window& w) {
-                   EXPECT_EQ(c.LabeledEdit2.Text(), "ACC1");
-                   EXPECT_EQ(c.UpDown1.Position(), 1);
-                   EXPECT_EQ(c.UpDown6.Position(), 1);
-                   EXPECT_EQ(w.Top(), kDesignedTop);
-                 }},
-        EdgeCase{"LowerCaseTrue", FileWith({{17, "true"}}),
-                 [](const MainControls& c, const platform::Window&) {
-                   EXPECT_TRUE(c.RadioButton2.Checked());
-                 }},
-        EdgeCase{"BlankBeforeTrue", FileWith({{17, " TRUE"}, {18, " TRUE"}}),
-                 [](const MainControls& c, const platform::Window&) {
-                   EXPECT_TRUE(c.RadioButton2.Checked());
-                   EXPECT_FALSE(c.CheckBox1.Checked());
-                 }},
-        EdgeCase{"NoInstrument", FileWith({{8, "-1"}}),
-                 [](const MainControls& c, const platform::Window&) {
-                   EXPECT_EQ(c.ComboBox1.ItemIndex(), -1);
-                   EXPECT_EQ(c.HotKey1.Code(), 66);
-                 }},
-        EdgeCase{"NegativeOffset", FileWith({{4, "-3"}}),
-                 [](const MainControls& c, const platform::Window&) {
-                   EXPECT_EQ(c.UpDown6.Position(), -3);
-                 }},
-        EdgeCase{"CtrlF5", FileWith({{9, "16500"}}),
-                 [](const MainControls& c, const platform::Window&) {
-                   EXPECT_EQ(c.HotKey1.Code(), 16500);
-                 }},
-        EdgeCase{"LineEndsWithLfOnly", "E:\\T\nX\n3\n",
-                 [](const MainControls& c, const platform::Window&) {
-                   EXPECT_EQ(c.LabeledEdit1.Text(), "E:\\T");
-                   EXPECT_EQ(c.UpDown1.Position(), 3);
-                   EXPECT_EQ(c.UpDown6.Position(), 1);  // the next integer line is past the end
-                 }},
-        EdgeCase{"BinaryBytes", std::string("\x01\xff\x00zz\r\n\x80\x81", 9) + "\r\n\xfe\xfe",
-                 [](const MainControls& c, const platform::Window&) {
-                   EXPECT_EQ(c.UpDown1.Position(), 1);
-                   EXPECT_EQ(c.HotKey1.Code(), 65);
-                 }},
-        EdgeCase{"TenMegabyteLine", std::string(10 * 1024 * 1024, 'x'),
-                 [](const MainControls& c, const platform::Window&) {
-                   EXPECT_EQ(c.LabeledEdit1.Text(), "C:\\Program Files\\QUIK\\");
-                   EXPECT_EQ(c.LabeledEdit2.Text(), "SPBFUT");
-                 }},
-        EdgeCase{"CyrillicFolder", "C:\\\xCA\xE2\xE8\xEA\r\n",  // "Квик" in Windows-1251
-                 [](const MainControls& c, const platform::Window&) {
-                   EXPECT_EQ(c.LabeledEdit1.Text(), "C:\\Квик");
-                 }}),
-    [](const auto& info) { return info.param.name; });
+        // Numbers outside their control's range are held to it, never wrapped at 16 bits.
+        DamagedFile{"LotsAboveTheContractsLargestOrder",
+                    FileWith({{3, "99999999"}}),
+                    {3},
+                    [](const MainControls& c, const platform::Window&) {
+                      EXPECT_EQ(c.UpDown1.Position(), 5);  // LKZ1
+                    }},
+        DamagedFile{"LotsHeldToRiz1",
+                    FileWith({{3, "5"}, {8, "0"}}),
+                    {3},
+                    [](const MainControls& c, const platform::Window&) {
+                      EXPECT_EQ(c.UpDown1.Position(), 3);
+                    }},
+        DamagedFile{"LotsZero",
+                    FileWith({{3, "0"}}),
+                    {3},
+                    [](const MainControls& c, const platform::Window&) {
+                      EXPECT_EQ(c.UpDown1.Position(), 1);
+                    }},
+        DamagedFile{"NegativeTakeProfit",
+                    FileWith({{22, "-100"}}),
+                    {22},
+                    [](const MainControls& c, const platform::Window&) {
+                      EXPECT_EQ(c.UpDown2.Position(), 1);
+                    }},
+        DamagedFile{"OffsetPast16Bits",
+                    FileWith({{5, "40000"}, {4, "65537"}, {6, "-501"}}),
+                    {4, 5, 6},
+                    [](const MainControls& c, const platform::Window&) {
+                      EXPECT_EQ(c.UpDown5.Position(), 500);
+                      EXPECT_EQ(c.UpDown6.Position(), 500);
+                      EXPECT_EQ(c.UpDown7.Position(), 1);
+                    }},
+        DamagedFile{"PlacingOffsetBelowItsRange",
+                    FileWith({{4, "-501"}}),
+                    {4},
+                    [](const MainControls& c, const platform::Window&) {
+                      EXPECT_EQ(c.UpDown6.Position(), -500);
+                    }},
+        DamagedFile{"StopDistanceAboveItsRange",
+                    FileWith({{24, "201"}, {23, "2147483648"}}),
+                    {23, 24},
+                    [](const MainControls& c, const platform::Window&) {
+                      EXPECT_EQ(c.UpDown4.Position(), 200);
+                      EXPECT_EQ(c.UpDown3.Position(), 100);  // past 32 bits, held all the same
+                    }},
+        DamagedFile{"WindowFarOffTheScreen",
+                    FileWith({{19, "99999999"}, {20, "-99999999"}}),
+                    {19, 20},
+                    [](const MainControls&, const platform::Window& w) {
+                      EXPECT_EQ(w.Top(), 32767);
+                      EXPECT_EQ(w.Left(), -32768);
+                    }},
+        DamagedFile{"NoSuchInstrument",
+                    FileWith({{8, "5"}, {3, "4"}}),
+                    {8, 3},
+                    [](const MainControls& c, const platform::Window&) {
+                      EXPECT_EQ(c.ComboBox1.ItemIndex(), -1);
+                      EXPECT_EQ(c.UpDown1.Position(), 3);  // the box's own maximum
+                    }},
+        // Codes no key editor holds: past 16 bits ("A" once wrapped), negative, a modifier
+        // without a key, bits that are no modifier.
+        DamagedFile{"KeysThatAreNoKeys",
+                    FileWith({{9, "65601"}, {10, "-1"}, {11, "8192"}, {12, "321"}}),
+                    {9, 10, 11, 12},
+                    [](const MainControls& c, const platform::Window&) {
+                      for (int i = 0; i < 4; ++i)
+                        EXPECT_EQ(c.HotKeys[i]->Code(), 0);
+                      EXPECT_EQ(c.HotKeys[4]->Code(), 70);
+                    }},
+        // Line ends and NUL inside a line.
+        DamagedFile{
+            "LineBreakInsideTheAccount", FileWith({{2, "SPB\r\nFUT"}}), {0, 3}, AllDefaults},
+        DamagedFile{"LfInsideTheFolder", FileWith({{1, "C:\\QU\nIK"}}), {0, 3}, AllDefaults},
+        DamagedFile{"LoneCrInsideTheAccount",
+                    FileWith({{2, "SPB\rFUT"}}),
+                    {2},
+                    [](const MainControls& c, const platform::Window&) {
+                      EXPECT_EQ(c.LabeledEdit2.Text(), "SPBFUT");
+                      EXPECT_EQ(c.HotKey1.Code(), 66);
+                    }},
+        DamagedFile{"LoneCrInsideTheLots",
+                    FileWith({{3, "2\r5"}}),
+                    {3},
+                    [](const MainControls& c, const platform::Window&) {
+                      EXPECT_EQ(c.UpDown1.Position(), 1);
+                    }},
+        DamagedFile{"NulInsideTheAccount",
+                    FileWith({{2, std::string("SPB\0FUT", 7)}}),
+                    {2},
+                    [](const MainControls& c, const platform::Window&) {
+                      EXPECT_EQ(c.LabeledEdit2.Text(), "SPBFUT");
+                    }},
+        DamagedFile{
+            "NulInsideAKey",
+            FileWith({{10, std::string("11\0"
+                                       "3",
+                                       4)}}),
+            {10},
+            [](const MainControls& c, const platform::Window&) { EXPECT_EQ(c.HotKey2.Code(), 0); }},
+        // Lines lost or added: every later line would be another setting's.
+        DamagedFile{"TwoLinesMerged",
+                    [] {
+                      Lines lines = GoodLines();
+                      lines[8] += lines[9];
+                      lines.erase(lines.begin() + 9);
+                      return Join(lines);
+                    }(),
+                    {0, 9},
+                    AllDefaults},
+        DamagedFile{"OnlyTwoLines", "D:\\Q\r\nACC\r\n", {0}, AllDefaults},
+        DamagedFile{"EmptyFile", "", {0}, AllDefaults},
+        DamagedFile{"BinaryBytes",
+                    std::string("\x01\xff\x00zz\r\n\x80\x81", 9) + "\r\n\xfe\xfe",
+                    {0, 1},
+                    AllDefaults},
+        DamagedFile{"TenMegabyteLine", std::string(10 * 1024 * 1024, 'x'), {0}, AllDefaults},
+        // What an editor may leave that moves no line.
+        DamagedFile{"BlankLinesAfterTheLast",
+                    FileWith({}) + "\r\n \r\n",
+                    {},
+                    [](const MainControls& c, const platform::Window&) {
+                      EXPECT_EQ(c.HotKey10.Code(), 123);
+                    }},
+        DamagedFile{"NoLineEndAfterTheLast",
+                    FileWith({}).substr(0, FileWith({}).size() - 2),
+                    {},
+                    [](const MainControls& c, const platform::Window&) {
+                      EXPECT_EQ(c.HotKey10.Code(), 123);
+                    }},
+        DamagedFile{"LfLineEnds",
+                    [] {
+                      std::string text;
+                      for (const auto& line : GoodLines())
+                        text += line + "\n";
+                      return text;
+                    }(),
+                    {},
+                    [](const MainControls& c, const platform::Window&) {
+                      EXPECT_EQ(c.LabeledEdit1.Text(), "C:\\QUIK");
+                      EXPECT_EQ(c.HotKey1.Code(), 66);
+                    }},
+        DamagedFile{"TwelveBetweenBlanksAndAPlus",
+                    FileWith({{3, "  +4 \t"}}),
+                    {},
+                    [](const MainControls& c, const platform::Window&) {
+                      EXPECT_EQ(c.UpDown1.Position(), 4);
+                    }},
+        DamagedFile{"FlagsCompareWhole",
+                    FileWith({{17, "true"}, {18, " TRUE"}}),
+                    {17, 18},
+                    [](const MainControls& c, const platform::Window&) {
+                      EXPECT_TRUE(c.RadioButton2.Checked());
+                      EXPECT_FALSE(c.CheckBox1.Checked());
+                    }},
+        DamagedFile{"NegativeOffsetAndNoInstrument",
+                    FileWith({{4, "-3"}, {8, "-1"}}),
+                    {},
+                    [](const MainControls& c, const platform::Window&) {
+                      EXPECT_EQ(c.UpDown6.Position(), -3);
+                      EXPECT_EQ(c.ComboBox1.ItemIndex(), -1);
+                    }},
+        DamagedFile{"CyrillicFolder",
+                    FileWith({{1, "C:\\\xCA\xE2\xE8\xEA"}}),
+                    {},  // "Квик"
+                    [](const MainControls& c, const platform::Window&) {
+                      EXPECT_EQ(c.LabeledEdit1.Text(), "C:\\Квик");
+                    }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(SettingsFileTest, DirectoryOfThatNameIsNoFileAndCannotBeWritten) {
+TEST_F(SettingsFileTest, DirectoryOfThatNameIsNamedAndCannotBeWritten) {
   std::filesystem::create_directories(path_);
-  Read();
+  const SettingsReport report = Read();
+  EXPECT_EQ(LinesNamed(report), std::set<int>{0});
   EXPECT_EQ(controls_.LabeledEdit2.Text(), "SPBFUT");
   const auto error = WriteSettingsFile(path_, controls_, window_, system_);
   ASSERT_TRUE(error.has_value());
-  EXPECT_NE(error->find(path_), std::string::npos);
+  EXPECT_EQ(error->rfind("Не удалось создать файл «" + path_ + "»: ", 0), 0u) << *error;
 }
 
 TEST_F(SettingsFileTest, WritesTwentySixLinesInTheAnsiCodePage) {
@@ -194,14 +437,24 @@ TEST_F(SettingsFileTest, WritesTwentySixLinesInTheAnsiCodePage) {
   controls_.UpDown6.SetPosition(-3);
   controls_.ComboBox1.SetItemIndex(-1);
   ASSERT_FALSE(WriteSettingsFile(path_, controls_, window_, system_).has_value());
-  std::ifstream in(path_, std::ios::binary);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  const std::string text = bytes.str();
+  const std::string text = FileBytes(path_);
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), kSettingsLines);
   EXPECT_EQ(text.substr(0, 9), "C:\\\xCA\xE2\xE8\xEA\r\n");
   EXPECT_NE(text.find("\r\n-3\r\n"), std::string::npos);
   EXPECT_NE(text.find("\r\n-1\r\n"), std::string::npos);
+}
+
+TEST_F(SettingsFileTest, TheBackupIsTheFileByteForByteAndReplacesAnOlderOne) {
+  const std::string damaged = FileWith({{2, "SPB\r\nFUT"}}) + std::string("\0\xff", 2);
+  WriteRaw(damaged);
+  std::ofstream(path_ + ".bak") << "an older copy, longer than the file itself ......... "
+                                << std::string(4096, '.');
+  ASSERT_FALSE(KeepSettingsBackup(path_).has_value());
+  EXPECT_EQ(FileBytes(path_ + ".bak"), damaged);
+  std::filesystem::remove(path_);
+  const auto error = KeepSettingsBackup(path_);
+  ASSERT_TRUE(error.has_value());
+  EXPECT_EQ(error->rfind("Не удалось сохранить копию «" + path_ + ".bak»: ", 0), 0u) << *error;
 }
 
 }  // namespace

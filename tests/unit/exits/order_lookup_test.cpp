@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "platform/headless/sparse_memory.h"
-#include "practice/image/sparse_image_memory.h"
 #include "practice/image/terminal_image.h"
 #include "reader/order_lookup.h"
 #include "reader/read_failures.h"
+#include "support/sparse_image_memory.h"
 
 namespace velkor {
 namespace {

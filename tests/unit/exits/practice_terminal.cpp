@@ -6,12 +6,17 @@
 #include "practice/market/transaction_executor.h"
 #include "practice/market/transaction_text.h"
 #include "reader/lookups.h"
+#include "reader/terminal.h"
 #include "unit/exits/exit_invariants.h"
 
 namespace velkor::testing {
 namespace {
 
 constexpr int kLayout = 30;
+// The terminal as Velkor would have found it: its window, its process, the first one found.
+constexpr platform::WindowHandle kWindow = 0x7000;
+constexpr std::uint32_t kProcessId = 4242;
+constexpr std::uint64_t kGeneration = 1;
 
 std::uint32_t TransIdOf(const std::string& text) {
   const auto parsed = market::SplitTransactionText(text);
@@ -48,12 +53,15 @@ PracticeTerminal::PracticeTerminal(std::uint64_t seed)
     : image_(image_memory_, kLayout),
       market_(market::MarketOptions{seed}),
       sync_(image_, market_, "5.24.0.58") {
-  state_.QuikProcess = std::shared_ptr<const platform::ProcessMemory>(&memory_, [](auto*) {});
-  state_.LayoutIndex = kLayout;
+  bid_column_ = FindColumnIndex(&memory_, "bid", kLayout);
+  offer_column_ = FindColumnIndex(&memory_, "offer", kLayout);
+  auto terminal = std::make_shared<Terminal>(
+      kWindow, kProcessId, std::shared_ptr<const platform::ProcessMemory>(&memory_, [](auto*) {}),
+      kLayout, kGeneration);
+  terminal->SetQuoteColumns(bid_column_, offer_column_);
+  state_.QuikTerminal.Publish(terminal);
   state_.ClassCode = "SPBFUT";
   state_.Account = kAccount;
-  state_.BidColumn = FindColumnIndex(&memory_, "bid", kLayout);
-  state_.OfferColumn = FindColumnIndex(&memory_, "offer", kLayout);
   market_.Pause();
   Select("RIZ1");
 }
@@ -70,6 +78,7 @@ void PracticeTerminal::Select(std::string_view sec_code) {
   instrument.SecIndex = index;
   instrument.PriceStep = contract.price_step;
   instrument.PriceScale = static_cast<std::int32_t>(contract.Scale());
+  instrument.TerminalGeneration = kGeneration;
   state_.Instrument.Publish(instrument);
 }
 
@@ -203,8 +212,8 @@ void PracticeTerminal::Cancel(std::uint64_t order_number) {
 void PracticeTerminal::ShowNoMarket(std::string_view sec_code) {
   std::lock_guard lock(mutex_);
   const int index = *market_.FindContract(sec_code);
-  image_.SetIntegerCell(index, state_.BidColumn, 0);
-  image_.SetDoubleCell(index, state_.OfferColumn, 0);
+  image_.SetIntegerCell(index, bid_column_, 0);
+  image_.SetDoubleCell(index, offer_column_, 0);
   image_.SetBook(index, {});
 }
 

@@ -16,11 +16,11 @@
 
 #include "gateway/transaction_sink.h"
 #include "platform/headless/sparse_memory.h"
-#include "practice/image/sparse_image_memory.h"
 #include "practice/image/terminal_image.h"
 #include "practice/market/market.h"
 #include "practice/win32/image_sync.h"
 #include "state/shared_state.h"
+#include "support/sparse_image_memory.h"
 #include "trading/take_tread.h"
 
 namespace velkor::testing {
@@ -102,6 +102,8 @@ class PracticeTerminal final : public TransactionSink {
   practice::ImageSync sync_;
   SwitchableMemory memory_{sparse_};
   SharedState state_;
+  int bid_column_ = -1;
+  int offer_column_ = -1;
   std::deque<market::Notification> queued_;
   std::vector<std::string> received_;
   bool link_dropped_ = false;

@@ -1,6 +1,6 @@
 // What a press decides: the lots of each rule over long, flat and short positions with the
-// largest-order clip, each command's exact text, the window in front, unreadable quotes, and
-// values that must not reach a transaction.
+// largest-order clip, each command's exact text, quantities that may not go out and why, the
+// window in front, unreadable quotes, and values that must not reach a transaction.
 
 #include "trading/hotkey_commands.h"
 
@@ -44,16 +44,25 @@ struct Press {
   std::int32_t lots;  // the lots box
   std::int32_t max_lots;
   int identifier;
-  std::string text;  // empty: nothing is sent
+  std::string text;  // the transaction sent, or (starting "!") why nothing is
 };
+
+std::string Refused(const char* why) {
+  return std::string("!") + why;
+}
 
 class HotkeyOrders : public ::testing::TestWithParam<Press> {};
 
 TEST_P(HotkeyOrders, TradeTheRulesLotsAtTheQuotePlusOrMinusTheOffset) {
   const Press& p = GetParam();
   const HotkeyDecision d = DecideHotkey(p.identifier, Snapshot(p.position, p.lots, p.max_lots));
-  EXPECT_EQ(d.kind, p.text.empty() ? Kind::kNothing : Kind::kSend);
-  EXPECT_EQ(d.text, p.text);
+  if (p.text.starts_with("!")) {
+    EXPECT_EQ(d.kind, Kind::kRefuse);
+    EXPECT_EQ(d.text, p.text.substr(1));
+  } else {
+    EXPECT_EQ(d.kind, p.text.empty() ? Kind::kNothing : Kind::kSend);
+    EXPECT_EQ(d.text, p.text);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -64,37 +73,53 @@ INSTANTIATE_TEST_SUITE_P(
         Press{"FlatSellAtBid", 0, 1, 3, 112, Order("2", "S", "1495", "1")},
         Press{"FlatPlaceBuy", 0, 1, 3, 113, Order("5", "B", "1503", "1")},
         Press{"FlatPlaceSell", 0, 1, 3, 114, Order("7", "S", "1507", "1")},
-        Press{"FlatClose", 0, 1, 3, 116, ""}, Press{"FlatReverse", 0, 1, 3, 117, ""},
+        Press{"FlatClose", 0, 1, 3, 116, Refused("Закрывать нечего: позиции нет")},
+        Press{"FlatReverse", 0, 1, 3, 117, Refused("Переворачивать нечего: позиции нет")},
         // Long 1, three lots.
         Press{"Long1Buy", 1, 3, 3, 111, Order("1", "B", "1515", "2")},
         Press{"Long1Sell", 1, 3, 3, 112, Order("2", "S", "1495", "1")},
         Press{"Long1PlaceBuy", 1, 3, 3, 113, Order("5", "B", "1503", "2")},
         Press{"Long1PlaceSell", 1, 3, 3, 114, Order("7", "S", "1507", "1")},
         Press{"Long1Close", 1, 3, 3, 116, Order("5", "S", "1493", "1")},
-        Press{"Long1Reverse", 1, 3, 3, 117, Order("5", "S", "1491", "4")},
+        Press{"Long1Reverse", 1, 3, 5, 117, Order("5", "S", "1491", "4")},
         // Short 2, three lots.
         Press{"Short2Buy", -2, 3, 3, 111, Order("1", "B", "1515", "2")},
         Press{"Short2Sell", -2, 3, 3, 112, Order("2", "S", "1495", "1")},
         Press{"Short2Close", -2, 3, 3, 116, Order("5", "B", "1517", "2")},
-        Press{"Short2Reverse", -2, 3, 3, 117, Order("5", "B", "1519", "5")},
+        Press{"Short2Reverse", -2, 3, 5, 117, Order("5", "B", "1519", "5")},
         // The lots box above the largest order trades the largest order.
         Press{"LotsClippedToMaxLots", 0, 5, 3, 111, Order("1", "B", "1515", "3")},
-        // Long 7 with at most 5: closing is clipped, reversing is not.
+        // Long 7 with at most 5: closing is clipped; a reverse above the largest order is not
+        // sent, nor is it cut to a part of the reverse.
         Press{"Long7CloseClipped", 7, 3, 5, 116, Order("5", "S", "1493", "5")},
-        Press{"Long7ReverseNotClipped", 7, 3, 5, 117, Order("5", "S", "1491", "10")},
+        Press{"Long7ReverseAboveMax", 7, 3, 5, 117,
+              Refused("Переворот не отправлен: 10 лотов больше наибольшей заявки 5")},
+        Press{"Long2ReverseAtMax", 2, 3, 5, 117, Order("5", "S", "1491", "5")},
         Press{"Short7BuyBackClipped", -7, 3, 5, 111, Order("1", "B", "1515", "5")},
-        Press{"Short7SellGoesNegative", -7, 3, 5, 112, Order("2", "S", "1495", "-4")},
-        // Quantities are not validated: a long of the lots or more buys 0 or less.
-        Press{"Long3BuysZero", 3, 3, 3, 111, Order("1", "B", "1515", "0")},
-        Press{"Long3PlacesZero", 3, 3, 3, 113, Order("5", "B", "1503", "0")},
-        Press{"Long5BuysMinusTwo", 5, 3, 5, 111, Order("1", "B", "1515", "-2")},
+        // A position of the lots or more on the command's own side sends nothing: no order of
+        // 0 or fewer lots goes out.
+        Press{"Short7SellNothing", -7, 3, 5, 112,
+              Refused("Продажа не отправлена: короткая позиция 7 не меньше лота 3")},
+        Press{"Short3PlaceSellNothing", -3, 3, 5, 114,
+              Refused("Продажа не поставлена: короткая позиция 3 не меньше лота 3")},
+        Press{"Long3BuyNothing", 3, 3, 3, 111,
+              Refused("Покупка не отправлена: длинная позиция 3 не меньше лота 3")},
+        Press{"Long3PlaceBuyNothing", 3, 3, 3, 113,
+              Refused("Покупка не поставлена: длинная позиция 3 не меньше лота 3")},
+        Press{"Long5BuyNothing", 5, 3, 5, 111,
+              Refused("Покупка не отправлена: длинная позиция 5 не меньше лота 3")},
+        // No contract chosen: its largest order is 0, and no order goes out.
+        Press{"NoContract", 0, 1, 0, 111, Refused("Покупка не отправлена: не выбран инструмент")},
         Press{"OtherIdentifier", 1, 1, 3, 121, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(HotkeyCommandsTest, CancelsNeedAnActiveOrder) {
   HotkeySnapshot s = Snapshot(0, 1, 3);
-  EXPECT_EQ(DecideHotkey(115, s).kind, Kind::kNothing);
-  EXPECT_EQ(DecideHotkey(118, s).kind, Kind::kNothing);
+  for (int id : {115, 118}) {
+    const HotkeyDecision d = DecideHotkey(id, s);
+    EXPECT_EQ(d.kind, Kind::kRefuse) << id;
+    EXPECT_EQ(d.text, "Снимать нечего: активных заявок нет") << id;
+  }
   s.LastActiveOrder = 1234567890;
   EXPECT_EQ(DecideHotkey(115, s).text,
             "TRANS_ID=1000;ACTION=KILL_ALL_FUTURES_ORDERS;CLASSCODE=SPBFUT;SECCODE=RIZ1;"
@@ -138,45 +163,49 @@ TEST(HotkeyCommandsTest, ForegroundMustBeTheTerminalsMainWindowOrOurs) {
   EXPECT_FALSE(TradingWindowInFront(0, 0, kOwn));               // nothing in front, no terminal
 }
 
+// The refusal of `id` under `s`, or what it decided instead.
+std::string RefusalOf(int id, const HotkeySnapshot& s) {
+  const HotkeyDecision d = DecideHotkey(id, s);
+  return d.kind == Kind::kRefuse ? d.text : "(not refused) " + d.text;
+}
+
 TEST(HotkeyCommandsTest, QuotesThatAreNoNumberStopOnlyThePriceCommands) {
-  HotkeySnapshot s = Snapshot(2, 1, 3);
+  HotkeySnapshot s = Snapshot(1, 3, 5);
   s.BidCaption = s.OfferCaption = "------";
   s.LastActiveOrder = 77;
-  for (int id : {111, 112, 113, 114, 116, 117})
-    EXPECT_THROW(DecideHotkey(id, s), QuoteNotANumber) << id;
+  EXPECT_EQ(RefusalOf(111, s), "Покупка не отправлена: котировка «------» не число");
+  for (int id : {112, 113, 114, 116, 117})
+    EXPECT_NE(RefusalOf(id, s).find("котировка «------» не число"), std::string::npos) << id;
   EXPECT_EQ(DecideHotkey(115, s).kind, Kind::kSend);
   EXPECT_EQ(DecideHotkey(118, s).kind, Kind::kSend);
   EXPECT_EQ(DecideHotkey(119, s).kind, Kind::kToggleTake);
   EXPECT_EQ(DecideHotkey(120, s).kind, Kind::kToggleStop);
-  s.Position = 0;  // closing a flat position needs no price
-  EXPECT_EQ(DecideHotkey(116, s).kind, Kind::kNothing);
 }
 
 TEST(HotkeyCommandsTest, QuotesThatShowNoMarketPriceNothing) {
   // What the readers give for a book with no offer (99999999) and for no bid (0).
-  HotkeySnapshot s = Snapshot(2, 1, 3);
+  HotkeySnapshot s = Snapshot(1, 3, 5);
   s.OfferCaption = "99999999";
   for (int id : {111, 114, 116, 117}) {
-    s.Position = id == 116 || id == 117 ? -2 : 2;  // the short side prices from the offer
-    EXPECT_THROW(DecideHotkey(id, s), NoMarketQuote) << id;
+    s.Position = id == 116 || id == 117 ? -1 : 1;  // the short side prices from the offer
+    EXPECT_NE(RefusalOf(id, s).find("котировка «99999999» не рыночная"), std::string::npos) << id;
   }
-  s = Snapshot(2, 1, 3);
+  s = Snapshot(1, 3, 5);
   s.BidCaption = "0";
   for (int id : {112, 113, 116, 117})
-    EXPECT_THROW(DecideHotkey(id, s), NoMarketQuote) << id;
+    EXPECT_NE(RefusalOf(id, s).find("котировка «0» не рыночная"), std::string::npos) << id;
   EXPECT_EQ(DecideHotkey(111, s).kind, Kind::kSend);  // the offer is a market
   // At scale 10000 the sentinel reads 9999,9999.
   s = Snapshot(0, 1, 3);
   s.PriceScale = 10000;
   s.OfferCaption = "9999,9999";
-  EXPECT_THROW(DecideHotkey(111, s), NoMarketQuote);
+  EXPECT_EQ(RefusalOf(111, s), "Покупка не отправлена: котировка «9999,9999» не рыночная");
 }
 
 TEST(HotkeyCommandsTest, UnsafeValuesGiveAnEmptyTextToSend) {
   HotkeySnapshot s = Snapshot(std::numeric_limits<std::int32_t>::max(), 3, 3);
-  const HotkeyDecision reverse = DecideHotkey(117, s);
-  EXPECT_EQ(reverse.kind, Kind::kSend);
-  EXPECT_EQ(reverse.text, "");
+  EXPECT_EQ(RefusalOf(117, s),
+            "Переворот не отправлен: 2147483650 лотов больше наибольшей заявки 3");
   s = Snapshot(std::numeric_limits<std::int32_t>::min(), 3, 3);
   EXPECT_EQ(DecideHotkey(116, s).text, Order("5", "B", "1517", "3"));  // clipped, no overflow
   s.Values.Account = "ACC1;PRICE=1";

@@ -1,12 +1,15 @@
 // The hotkeys on the main window: what each press sends from the shown quotes, the terminal's
-// position and orders and the window's boxes; which window must be in front; quotes that still
-// read "------"; the check-box switches; a held key; and the stop button.
+// position and orders and the window's boxes; which window must be in front; presses that send
+// nothing and say why, in red until the next press and in the journal; lots typed without
+// Enter; the check-box switches; a held key; and the stop button.
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "unit/app/settings_lines.h"
 #include "unit/hotkeys/trading_form.h"
 
 namespace velkor::testing {
@@ -24,8 +27,8 @@ TEST_F(HotkeyFormTest, EachCommandSendsItsTextFromTheWindowAndTheTerminal) {
   StartTrading();
   ASSERT_EQ(c().Label2.Caption(), "150000");
   ASSERT_EQ(c().Label1.Caption(), "150010");
-  // Long 1; the lots box's 5 is held to RIZ1's largest order, 3.
-  for (int id = 111; id <= 118; ++id)
+  // Long 1, three lots.
+  for (int id : {111, 112, 113, 114, 115, 116, 118})
     Press(id);
   const std::vector<std::string> expected = {
       Order("1", "B", "150015", "2"),
@@ -35,18 +38,79 @@ TEST_F(HotkeyFormTest, EachCommandSendsItsTextFromTheWindowAndTheTerminal) {
       "TRANS_ID=1000;ACTION=KILL_ALL_FUTURES_ORDERS;CLASSCODE=SPBFUT;SECCODE=RIZ1;ACCOUNT=ACC1;"
       "BASE_CONTRACT=RTS;",
       Order("5", "S", "149993", "1"),
-      Order("5", "S", "149991", "4"),
       "TRANS_ID=5;ACTION=KILL_ORDER;ORDER_KEY=1234567890;CLASSCODE=SPBFUT;SECCODE=RIZ1;"
       "ACCOUNT=ACC1;TYPE=L;",
   };
   EXPECT_EQ(HotkeyTexts(), expected);
-  EXPECT_EQ(c().UpDown1.Position(), 5);  // the box itself is left as it is
+  // Each one in the journal, in words and as sent.
+  EXPECT_TRUE(JournalShows("Отправлено: купить 2 RIZ1 по 150015 (транзакция 1) — " + expected[0]));
+  EXPECT_TRUE(JournalShows("Отправлено: снять заявку 1234567890 (транзакция 5)"));
 
   // The position is read at the press: flat now, closing and reversing send nothing.
   terminal->image.SetPosition(position, 0);
   Press(116);
   Press(117);
   EXPECT_EQ(HotkeyTexts().size(), expected.size());
+  EXPECT_EQ(c().Label15.Caption(), "Переворачивать нечего:");
+  EXPECT_EQ(c().Label16.Caption(), "позиции нет");
+}
+
+TEST_F(HotkeyFormTest, AQuantityOutOfBoundsSendsNothingAndSaysWhyUntilTheNextPress) {
+  StartTrading();
+  struct Case {
+    const char* name;
+    std::int32_t position;
+    int identifier;
+    const char* first_line;
+    const char* second_line;
+  };
+  const Case cases[] = {
+      {"buy while long the full lot", 3, 111,
+       "Покупка не отправлена:", "длинная позиция 3 не меньше лота 3"},
+      {"place a buy while longer still", 5, 113,
+       "Покупка не поставлена:", "длинная позиция 5 не меньше лота 3"},
+      {"sell while short the full lot", -3, 112,
+       "Продажа не отправлена:", "короткая позиция 3 не меньше лота 3"},
+      {"reverse above the largest order", 1, 117,
+       "Переворот не отправлен:", "4 лотов больше наибольшей заявки 3"},
+  };
+  for (const Case& k : cases) {
+    terminal->image.SetPosition(position, k.position);
+    Press(k.identifier);
+    EXPECT_TRUE(HotkeyTexts().empty()) << k.name;
+    EXPECT_EQ(c().Label15.Caption(), k.first_line) << k.name;
+    EXPECT_EQ(c().Label16.Caption(), k.second_line) << k.name;
+    EXPECT_EQ(c().Label15.GetFont().color, platform::kRed200);
+    EXPECT_TRUE(JournalShows(std::string("Отказ: ") + k.first_line + " " + k.second_line))
+        << k.name;
+  }
+  EXPECT_TRUE(system().errors.empty());
+  EXPECT_TRUE(window().errors.empty());
+  // The next press that sends takes the red lines away.
+  terminal->image.SetPosition(position, 1);
+  Press(112);
+  EXPECT_EQ(HotkeyTexts().size(), 1u);
+  EXPECT_EQ(c().Label15.Caption(), "");
+  EXPECT_EQ(c().Label16.Caption(), "");
+  EXPECT_NE(LogText().find("Отказ\tПокупка не отправлена: длинная позиция 3 не меньше лота 3"),
+            std::string::npos);
+}
+
+TEST_F(HotkeyFormTest, LotsTypedWithoutEnterCountAtThePress) {
+  StartTrading();
+  c().Edit4.UserType("2");
+  Press(111);  // long 1: buys what the 2 lots lack
+  c().Edit4.UserType("9");
+  Press(112);  // more than RIZ1's largest order: held to 3, sells the long 1
+  terminal->image.SetPosition(position, 0);
+  Press(112);
+  const std::vector<std::string> expected = {Order("1", "B", "150015", "1"),
+                                             Order("2", "S", "149995", "1"),
+                                             Order("2", "S", "149995", "3")};
+  EXPECT_EQ(HotkeyTexts(), expected);
+  EXPECT_EQ(c().Edit4.Text(), "9");  // what is typed stays until Enter
+  c().Edit4.UserCommit();
+  EXPECT_EQ(c().Edit4.Text(), "3");
 }
 
 TEST_F(HotkeyFormTest, OnlyTheTerminalsMainWindowOrOursInFrontLetsAPressAct) {
@@ -94,10 +158,14 @@ TEST_F(HotkeyFormTest, QuotesStillDashedStopOnlyThePriceCommands) {
     stop_handler();
   };
 
-  for (int id : {111, 112, 113, 114, 116, 117})
+  for (int id : {111, 112, 113, 114, 116})
     Press(id);
   EXPECT_TRUE(HotkeyTexts().empty());
-  EXPECT_EQ(window().errors.size(), 6u);
+  // Said on the first tab and in the journal, not in a box per press.
+  EXPECT_TRUE(window().errors.empty());
+  EXPECT_EQ(c().Label15.Caption(), "Закрытие не отправлено:");
+  EXPECT_EQ(c().Label16.Caption(), "котировка «------» не число");
+  EXPECT_TRUE(JournalShows("Отказ: Покупка не отправлена: котировка «------» не число"));
 
   Press(115);
   Press(118);
@@ -111,7 +179,7 @@ TEST_F(HotkeyFormTest, QuotesStillDashedStopOnlyThePriceCommands) {
   EXPECT_FALSE(c().CheckBox2.Checked());
   EXPECT_EQ(take_clicks, 1);
   EXPECT_EQ(stop_clicks, 2);
-  EXPECT_EQ(window().errors.size(), 6u);
+  EXPECT_TRUE(window().errors.empty());
 }
 
 TEST_F(HotkeyFormTest, AHeldKeySendsOneOrderAndTheStopButtonEndsTheHotkeys) {
@@ -150,15 +218,27 @@ TEST_F(HotkeyFormTest, AHeldKeySendsOneOrderAndTheStopButtonEndsTheHotkeys) {
 }
 
 TEST_F(HotkeyFormTest, AnUnsafeValueSendsNothingAndSaysSo) {
-  std::string file = "C:\\Program Files\\QUIK\\\r\nACC1;PRICE=1\r\n1\r\n1\r\n1\r\n1\r\n1\r\n0\r\n";
-  for (unsigned key = kF1; key < kF1 + 8; ++key)
-    file += std::to_string(key) + "\r\n";
-  WriteSettings(file);
+  WriteSettings(SettingsText({{2, "ACC1;PRICE=1"}, {8, "0"}, {9, "112"}, {13, "116"}}));
   StartTrading();
   Press(111);
   Press(115);
   EXPECT_TRUE(HotkeyTexts().empty());
-  EXPECT_EQ(system().errors.size(), 2u);
+  EXPECT_TRUE(system().errors.empty());
+  EXPECT_EQ(c().Label15.Caption(), "Транзакция не отправлена:");
+  EXPECT_EQ(c().Label16.Caption(), "недопустимое значение в её полях");
+}
+
+TEST_F(HotkeyFormTest, AJournalThatCannotWriteItsFileNeverStopsTrading) {
+  // A file where the journal's folder should be: no log file can be made.
+  std::ofstream(Folder() / "logs") << "in the way";
+  StartTrading();
+  Press(111);
+  Press(112);
+  EXPECT_EQ(HotkeyTexts().size(), 2u);
+  form->TraderJournal().WaitUntilWritten();
+  EXPECT_TRUE(JournalShows("Сообщение: Журнал не записывается в файл"));
+  EXPECT_TRUE(JournalShows("Отправлено: продать 1 RIZ1 по 149995"));
+  EXPECT_TRUE(system().errors.empty());
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 #pragma once
 // The main window started against a terminal that holds RIZ1 (step 10, no decimals) and EDZ1
 // (step 1, four decimals), with quotes, a position and an active order for RIZ1, and the
-// settings: account ACC1, 5 lots, RIZ1, offsets 5 (buy/sell), -20 (place), 7 (close),
-// 9 (reverse), and F1 to F10 for the commands 111 to 120.
+// settings: account ACC1, 3 lots (RIZ1's largest order), RIZ1, offsets 5 (buy/sell), -20
+// (place), 7 (close), 9 (reverse), and F1 to F10 for the commands 111 to 120.
 
 #include <chrono>
 #include <mutex>
@@ -25,7 +25,7 @@ class TradingForm : public FormFixture {
   static constexpr int kOfferColumn = 1;
 
   TradingForm() {
-    std::string file = "C:\\Program Files\\QUIK\\\r\nACC1\r\n5\r\n-20\r\n5\r\n7\r\n9\r\n0\r\n";
+    std::string file = "C:\\Program Files\\QUIK\\\r\nACC1\r\n3\r\n-20\r\n5\r\n7\r\n9\r\n0\r\n";
     for (unsigned key = kF1; key < kF1 + 8; ++key)
       file += std::to_string(key) + "\r\n";
     file += "FALSE\r\nFALSE\r\n99\r\n744\r\nFALSE\r\n50\r\n50\r\n50\r\n";
@@ -40,6 +40,8 @@ class TradingForm : public FormFixture {
     t.image.AddPosition("ACC1", "EDZ1", -2);
     t.image.AddOrder({1234567890, 1});
     system().foreground = kTerminalWindow;
+    // The library is connected to the terminal: presses may send.
+    Fake().dll_connected_result = kTrans2QuikDllConnected;
   }
 
   // Starts the window and trading, and waits for the poller's first quotes.
@@ -61,6 +63,14 @@ class TradingForm : public FormFixture {
       }
     }
     return done();
+  }
+
+  // The keys seen up by the window's key watcher (on its own thread), as once the trader's
+  // fingers have left them: the next press of any key is a new one, however long after the last.
+  void LetKeysGo() {
+    system().keys_down.clear();
+    system().tick_count += 1000000;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
 
   // One press of a registered hotkey; the next comes 20 ms later, far too soon for a repeat.

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "reader/opd_tread.h"
+#include "app/opd_tread.h"
 #include "state/shared_state.h"
 #include "unit/reader/terminal_fixture.h"
 
@@ -32,12 +32,8 @@ struct Market {
     image.AddTrade({0, 0, 149980, 1});
     image.AddTrade({1, 1, 11710, 2});
 
-    state.QuikProcess =
-        std::shared_ptr<const platform::ProcessMemory>(&terminal.memory, [](auto*) {});
-    state.LayoutIndex = kLayout;
+    state.QuikTerminal.Publish(terminal.MakeTerminal());
     state.Account = "ACC1";
-    state.BidColumn = 0;
-    state.OfferColumn = 1;
     Select(riz);
   }
   void Select(const Instrument& instrument) { state.Instrument.Publish(instrument); }
@@ -45,8 +41,8 @@ struct Market {
   TerminalFixture terminal{kLayout};
   SharedState state;
   int riz_position = 0;
-  const Instrument riz{"RIZ1", "RTS", 3, 0, 0, 10, 1, 0};
-  const Instrument edz{"EDZ1", "ED", 5, 0, 1, 1, 10000, 0};
+  const Instrument riz{"RIZ1", "RTS", 3, 0, 0, 10, 1, 0, 1};
+  const Instrument edz{"EDZ1", "ED", 5, 0, 1, 1, 10000, 0, 1};
 };
 
 // What the poller reads for each of the two contracts.

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "reader/opd_tread.h"
+#include "app/opd_tread.h"
 #include "unit/poller/poller_market.h"
 
 namespace velkor {
@@ -78,11 +78,40 @@ TEST(PollerPassesTest, PublishesFirstWhateverThenOnlyOnAChange) {
   }
 }
 
-TEST(PollerPassesTest, TheFirstReadingIsPublishedEvenWhenTheTerminalHoldsNothing) {
+TEST(PollerPassesTest, NothingIsPublishedWhileTheTerminalCannotBeRead) {
+  // The labels keep what they show (the window blanks them when the terminal goes): a reading
+  // that could not be made, or failed, tells nothing.
+  struct Case {
+    const char* name;
+    std::function<void(Market&)> lose;
+  };
+  const Case cases[] = {
+      {"no terminal", [](Market& m) { m.state.QuikTerminal.Publish(nullptr); }},
+      {"an instrument of another terminal",
+       [](Market& m) { m.state.QuikTerminal.Publish(m.terminal.MakeTerminal(2)); }},
+      {"the process ended", [](Market& m) { m.terminal.memory.End(); }},
+      {"the position table unreadable",
+       [](Market& m) {
+         m.terminal.memory.WriteU32(m.terminal.image.row()[kPositionPointersAt], 0xDEAD0000);
+       }},
+  };
+  for (const Case& k : cases) {
+    Market m;
+    k.lose(m);
+    EXPECT_EQ(Passes(m, {[] {}}), "S100?S100?") << k.name;
+  }
+}
+
+TEST(PollerPassesTest, TheFirstReadingOfATerminalFoundAnewIsPublished) {
   Market m;
-  m.state.LayoutIndex = 0;  // nothing can be read
-  m.state.QuotesFromBook = 1;
-  EXPECT_EQ(Passes(m, {}), "P(0,99999999,0,0)S100?");
+  m.state.QuikTerminal.Publish(nullptr);
+  EXPECT_EQ(Passes(m, {[&] {
+                     m.state.QuikTerminal.Publish(m.terminal.MakeTerminal(2));
+                     Instrument again = m.riz;
+                     again.TerminalGeneration = 2;
+                     m.Select(again);
+                   }}),
+            std::string("S100?") + kRiz + "S100?");
 }
 
 TEST(PollerPassesTest, ARefusedPublicationEndsThePoller) {

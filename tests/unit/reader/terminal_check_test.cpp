@@ -36,7 +36,7 @@ TEST(TerminalDiscovery, FindsTheWindowItsProcessAndTheFileVersion) {
   EXPECT_EQ(ExpectedVersionText(untouched), "1.2.3.4");
   EXPECT_EQ(ExpectedVersionText({}), "0.0.0.0");
 
-  system.windows_by_class.clear();
+  system.windows.clear();
   EXPECT_EQ(FindQuikWindow(system), 0u);
 }
 

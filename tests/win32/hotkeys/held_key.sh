@@ -4,7 +4,8 @@
 # keys go on: Ctrl+F5 held for two seconds, pressed twice, then ten times 30 ms apart; Ctrl+F9
 # (the host's window thread sleeps 1.5 s), Ctrl+F6 twice 400 ms apart meanwhile; Ctrl+F9 again,
 # Ctrl+F7 held for a second meanwhile; Ctrl+F12 to finish. The host counts what its held-key
-# guard lets through and prints "hotkeys: N passed, M failed".
+# guard lets through and checks the counts once its window has closed; its status is the
+# script's.
 # Needs DISPLAY and WINEPREFIX (scripts/test provides both); without a display it is skipped.
 set -u
 host=$1
@@ -66,7 +67,15 @@ for _ in $(seq 100); do
   kill -0 "$pid" 2>/dev/null || break
   sleep 0.1
 done
-kill "$pid" "$notepad_pid" 2>/dev/null
-wait "$pid" 2>/dev/null
+kill "$notepad_pid" 2>/dev/null
+if kill -0 "$pid" 2>/dev/null; then
+  kill "$pid" 2>/dev/null
+  wait "$pid" 2>/dev/null
+  tr -d '\r' <"$out"
+  echo "the host did not finish"
+  exit 1
+fi
+wait "$pid"
+status=$?
 tr -d '\r' <"$out"
-grep -q '^hotkeys: [0-9]* passed, 0 failed' <(tr -d '\r' <"$out")
+exit "$status"

@@ -3,16 +3,17 @@
 // a second and a half, Ctrl+F12 ends the run. held_key.sh presses the keys through the X server
 // with another program's window in front, as a trader's keys reach the terminal: Ctrl+F5 held,
 // pressed twice and pressed ten times 30 ms apart; Ctrl+F6 pressed twice and Ctrl+F7 held while
-// the window thread is busy. At the end the counts are checked.
+// the window thread is busy. Once the window has closed the counts are checked.
 
 #include <windows.h>
+
+#include <gtest/gtest.h>
 
 #include <cstdio>
 #include <map>
 #include <memory>
 
 #include "platform/win32/win32_backend.h"
-#include "tests/win32/platform/check.h"
 #include "trading/hotkey_presses.h"
 
 namespace {
@@ -29,9 +30,35 @@ constexpr std::uintptr_t kDoneId = 120;
 constexpr int kGiveUpMs = 60000;
 constexpr int kBusyMs = 1500;
 
-}  // namespace
+std::map<std::uintptr_t, int> messages;
+std::map<std::uintptr_t, int> commands;
+bool finished = false;
 
-int main() {
+int Count(const std::map<std::uintptr_t, int>& counts, std::uintptr_t id) {
+  const auto it = counts.find(id);
+  return it == counts.end() ? 0 : it->second;
+}
+
+TEST(HeldHotkey, TheScriptFinishedItsPresses) {
+  EXPECT_TRUE(finished);
+}
+
+TEST(HeldHotkey, HeldPressedTwiceThenTenTimesQuicklyGiveThirteenCommands) {
+  EXPECT_EQ(Count(commands, 111), 13);
+  EXPECT_GT(Count(messages, 111), 13) << "the held Ctrl+F5 repeated";
+}
+
+TEST(HeldHotkey, TwoPressesWhileTheWindowThreadWasBusyAreTwoCommands) {
+  EXPECT_EQ(Count(commands, 112), 2);
+}
+
+TEST(HeldHotkey, AKeyHeldWhileTheWindowThreadWasBusyIsOneCommand) {
+  EXPECT_EQ(Count(commands, 113), 1);
+  EXPECT_GT(Count(messages, 113), 1);
+}
+
+// Serves the window until the script's last press (or the give-up timer) closes it.
+void RunPresses() {
   const std::unique_ptr<platform::Backend> backend = platform::CreateWin32Backend();
   platform::System& system = backend->GetSystem();
   const std::unique_ptr<platform::Window> window = backend->CreateMainWindow();
@@ -40,9 +67,6 @@ int main() {
   window->SetPosition(100, 100);
 
   velkor::HotkeyPresses presses(system, *window);
-  std::map<std::uintptr_t, int> messages;
-  std::map<std::uintptr_t, int> commands;
-  bool finished = false;
   window->SetHandler(platform::kWmHotKey, [&](std::uintptr_t id, std::intptr_t) {
     ++messages[id];
     if (!presses.Admit(id)) return;
@@ -67,27 +91,15 @@ int main() {
   std::fflush(stdout);
   backend->RunMessageLoop();
   presses.Unregister();
-
-  const auto count = [](const std::map<std::uintptr_t, int>& counts, std::uintptr_t id) {
-    const auto it = counts.find(id);
-    return it == counts.end() ? 0 : it->second;
-  };
   std::printf("Ctrl+F5: %d messages, %d commands; Ctrl+F6: %d, %d; Ctrl+F7: %d, %d\n",
-              count(messages, 111), count(commands, 111), count(messages, 112),
-              count(commands, 112), count(messages, 113), count(commands, 113));
-  const int failed = check::RunCases(
-      "hotkeys", {
-                     {"the script finished its presses", [&] { CHECK(finished); }},
-                     {"Ctrl+F5 held, pressed twice, then ten times 30 ms apart: thirteen commands",
-                      [&] { CHECK_EQ(count(commands, 111), 13); }},
-                     {"the held Ctrl+F5 repeated", [&] { CHECK(count(messages, 111) > 13); }},
-                     {"Ctrl+F6 pressed twice while the window thread was busy: two commands",
-                      [&] { CHECK_EQ(count(commands, 112), 2); }},
-                     {"Ctrl+F7 held while the window thread was busy: one command",
-                      [&] {
-                        CHECK_EQ(count(commands, 113), 1);
-                        CHECK(count(messages, 113) > 1);
-                      }},
-                 });
-  return failed == 0 ? 0 : 1;
+              Count(messages, 111), Count(commands, 111), Count(messages, 112),
+              Count(commands, 112), Count(messages, 113), Count(commands, 113));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  testing::InitGoogleTest(&argc, argv);
+  RunPresses();
+  return RUN_ALL_TESTS();
 }

@@ -1,0 +1,41 @@
+#pragma once
+// The journal on the main window (window thread only): the journal tab, newest first, with the
+// whole of the selected event (or of the newest) in the box below the list; and the first tab's
+// two red message lines, which show the latest refusal until the next press.
+
+#include <cstdint>
+#include <deque>
+#include <string>
+
+#include "app/main_controls.h"
+#include "journal/trade_journal.h"
+
+namespace velkor {
+
+// Posted to the main window when the journal has something new.
+inline constexpr std::uint32_t WM_JOURNAL = platform::kWmUser + 20;
+
+class JournalView {
+ public:
+  JournalView(TradeJournal& journal, MainControls& controls);
+  JournalView(const JournalView&) = delete;
+  JournalView& operator=(const JournalView&) = delete;
+
+  // Shows what the journal recorded since the last call.
+  void Pull();
+  // A press has come: the red lines let go of the refusal they still show. Other texts there
+  // (the terminal not found, ...) stay.
+  void ClearRefusal();
+
+ private:
+  void ShowDetail();
+  void ShowRefusal(const JournalEntry& entry);
+
+  TradeJournal& journal_;
+  MainControls& c_;
+  std::uint64_t last_number_ = 0;
+  std::deque<JournalEntry> entries_;  // as the list shows them, newest first
+  std::string refusal_[2];            // what the red lines show of the latest refusal
+};
+
+}  // namespace velkor

@@ -1,0 +1,51 @@
+#include "app/opd_tread.h"
+
+#include <utility>
+
+#include "reader/terminal_snapshot.h"
+
+namespace velkor {
+
+std::optional<PolledValues> ReadPolledValues(const SharedState& state,
+                                             std::shared_ptr<const Instrument>& instrument) {
+  const TerminalSnapshot snapshot = TakeSnapshot(state);
+  instrument = snapshot.instrument;
+  if (!snapshot) return std::nullopt;
+  const Reading reading(*snapshot.terminal);
+  PolledValues values;
+  const BookQuotes quotes = reading.BestQuotes(*instrument, state.QuotesFromBook.load() == 1);
+  values.Bid = quotes.bid;
+  values.Offer = quotes.offer;
+  values.Position = reading.Position(*instrument, state.Account);
+  values.AvgPrice = reading.AveragePrice(*instrument, values.Position);
+  if (reading.Failed()) return std::nullopt;
+  return values;
+}
+
+TDataTread::TDataTread(SharedState& state, Publish publish)
+    : thread_([&state, publish = std::move(publish)](platform::Thread& self) {
+        Execute(
+            state, publish, [&self](std::chrono::milliseconds duration) { self.Sleep(duration); },
+            [&self] { return self.Terminated(); });
+      }) {}
+
+TDataTread::~TDataTread() = default;
+
+void TDataTread::Execute(const SharedState& state, const Publish& publish, const Sleep& sleep,
+                         const StopRequested& stop_requested) {
+  std::optional<PolledValues> shown;
+  std::shared_ptr<const Instrument> shown_for;
+  for (;;) {
+    std::shared_ptr<const Instrument> instrument;
+    const std::optional<PolledValues> polled = ReadPolledValues(state, instrument);
+    if (polled && (!shown || *polled != *shown || instrument != shown_for)) {
+      shown = polled;
+      shown_for = std::move(instrument);
+      if (!publish(*shown, shown_for)) return;
+    }
+    sleep(kInterval);
+    if (stop_requested()) return;
+  }
+}
+
+}  // namespace velkor

@@ -1,0 +1,73 @@
+#pragma once
+// TDataTread: the market-data poller. Every 100 ms it reads the selected contract's best bid
+// and offer, the net position and the position's average price out of the terminal, in one
+// reading, and, when any of them changed since it last published, hands all four to the window
+// thread, waiting until they are shown. The first reading is published whatever it holds, so the
+// labels are filled at once, and so is the first reading of a newly selected contract (or of a
+// terminal found anew), whatever the previous one showed. While the terminal cannot be read
+// nothing is published: a reading that failed tells nothing. A publication the window refuses
+// (it is being destroyed) ends the poller.
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "platform/thread.h"
+#include "state/instrument.h"
+#include "state/shared_state.h"
+
+namespace velkor {
+
+// One reading of the four values the first tab shows.
+struct PolledValues {
+  std::int32_t Bid = 0;
+  std::int32_t Offer = 0;
+  std::int32_t Position = 0;
+  std::int32_t AvgPrice = 0;
+
+  friend bool operator==(const PolledValues&, const PolledValues&) = default;
+};
+
+// One reading of the four values for the instrument of `state`, in the terminal of `state` and
+// by its quote source; the average price is rebuilt for the position just read. Nothing when the
+// terminal cannot be read. `instrument` is set to the instrument read for.
+std::optional<PolledValues> ReadPolledValues(const SharedState& state,
+                                             std::shared_ptr<const Instrument>& instrument);
+
+class TDataTread {
+ public:
+  // Hands `values`, read for `instrument`, to the window thread and waits until they are
+  // shown; false when the window would not take them because it is being destroyed.
+  using Publish = std::function<bool(const PolledValues& values,
+                                     const std::shared_ptr<const Instrument>& instrument)>;
+  using Sleep = std::function<void(std::chrono::milliseconds)>;
+  using StopRequested = std::function<bool()>;
+
+  static constexpr std::chrono::milliseconds kInterval{100};
+
+  // The thread is created suspended, one priority step below normal.
+  TDataTread(SharedState& state, Publish publish);
+  // Asks the thread to end and waits for it.
+  ~TDataTread();
+  TDataTread(const TDataTread&) = delete;
+  TDataTread& operator=(const TDataTread&) = delete;
+
+  void Resume() { thread_.Resume(); }
+  // Asks the thread to end after the cycle it is in; does not wait.
+  void Terminate() { thread_.Terminate(); }
+  // True once the thread has ended.
+  bool Finished() const { return thread_.Finished(); }
+
+  // The thread's body, on the calling thread: the first publication, then read, publish on a
+  // change, sleep, and look at the stop request, until it is set or a publication is refused.
+  // Each pass takes one snapshot of the instrument.
+  static void Execute(const SharedState& state, const Publish& publish, const Sleep& sleep,
+                      const StopRequested& stop_requested);
+
+ private:
+  platform::Thread thread_;
+};
+
+}  // namespace velkor

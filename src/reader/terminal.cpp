@@ -1,0 +1,99 @@
+#include "reader/terminal.h"
+
+#include <utility>
+
+#include "reader/lookups.h"
+#include "reader/terminal_discovery.h"
+#include "reader/trade_readers.h"
+
+namespace velkor {
+namespace {
+
+// Stands for a process that could not be opened: nothing can be read.
+class NoProcess final : public platform::ProcessMemory {
+ public:
+  bool Read(std::uint32_t, void*, std::size_t) const override { return false; }
+};
+
+const platform::ProcessMemory& ProcessOf(const Terminal& terminal) {
+  static const NoProcess none;
+  return terminal.Process() != nullptr ? *terminal.Process() : none;
+}
+
+}  // namespace
+
+Terminal::Terminal(platform::WindowHandle window, std::uint32_t process_id,
+                   std::shared_ptr<const platform::ProcessMemory> process, int layout,
+                   std::uint64_t generation, platform::FileVersion version)
+    : window_(window),
+      process_id_(process_id),
+      process_(std::move(process)),
+      layout_(layout),
+      generation_(generation),
+      version_(version) {}
+
+bool Terminal::Ended() const {
+  return process_ == nullptr || process_->Ended();
+}
+
+void Terminal::SetQuoteColumns(int bid_column, int offer_column) {
+  bid_column_ = bid_column;
+  offer_column_ = offer_column;
+}
+
+Reading::Reading(const Terminal& terminal, BlockSizes sizes)
+    : terminal_(terminal),
+      process_(ProcessOf(terminal)),
+      cache_(process_, &terminal.Regions(), sizes) {}
+
+int Reading::ClassIndex(std::string_view class_code) const {
+  return FindClassIndex(&cache_, class_code, terminal_.Layout());
+}
+
+int Reading::SecurityIndex(int class_index, std::string_view sec_code) const {
+  return FindSecurityIndex(&cache_, class_index, sec_code, terminal_.Layout());
+}
+
+int Reading::ColumnIndex(std::string_view name) const {
+  return FindColumnIndex(&cache_, name, terminal_.Layout());
+}
+
+std::int32_t Reading::PriceStep(int sec_index) const {
+  return ReadPriceStep(&cache_, sec_index, terminal_.Layout());
+}
+
+int Reading::PriceDecimals(int sec_index) const {
+  return ReadPriceDecimals(&cache_, sec_index, terminal_.Layout());
+}
+
+std::string Reading::VersionText() const {
+  return ReadTerminalVersion(&cache_, terminal_.Layout());
+}
+
+BookQuotes Reading::BestQuotes(const Instrument& instrument, bool from_book) const {
+  const int layout = terminal_.Layout();
+  if (from_book) return ReadBookQuotes(&cache_, instrument.SecIndex, layout);
+  return {ReadTableQuote(&cache_, instrument.ClassIndex, instrument.SecIndex, terminal_.BidColumn(),
+                         layout),
+          ReadTableQuote(&cache_, instrument.ClassIndex, instrument.SecIndex,
+                         terminal_.OfferColumn(), layout)};
+}
+
+std::int32_t Reading::Position(const Instrument& instrument, std::string_view account) const {
+  return ReadPositionTable(&cache_, instrument.SecCode, account, terminal_.Layout());
+}
+
+std::int32_t Reading::TradeSum(const Instrument& instrument, std::int32_t base) const {
+  return SumTrades(&cache_, instrument.SecIndex, terminal_.Layout(), base);
+}
+
+std::int32_t Reading::AveragePrice(const Instrument& instrument, std::int32_t position) const {
+  return ReadAveragePrice(&cache_, instrument.SecIndex, position, terminal_.Layout(),
+                          instrument.PriceStep);
+}
+
+double Reading::LastActiveOrder(const Instrument& instrument) const {
+  return FindLastActiveOrder(&cache_, instrument.SecCode, terminal_.Layout());
+}
+
+}  // namespace velkor

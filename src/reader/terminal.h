@@ -1,0 +1,103 @@
+#pragma once
+// The running terminal as one object: its window, its process's memory and the layout row of its
+// build, made when the terminal is found (at start-up, and again whenever it is found anew), and
+// never changed once it is shared. A Reading borrows it for one pass (a poller pass, an engine
+// cycle, a hotkey press, a start-up lookup) and answers in the callers' words through a block
+// cache that lives exactly as long as the reading, so every value of the pass is no older than
+// its start, and each block of memory is read once in it.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/process_memory.h"
+#include "platform/system.h"
+#include "platform/window.h"
+#include "reader/block_cache.h"
+#include "reader/quote_readers.h"
+#include "reader/region_cache.h"
+#include "state/instrument.h"
+
+namespace velkor {
+
+class Terminal {
+ public:
+  // `generation` tells this terminal from the ones found before it; `version` is its
+  // executable's.
+  Terminal(platform::WindowHandle window, std::uint32_t process_id,
+           std::shared_ptr<const platform::ProcessMemory> process, int layout,
+           std::uint64_t generation, platform::FileVersion version = {});
+
+  platform::WindowHandle Window() const { return window_; }
+  std::uint32_t ProcessId() const { return process_id_; }
+  int Layout() const { return layout_; }
+  std::uint64_t Generation() const { return generation_; }
+  const platform::FileVersion& Version() const { return version_; }
+  // The process's memory; null when it could not be opened (every read then fails).
+  const platform::ProcessMemory* Process() const { return process_.get(); }
+  // True once the terminal's process has ended.
+  bool Ended() const;
+
+  // The columns of the best bid and offer in the current-parameters table, looked up once the
+  // terminal was found and set before it is shared.
+  void SetQuoteColumns(int bid_column, int offer_column);
+  int BidColumn() const { return bid_column_; }
+  int OfferColumn() const { return offer_column_; }
+
+  RegionCache& Regions() const { return regions_; }
+
+ private:
+  const platform::WindowHandle window_;
+  const std::uint32_t process_id_;
+  const std::shared_ptr<const platform::ProcessMemory> process_;
+  const int layout_;
+  const std::uint64_t generation_;
+  const platform::FileVersion version_;
+  int bid_column_ = -1;
+  int offer_column_ = -1;
+  mutable RegionCache regions_;
+};
+
+// One pass's view of the terminal. It belongs to one thread and must not outlive the terminal.
+class Reading {
+ public:
+  explicit Reading(const Terminal& terminal, BlockSizes sizes = {});
+  Reading(const Reading&) = delete;
+  Reading& operator=(const Reading&) = delete;
+
+  // --- the lookups: -1 (or 0 for the two parameters) when not found
+  int ClassIndex(std::string_view class_code) const;
+  int SecurityIndex(int class_index, std::string_view sec_code) const;
+  int ColumnIndex(std::string_view name) const;
+  std::int32_t PriceStep(int sec_index) const;
+  int PriceDecimals(int sec_index) const;
+  // The 12 bytes of the version text, NULs included; empty when it cannot be read.
+  std::string VersionText() const;
+
+  // --- the contract's live values
+  // From the order book or from the current-parameters table.
+  BookQuotes BestQuotes(const Instrument& instrument, bool from_book) const;
+  // The net position of the account in the positions table.
+  std::int32_t Position(const Instrument& instrument, std::string_view account) const;
+  // `base` plus the contract's trades.
+  std::int32_t TradeSum(const Instrument& instrument, std::int32_t base) const;
+  std::int32_t AveragePrice(const Instrument& instrument, std::int32_t position) const;
+  double LastActiveOrder(const Instrument& instrument) const;
+
+  // Some read of this reading failed: its values may be incomplete (a walk cut short, a count
+  // never read) and tell nothing, not even a flat position.
+  bool Failed() const { return cache_.Failed(); }
+  // The calls of the terminal's process made so far.
+  std::uint64_t Calls() const { return cache_.Calls(); }
+  // The terminal's memory as this reading sees it, for readers of its own: what they read comes
+  // through the reading's blocks, and what they cannot read fails the reading.
+  const platform::ProcessMemory& Memory() const { return cache_; }
+
+ private:
+  const Terminal& terminal_;
+  const platform::ProcessMemory& process_;
+  BlockCache cache_;
+};
+
+}  // namespace velkor

@@ -1,0 +1,227 @@
+// The terminal and its library coming and going while the window is open: a terminal that ends
+// is dropped and found again with its lookups made anew (once), one started after the program
+// makes it ready, one of a changed build gives the mismatch, another folder's terminal is never
+// read; a lost library link is connected again every second; presses that cannot be sent say
+// why; a refused key is named; one copy runs per folder; a missing library is named.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "app/single_copy.h"
+#include "reader/terminal.h"
+#include "trading/take_tread.h"
+#include "unit/hotkeys/trading_form.h"
+
+namespace velkor::testing {
+namespace {
+
+using std::chrono::milliseconds;
+
+class ReattachTest : public ::testing::Test, public TradingForm {
+ public:
+  // One watch of the window: a second goes by.
+  void Watch() {
+    window().AdvanceTime(milliseconds(TForm1::kWatchIntervalMs));
+    backend.RunUntilIdle();
+  }
+  // The terminal's process ends: its window and memory go.
+  void EndTerminal() {
+    terminal->memory.End();
+    system().EndProcess(kTerminalProcess);
+  }
+  // A terminal process of `version` (its memory holding `text`) starts in `path`.
+  std::shared_ptr<Terminal> StartAnother(platform::FileVersion version, const std::string& text,
+                                         std::uint32_t pid, platform::WindowHandle window,
+                                         const std::string& path = kTerminalExe) {
+    auto next = std::make_shared<Terminal>(30);
+    next->image.SetVersionText(text);
+    const int futures = next->image.AddClass("SPBFUT");
+    next->image.AddSecurity(futures, "RIZ1", 10, 0);
+    next->image.AddColumn("bid", image::ColumnType::kInteger, 3);
+    next->image.AddColumn("offer", image::ColumnType::kDouble, 5);
+    next->image.SetIntegerCell(0, 0, 160000);
+    next->image.SetDoubleCell(0, 1, 160010);
+    next->image.AddPosition("ACC1", "RIZ1", -1);
+    system().AddProcess("InfoClass", window, pid,
+                        std::shared_ptr<const platform::ProcessMemory>(next, &next->memory), path);
+    system().file_versions[path] = version;
+    return next;
+  }
+  std::shared_ptr<const velkor::Terminal> Read() { return form->State().QuikTerminal.Snapshot(); }
+};
+
+TEST_F(ReattachTest, ATerminalThatEndsIsDroppedAndFoundAgainWithItsLookupsOnce) {
+  StartTrading();
+  const auto first = Read();
+  ASSERT_NE(first, nullptr);
+  EndTerminal();
+  Watch();
+  EXPECT_EQ(Read(), nullptr);
+  EXPECT_EQ(c().Label15.Caption(), "Квик потерян, ищу снова…");
+  EXPECT_EQ(c().Label1.Caption(), "------");
+  // Still started: the button, the keys and the caption timer stay, and a press says why.
+  EXPECT_EQ(c().Button1.Caption(), "Остановка");
+  EXPECT_TRUE(c().Timer1.Enabled());
+  // The terminal's window is gone with it; the program's own is in front.
+  system().foreground = form->MainWindow().Handle();
+  Press(kBuyAtOfferHotkey);
+  EXPECT_TRUE(HotkeyTexts().empty());
+  EXPECT_EQ(c().Label15.Caption(), "Квик не читается:");
+  EXPECT_EQ(c().Label16.Caption(), "заявка не отправлена");
+
+  StartAnother(kTradingBuild, "5.24.0.58", 5151, 0x7100);
+  Watch();
+  const auto found = Read();
+  ASSERT_NE(found, nullptr);
+  EXPECT_EQ(found->Window(), 0x7100u);
+  EXPECT_GT(found->Generation(), first->Generation());
+  EXPECT_EQ(form->State().Instrument.Snapshot()->TerminalGeneration, found->Generation());
+  EXPECT_EQ(c().Label15.Caption(), "");
+  WaitFor([this] { return c().Label2.Caption() == "160000"; });
+  EXPECT_EQ(c().Label5.Caption(), "-1");
+  window().AdvanceTime(milliseconds(150));
+  EXPECT_EQ(window().Caption(), "Velkor(52458)(,)");
+  system().foreground = 0x7100;
+  LetKeysGo();
+  Press(kBuyAtOfferHotkey);
+  ASSERT_EQ(HotkeyTexts().size(), 1u);
+  EXPECT_NE(HotkeyTexts()[0].find("OPERATION=B;PRICE=160015;QUANTITY=1;"), std::string::npos);
+
+  // The lookups were made once: later watches keep the terminal and the instrument found.
+  const auto instrument = form->State().Instrument.Snapshot();
+  for (int i = 0; i < 3; ++i)
+    Watch();
+  EXPECT_EQ(Read(), found);
+  EXPECT_EQ(form->State().Instrument.Snapshot(), instrument);
+}
+
+TEST_F(ReattachTest, ABuildChangedAcrossTheRestartGivesTheMismatch) {
+  StartTrading();
+  EndTerminal();
+  Watch();
+  // The executable in the folder is now another build; the memory still says 5.24.0.58.
+  StartAnother({5, 18, 0, 141}, "5.24.0.58", 5151, 0x7100);
+  Watch();
+  EXPECT_EQ(Read(), nullptr);
+  EXPECT_EQ(window().Caption(), "<>");
+  EXPECT_EQ(c().Label15.Caption(), "Не совпали версии квика");
+  EXPECT_EQ(c().Label16.Caption(), "Проверте какая копия квиа запущена");
+  // Started before: the stop button stays, so the keys can be taken away.
+  EXPECT_TRUE(c().Button1.Enabled());
+  EXPECT_EQ(c().Button1.Caption(), "Остановка");
+}
+
+TEST_F(ReattachTest, StartedBeforeTheTerminalTheProgramBecomesReadyWhenItStarts) {
+  EndTerminal();
+  Start();
+  EXPECT_FALSE(c().Button1.Enabled());
+  EXPECT_EQ(form->Engine(), nullptr);
+  Watch();
+  EXPECT_EQ(c().Label15.Caption(), "Не запущен квик.");
+  // The trader switches the take-profit on meanwhile: the engine, once made, has it on.
+  c().CheckBox1.UserClick();
+  StartAnother(kTradingBuild, "5.24.0.58", 5151, 0x7100);
+  Watch();
+  EXPECT_NE(Read(), nullptr);
+  EXPECT_TRUE(c().Button1.Enabled());
+  EXPECT_EQ(window().Caption(), "Velkor(52458)");
+  ASSERT_NE(form->Engine(), nullptr);
+  EXPECT_TRUE(form->Engine()->View().Take.Enabled);
+  EXPECT_FALSE(form->Engine()->Paused());
+}
+
+TEST_F(ReattachTest, OnlyTheConfiguredFoldersTerminalIsRead) {
+  EndTerminal();
+  // Another terminal of the same build, in another folder, whose window comes first.
+  StartAnother(kTradingBuild, "5.24.0.58", 6000, 0x7200, "C:\\QUIK2\\info.exe");
+  Start();
+  EXPECT_EQ(Read(), nullptr);
+  EXPECT_EQ(c().Label15.Caption(), "Не запущен квик.");
+  EXPECT_EQ(c().Label16.Caption(), "Запущен квик не из папки настроек.");
+  // The folder's own terminal starts, its path written in other letter case.
+  StartAnother(kTradingBuild, "5.24.0.58", 5151, 0x7100, "c:\\program files\\quik\\info.exe");
+  Watch();
+  ASSERT_NE(Read(), nullptr);
+  EXPECT_EQ(Read()->Window(), 0x7100u);
+  EXPECT_EQ(Read()->ProcessId(), 5151u);
+}
+
+TEST_F(ReattachTest, ALostLibraryLinkIsConnectedAgainEverySecondAndSubscribedAgain) {
+  system().files.insert(kTerminalExe);
+  StartTrading();
+  ASSERT_EQ(Fake().connect_calls, 1);
+  const std::size_t subscriptions = Fake().order_subscriptions.size();
+  Fake().dll_connected_result = kTrans2QuikDllDisconnected;
+  Fake().connect_result = 2;  // the terminal refuses the library for now
+  Fake().status_callback(11, 0, nullptr);
+  backend.RunUntilIdle();
+  EXPECT_EQ(c().Label13.GetFont().color, platform::kRed200);
+  EXPECT_EQ(c().Button1.Caption(), "Остановка");
+  Press(kBuyAtOfferHotkey);
+  EXPECT_TRUE(HotkeyTexts().empty());
+  EXPECT_EQ(c().Label15.Caption(), "Нет связи с квиком:");
+  EXPECT_EQ(c().Label16.Caption(), "заявка не отправлена");
+  Watch();
+  Watch();
+  EXPECT_EQ(Fake().connect_calls, 3);
+  EXPECT_EQ(Fake().order_subscriptions.size(), subscriptions);
+
+  Fake().connect_result = 0;
+  Fake().dll_connected_result = kTrans2QuikDllConnected;
+  Fake().quik_connected_result = kTrans2QuikQuikConnected;
+  Watch();
+  EXPECT_EQ(Fake().connect_calls, 3) << "the link was back before the call";
+  Fake().status_callback(11, 0, nullptr);
+  backend.RunUntilIdle();
+  Fake().dll_connected_result = kTrans2QuikDllDisconnected;
+  Watch();
+  EXPECT_EQ(Fake().connect_calls, 4);
+  EXPECT_EQ(Fake().order_subscriptions.size(), subscriptions + 1);
+  EXPECT_EQ(Fake().trade_subscriptions.size(), subscriptions + 1);
+  Fake().dll_connected_result = kTrans2QuikDllConnected;
+  Watch();
+  EXPECT_EQ(c().Label13.Caption(), "Квик найден");
+  EXPECT_EQ(c().Label13.GetFont().color, platform::kBlack);
+  LetKeysGo();
+  Press(kBuyAtOfferHotkey);
+  EXPECT_EQ(HotkeyTexts().size(), 1u);
+}
+
+TEST_F(ReattachTest, EveryKeyTheSystemRefusesIsNamed) {
+  system().taken_keys = {kF1 + 2, kF1 + 9};
+  StartTrading();
+  ASSERT_EQ(system().messages.size(), 1u);
+  EXPECT_EQ(system().messages[0],
+            "Клавиша F3 занята другой программой\nКлавиша F10 занята другой программой");
+  EXPECT_EQ(c().Button1.Caption(), "Остановка");
+}
+
+TEST_F(ReattachTest, AMissingLibraryIsNamedWithItsFolder) {
+  BreakLibrary(Trans2QuikProblem::kMissing);
+  StartTrading();
+  EXPECT_EQ(c().Label13.Caption(), "Нет TRANS2QUIK.DLL");
+  EXPECT_EQ(c().Label15.Caption(), "Нет библиотеки TRANS2QUIK.DLL в папке:");
+  EXPECT_EQ(c().Label16.Caption(), system().executable_folder);
+  Press(kBuyAtOfferHotkey);
+  EXPECT_EQ(c().Label15.Caption(), "Нет TRANS2QUIK.DLL:");
+  EXPECT_EQ(c().Label16.Caption(), "заявка не отправлена");
+}
+
+TEST(SingleCopy, OneCopyRunsFromAFolder) {
+  platform::FakeSystem system;
+  system.executable_folder = "C:\\Velkor\\";
+  auto first = ClaimProgramFolder(system);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(ClaimProgramFolder(system), nullptr);
+  system.executable_folder = "c:\\velkor\\";
+  EXPECT_EQ(ClaimProgramFolder(system), nullptr) << "the same folder in other letters";
+  system.executable_folder = "C:\\Velkor2\\";
+  EXPECT_NE(ClaimProgramFolder(system), nullptr) << "another account's copy";
+  first.reset();
+  system.executable_folder = "C:\\Velkor\\";
+  EXPECT_NE(ClaimProgramFolder(system), nullptr);
+}
+
+}  // namespace
+}  // namespace velkor::testing
