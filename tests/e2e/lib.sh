@@ -64,6 +64,10 @@ new_practice_workdir() {
   local dir
   dir=$(new_workdir "$1")
   cp -r "$dist/practice/." "$dir/"
+  # The settings as the build writes them: a practice run rewrites the folder's own at exit, and
+  # a build never overwrites a trader's.
+  local pristine="${VELKOR_E2E_BUILD:-$root/build/win32}/practice/win32/options.ini"
+  [ -f "$pristine" ] && cp "$pristine" "$dir/options.ini"
   echo "$dir"
 }
 
