@@ -1,5 +1,8 @@
 #include "app/main_controls.h"
 
+#include <initializer_list>
+#include <string>
+
 #include "velkor_version.h"
 
 namespace velkor {
@@ -24,7 +27,25 @@ constexpr Rect OffsetArrowsAt(int left, int top) {
   return Rect{left, top, 16, 21};
 }
 
+// The rows of the "Риск" tab, 24 pixels apart below their captions.
+constexpr int RiskRowTop(std::size_t index) {
+  return 20 + 24 * static_cast<int>(index);
+}
+
+std::string Numbered(const char* name, std::size_t index) {
+  return name + std::to_string(index + 1);
+}
+
 }  // namespace
+
+RiskRow::RiskRow(std::size_t index, platform::Control& tab)
+    : Code(Numbered("LabelRiskCode", index), &tab, 8, RiskRowTop(index) + 4, kRiskCodes[index]),
+      MaxPositionBox(Numbered("EditMaxPosition", index), &tab, Rect{72, RiskRowTop(index), 49, 21},
+                     "0"),
+      MaxPosition(Numbered("UpDownMaxPosition", index), &tab, Rect{121, RiskRowTop(index), 16, 21},
+                  MaxPositionBox, 0, 10000, 1, 0),
+      DailyLoss(Numbered("EditDailyLoss", index), &tab, Rect{168, RiskRowTop(index), 81, 21}, "0") {
+}
 
 MainControls::MainControls()
     : PageControl1("PageControl1", nullptr, Rect{0, 0, kTabControlWidth, 297}),
@@ -33,6 +54,7 @@ MainControls::MainControls()
       TabHotkeys("TabSheet3", PageControl1, "Настройка г.к."),
       TabAutoStop("TabSheet4", PageControl1, "Автостоп"),
       TabJournal("TabSheet5", PageControl1, "Журнал"),
+      TabRisk("TabSheet6", PageControl1, "Риск"),
 
       Label3("Label3", &TabWork, 0, 0, "Инструмент"),
       ComboBox1("ComboBox1", &TabWork, Rect{0, 16, 65, 21},
@@ -51,6 +73,9 @@ MainControls::MainControls()
       Label16("Label16", &TabWork, 8, 216, ""),
       Button1("Button1", &TabWork, Rect{16, 232, 75, 25}, "Запуск"),
       Button2("Button2", &TabWork, Rect{120, 232, 75, 25}, "Выход"),
+      LabelDay("LabelDay", &TabWork, 160, 168, ""),
+      LabelLimits("LabelLimits", &TabWork, 160, 184, ""),
+      ButtonKill("ButtonKill", &TabWork, Rect{216, 232, 89, 25}, "Закрыть всё"),
 
       LabeledEdit1("LabeledEdit1", &TabSettings, Rect{0, 16, 233, 21}, "C:\\Program Files\\QUIK\\"),
       Button4("Button4", &TabSettings, Rect{232, 16, 25, 25}, "..."),
@@ -113,6 +138,27 @@ MainControls::MainControls()
                   kJournalLines),
       JournalDetail("JournalDetail", &TabJournal, Rect{0, 190, kTabControlWidth - 12, 76}, ""),
 
+      LabelRiskContract("LabelRiskContract", &TabRisk, 8, 4, "Инструмент"),
+      LabelRiskPosition("LabelRiskPosition", &TabRisk, 72, 4, "Позиция до"),
+      LabelRiskLoss("LabelRiskLoss", &TabRisk, 168, 4, "Убыток за день до"),
+      RiskRows{RiskRow(0, TabRisk), RiskRow(1, TabRisk), RiskRow(2, TabRisk), RiskRow(3, TabRisk),
+               RiskRow(4, TabRisk)},
+      LabelPerSecond("LabelPerSecond", &TabRisk, 8, 151, "Заявок с клавиш: в секунду"),
+      EditPerSecond("EditPerSecond", &TabRisk, Rect{168, 148, 33, 21}, "5"),
+      UpDownPerSecond("UpDownPerSecond", &TabRisk, Rect{201, 148, 16, 21}, EditPerSecond, 1, 50, 1,
+                      5),
+      LabelPerMinute("LabelPerMinute", &TabRisk, 224, 151, "в минуту"),
+      EditPerMinute("EditPerMinute", &TabRisk, Rect{268, 148, 33, 21}, "60"),
+      UpDownPerMinute("UpDownPerMinute", &TabRisk, Rect{301, 148, 16, 21}, EditPerMinute, 1, 600, 1,
+                      60),
+      LabelStorm("LabelStorm", &TabRisk, 8, 179, "Автостоп: транзакций одного выхода в минуту"),
+      EditStorm("EditStorm", &TabRisk, Rect{268, 176, 33, 21}, "20"),
+      UpDownStorm("UpDownStorm", &TabRisk, Rect{301, 176, 16, 21}, EditStorm, 0, 600, 1, 20),
+      LabelKillKey("LabelKillKey", &TabRisk, 8, 207, "Клавиша «Закрыть всё»"),
+      HotKey11("HotKey11", &TabRisk, Rect{168, 204, 73, 19}, 0),
+      ButtonUnlock("ButtonUnlock", &TabRisk, Rect{8, 232, 121, 25}, "Снять блокировку"),
+      LabelLock("LabelLock", &TabRisk, 136, 238, "Блокировки нет"),
+
       Timer1(150),
       HotKeys{&HotKey1, &HotKey2, &HotKey3, &HotKey4, &HotKey5,
               &HotKey6, &HotKey7, &HotKey8, &HotKey9, &HotKey10},
@@ -120,7 +166,11 @@ MainControls::MainControls()
                      {&Label21, &Label22}, {&Label23, nullptr}, {&Label25, nullptr},
                      {&Label26, nullptr},  {&Label24, nullptr}, {&Label28, nullptr},
                      {&Label29, nullptr}},
-      PriceUpDowns{&UpDown5, &UpDown6, &UpDown7, &UpDown8, &UpDown2, &UpDown3, &UpDown4} {
+      PriceUpDowns{&UpDown5, &UpDown6, &UpDown7, &UpDown8, &UpDown2, &UpDown3, &UpDown4},
+      RiskUpDowns{&RiskRows[0].MaxPosition, &RiskRows[1].MaxPosition,
+                  &RiskRows[2].MaxPosition, &RiskRows[3].MaxPosition,
+                  &RiskRows[4].MaxPosition, &UpDownPerSecond,
+                  &UpDownPerMinute,         &UpDownStorm} {
   Label1.SetFont(Points(36));
   Label2.SetFont(Points(36));
   Label5.SetFont(Points(12));
@@ -145,28 +195,47 @@ MainControls::MainControls()
   Edit4.commit_on_leave = true;
   for (platform::UpDown* updown : PriceUpDowns)
     updown->Associate().commit_on_leave = true;
+  for (platform::UpDown* updown : RiskUpDowns)
+    updown->Associate().commit_on_leave = true;
+  for (RiskRow& row : RiskRows)
+    row.DailyLoss.commit_on_leave = true;
+  ButtonUnlock.SetEnabled(false);
 }
 
 void MainControls::RegisterWith(platform::Window& window) {
-  platform::Control* all[] = {
-      &PageControl1, &TabWork, &TabSettings, &TabHotkeys, &TabAutoStop,
-      // "Работа"
-      &Label3, &ComboBox1, &Label4, &Edit4, &UpDown1, &Label13, &Label14, &Label1, &Label5, &Label7,
-      &Label6, &Label2, &Label15, &Label16, &Button1, &Button2,
-      // "Настройки"
-      &LabeledEdit1, &Button4, &LabeledEdit2, &GroupBox1, &RadioButton1, &RadioButton2, &Button3,
-      &LabelVersion,
-      // "Настройка г.к."
-      &Label17, &HotKey1, &Edit5, &UpDown5, &Label18, &HotKey2, &Label19, &Label20, &HotKey3,
-      &Label11, &Edit6, &UpDown6, &Label21, &Label22, &HotKey4, &Label23, &HotKey5, &Label24,
-      &HotKey8, &Label25, &HotKey6, &Edit7, &UpDown7, &Label26, &HotKey7, &Edit8, &UpDown8,
-      // "Автостоп"
-      &GroupBox2, &CheckBox1, &Label9, &Edit2, &UpDown2, &RadioButton3, &RadioButton4, &Label28,
-      &HotKey9, &GroupBox3, &CheckBox2, &Label10, &Edit3, &UpDown3, &Label8, &Edit1, &UpDown4,
-      &Label29, &HotKey10,
-      // "Журнал"
-      &TabJournal, &JournalList, &JournalDetail};
+  platform::Control* all[] = {&PageControl1, &TabWork, &TabSettings, &TabHotkeys, &TabAutoStop,
+                              // "Работа"
+                              &Label3, &ComboBox1, &Label4, &Edit4, &UpDown1, &Label13, &Label14,
+                              &Label1, &Label5, &Label7, &Label6, &Label2, &Label15, &Label16,
+                              &Button1, &Button2, &LabelDay, &LabelLimits, &ButtonKill,
+                              // "Настройки"
+                              &LabeledEdit1, &Button4, &LabeledEdit2, &GroupBox1, &RadioButton1,
+                              &RadioButton2, &Button3, &LabelVersion,
+                              // "Настройка г.к."
+                              &Label17, &HotKey1, &Edit5, &UpDown5, &Label18, &HotKey2, &Label19,
+                              &Label20, &HotKey3, &Label11, &Edit6, &UpDown6, &Label21, &Label22,
+                              &HotKey4, &Label23, &HotKey5, &Label24, &HotKey8, &Label25, &HotKey6,
+                              &Edit7, &UpDown7, &Label26, &HotKey7, &Edit8, &UpDown8,
+                              // "Автостоп"
+                              &GroupBox2, &CheckBox1, &Label9, &Edit2, &UpDown2, &RadioButton3,
+                              &RadioButton4, &Label28, &HotKey9, &GroupBox3, &CheckBox2, &Label10,
+                              &Edit3, &UpDown3, &Label8, &Edit1, &UpDown4, &Label29, &HotKey10,
+                              // "Журнал"
+                              &TabJournal, &JournalList, &JournalDetail,
+                              // "Риск"
+                              &TabRisk, &LabelRiskContract, &LabelRiskPosition, &LabelRiskLoss};
   for (platform::Control* control : all)
+    window.AddControl(*control);
+  for (RiskRow& row : RiskRows) {
+    for (platform::Control* control : std::initializer_list<platform::Control*>{
+             &row.Code, &row.MaxPositionBox, &row.MaxPosition, &row.DailyLoss})
+      window.AddControl(*control);
+  }
+  platform::Control* rest[] = {&LabelPerSecond, &EditPerSecond,   &UpDownPerSecond, &LabelPerMinute,
+                               &EditPerMinute,  &UpDownPerMinute, &LabelStorm,      &EditStorm,
+                               &UpDownStorm,    &LabelKillKey,    &HotKey11,        &ButtonUnlock,
+                               &LabelLock};
+  for (platform::Control* control : rest)
     window.AddControl(*control);
   window.AddTimer(Timer1);
 }

@@ -1,7 +1,8 @@
 #pragma once
-// Every control of the main window, laid out on its five tabs, with its designed text, default,
+// Every control of the main window, laid out on its six tabs, with its designed text, default,
 // range and step. The window's behaviour lives in TForm1; this is only what the trader sees.
 
+#include <array>
 #include <cstddef>
 
 #include "platform/controls.h"
@@ -9,7 +10,7 @@
 
 namespace velkor {
 
-// Wide enough for the five tabs' captions on one row.
+// Wide enough for the six tabs' captions on one row.
 inline constexpr int kWindowWidth = 336;
 inline constexpr int kWindowHeight = 339;
 inline constexpr int kTabControlWidth = kWindowWidth - 11;
@@ -31,6 +32,19 @@ inline constexpr const char* kCommandNames[10] = {"Купить по оффер+
                                                   "Тэйк Вкл/Выкл",
                                                   "Стоп Вкл/Выкл"};
 
+// The contracts of the "Риск" tab's rows, in the instrument box's order.
+inline constexpr std::size_t kRiskRows = 5;
+inline constexpr const char* kRiskCodes[kRiskRows] = {"RIZ1", "LKZ1", "GZZ1", "EDZ1", "SRZ1"};
+
+// One contract's limits on the "Риск" tab: the largest position and the day's largest loss.
+struct RiskRow {
+  RiskRow(std::size_t index, platform::Control& tab);
+  platform::Label Code;
+  platform::Edit MaxPositionBox;
+  platform::UpDown MaxPosition;  // lots either way; 0: none
+  platform::Edit DailyLoss;      // scaled price units times lots; 0: none
+};
+
 struct MainControls {
   MainControls();
   // Registers every control and the timer with the window, parents first.
@@ -42,6 +56,7 @@ struct MainControls {
   platform::TabSheet TabHotkeys;
   platform::TabSheet TabAutoStop;
   platform::TabSheet TabJournal;
+  platform::TabSheet TabRisk;
 
   // "Работа"
   platform::Label Label3;
@@ -60,6 +75,10 @@ struct MainControls {
   platform::Label Label16;
   platform::Button Button1;
   platform::Button Button2;
+  // The day's result and the limits' state, and the kill switch.
+  platform::Label LabelDay;
+  platform::Label LabelLimits;
+  platform::Button ButtonKill;
 
   // "Настройки"
   platform::Edit LabeledEdit1;
@@ -126,6 +145,25 @@ struct MainControls {
   platform::ListBox JournalList;
   platform::Edit JournalDetail;
 
+  // "Риск"
+  platform::Label LabelRiskContract;
+  platform::Label LabelRiskPosition;
+  platform::Label LabelRiskLoss;
+  std::array<RiskRow, kRiskRows> RiskRows;
+  platform::Label LabelPerSecond;
+  platform::Edit EditPerSecond;
+  platform::UpDown UpDownPerSecond;
+  platform::Label LabelPerMinute;
+  platform::Edit EditPerMinute;
+  platform::UpDown UpDownPerMinute;
+  platform::Label LabelStorm;
+  platform::Edit EditStorm;
+  platform::UpDown UpDownStorm;
+  platform::Label LabelKillKey;
+  platform::HotKey HotKey11;  // the kill switch, identifier 122
+  platform::Button ButtonUnlock;
+  platform::Label LabelLock;
+
   platform::Timer Timer1;
 
   // The hot-key editors of the commands 111 to 120, in that order.
@@ -134,6 +172,8 @@ struct MainControls {
   platform::Label* HotKeyCaptions[10][2];
   // The seven price up-downs in the order an instrument is applied to them.
   platform::UpDown* PriceUpDowns[7];
+  // The up-downs of whole numbers on the "Риск" tab: the rows' positions, the rates, the storm.
+  platform::UpDown* RiskUpDowns[kRiskRows + 3];
 };
 
 }  // namespace velkor

@@ -39,7 +39,7 @@ std::string_view TrimControls(std::string_view s) {
 }
 
 // The file's lines: LF ends a line and a CR just before it belongs to the line end; a lone CR
-// stays inside its line. Blank lines after the 26th are an editor's, not the file's.
+// stays inside its line. Blank lines at the end, after the 26th, are an editor's, not the file's.
 std::vector<std::string> SplitLines(const std::string& bytes) {
   std::vector<std::string> lines;
   std::size_t start = 0;
@@ -52,7 +52,7 @@ std::vector<std::string> SplitLines(const std::string& bytes) {
     lines.push_back(std::move(line));
     start = end + 1;
   }
-  while (lines.size() > static_cast<std::size_t>(kSettingsLines) &&
+  while (lines.size() > static_cast<std::size_t>(kFirstSettingsLines) &&
          TrimControls(lines.back()).empty()) {
     lines.pop_back();
   }
@@ -86,7 +86,7 @@ std::string FlagText(std::int32_t value) {
   return value != 0 ? "TRUE" : "FALSE";
 }
 
-// What one line of a 26-line file gives, applied to the controls; a problem with it, if any.
+// What one line of a whole file gives, applied to the controls; a problem with it, if any.
 class LineReader {
  public:
   LineReader(MainControls& c, platform::Window& w, platform::System& system)
@@ -177,6 +177,7 @@ std::optional<SettingsProblem> FirstUnreadableLine(const std::vector<std::string
   for (int line = 1; line <= static_cast<int>(lines.size()) && line <= kSettingsLines; ++line) {
     const auto field = std::find_if(SettingFields().begin(), SettingFields().end(),
                                     [line](const SettingField& f) { return f.line == line; });
+    if (field == SettingFields().end()) continue;
     const std::string& text = lines[static_cast<std::size_t>(line - 1)];
     bool readable = true;
     switch (field->kind) {
@@ -201,6 +202,13 @@ std::optional<SettingsProblem> FirstUnreadableLine(const std::vector<std::string
     if (!readable) return SettingsProblem{line, Quoted(text, system) + " не читается"};
   }
   return std::nullopt;
+}
+
+// The counts a file may have: the first release's lines, or every line of today. Any other
+// count means lines may have moved.
+bool WholeFile(std::size_t count) {
+  return count == static_cast<std::size_t>(kFirstSettingsLines) ||
+         count == static_cast<std::size_t>(kSettingsLines);
 }
 
 std::string WriteFailure(const char* what, const std::string& path, int code) {
@@ -239,7 +247,7 @@ SettingsReport ReadSettingsFile(const std::string& path, MainControls& c, platfo
   if (!in && !in.eof()) return whole_file("не читается: " + FileErrorText(errno ? errno : EIO));
   const std::vector<std::string> lines = SplitLines(bytes);
 
-  if (lines.size() != static_cast<std::size_t>(kSettingsLines)) {
+  if (!WholeFile(lines.size())) {
     // A line break too many or too few moves every line after it to another setting's place:
     // a key would arm another command. Nothing of such a file is taken.
     if (auto unreadable = FirstUnreadableLine(lines, system)) {
@@ -247,12 +255,15 @@ SettingsReport ReadSettingsFile(const std::string& path, MainControls& c, platfo
     }
     if (lines.empty()) return whole_file("файл пуст; все настройки по умолчанию");
     return whole_file(std::to_string(lines.size()) + " строк вместо " +
+                      std::to_string(kFirstSettingsLines) + " или " +
                       std::to_string(kSettingsLines) +
                       ": строки могли сдвинуться, и настройки из файла не взяты");
   }
 
   LineReader reader(c, window, system);
   for (const SettingField& field : SettingFields()) {
+    // A file of the first release leaves the later settings at their defaults.
+    if (field.line > static_cast<int>(lines.size())) continue;
     if (auto what = reader.Apply(field, lines[static_cast<std::size_t>(field.line - 1)])) {
       report.problems.push_back({field.line, std::move(*what)});
     }

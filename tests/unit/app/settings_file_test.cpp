@@ -57,12 +57,32 @@ class SettingsFileTest : public ::testing::Test {
 
 using Lines = std::vector<std::string>;
 
-// A whole file of the trader's, every line differing from its default: LKZ1 (up to 5 lots),
-// keys on every command, Ctrl+F5 among them.
-Lines GoodLines() {
+// The 26 lines of a file of the first release, every line differing from its default: LKZ1 (up
+// to 5 lots), keys on every command, Ctrl+F5 among them.
+Lines FirstReleaseLines() {
   return {"C:\\QUIK", "ACC1", "2",    "3",  "4",  "5",  "6",     "1",    "66",
           "67",       "68",   "69",   "70", "71", "72", "73",    "TRUE", "TRUE",
           "120",      "300",  "TRUE", "55", "60", "65", "16500", "123"};
+}
+
+// A whole file of today: those lines, then every later setting off its default (a line no
+// setting has stays empty).
+Lines GoodLines() {
+  Lines lines = FirstReleaseLines();
+  lines.resize(static_cast<std::size_t>(kSettingsLines));
+  const Lines limits = {"121", "7", "70",   "25",   "3",    "4",    "5",
+                        "6",   "7", "5000", "6000", "7000", "8000", "9000"};
+  std::copy(limits.begin(), limits.end(), lines.begin() + 32);
+  return lines;
+}
+
+// The lines some setting has.
+std::vector<int> FieldLines() {
+  std::vector<int> lines;
+  for (const SettingField& f : SettingFields())
+    lines.push_back(f.line);
+  std::sort(lines.begin(), lines.end());
+  return lines;
 }
 
 Lines With(Lines lines, std::initializer_list<std::pair<int, std::string>> changes) {
@@ -110,11 +130,12 @@ void ExpectNothingOutOfBounds(const MainControls& c, const platform::Window& win
   std::istringstream in(file);
   for (std::string line; std::getline(in, line);)
     lines.push_back(line.empty() || line.back() != '\r' ? line : line.substr(0, line.size() - 1));
-  while (lines.size() > static_cast<std::size_t>(kSettingsLines) &&
+  while (lines.size() > static_cast<std::size_t>(kFirstSettingsLines) &&
          lines.back().find_first_not_of(" \t") == std::string::npos) {
     lines.pop_back();
   }
-  const bool whole = lines.size() == static_cast<std::size_t>(kSettingsLines);
+  const bool whole = lines.size() == static_cast<std::size_t>(kSettingsLines) ||
+                     lines.size() == static_cast<std::size_t>(kFirstSettingsLines);
   for (const platform::UpDown* updown : c.PriceUpDowns) {
     EXPECT_GE(updown->Position(), updown->Min()) << updown->Name();
     EXPECT_LE(updown->Position(), updown->Max()) << updown->Name();
@@ -130,8 +151,17 @@ void ExpectNothingOutOfBounds(const MainControls& c, const platform::Window& win
     if (f.kind != SettingKind::kHotKey) continue;
     const std::int32_t code = f.get(c, window);
     if (code == 0) continue;
-    EXPECT_TRUE(whole && lines[static_cast<std::size_t>(f.line - 1)] == std::to_string(code))
+    EXPECT_TRUE(whole && f.line <= static_cast<int>(lines.size()) &&
+                lines[static_cast<std::size_t>(f.line - 1)] == std::to_string(code))
         << "line " << f.line << " armed " << code;
+  }
+  for (const platform::UpDown* updown : c.RiskUpDowns) {
+    EXPECT_GE(updown->Position(), updown->Min()) << updown->Name();
+    EXPECT_LE(updown->Position(), updown->Max()) << updown->Name();
+  }
+  for (const RiskRow& row : c.RiskRows) {
+    const auto loss = DailyLossOf(row.DailyLoss);
+    EXPECT_TRUE(loss.has_value()) << row.DailyLoss.Name() << " " << row.DailyLoss.Text();
   }
 }
 
@@ -172,7 +202,26 @@ TEST_F(SettingsFileTest, FullFileRestoresEveryControlAndWritesBackTheSame) {
   EXPECT_EQ(c.UpDown4.Position(), 65);
   EXPECT_EQ(c.HotKey9.Code(), 16500);  // Ctrl+F5, kept as stored
   EXPECT_EQ(c.HotKey10.Code(), 123);
+  EXPECT_EQ(c.HotKey11.Code(), 121);
+  EXPECT_EQ(c.UpDownPerSecond.Position(), 7);
+  EXPECT_EQ(c.UpDownPerMinute.Position(), 70);
+  EXPECT_EQ(c.UpDownStorm.Position(), 25);
+  for (std::size_t i = 0; i < kRiskRows; ++i) {
+    EXPECT_EQ(c.RiskRows[i].MaxPosition.Position(), 3 + static_cast<int>(i));
+    EXPECT_EQ(c.RiskRows[i].DailyLoss.Text(), std::to_string(5000 + 1000 * i));
+  }
   EXPECT_EQ(Written(), FileWith({}));
+}
+
+TEST_F(SettingsFileTest, AFileOfTheFirstReleaseIsTakenWithTheLaterSettingsAtTheirDefaults) {
+  const Lines first = FirstReleaseLines();
+  WriteRaw(Join(first));
+  const SettingsReport report = Read();
+  EXPECT_TRUE(report.problems.empty());
+  EXPECT_EQ(controls_.HotKey10.Code(), 123);
+  Lines expected = DefaultLines();
+  std::copy(first.begin(), first.end(), expected.begin());
+  EXPECT_EQ(Written(), Join(expected));
 }
 
 // Each line of a whole file made unreadable in the way its kind can be: that one setting keeps
@@ -209,7 +258,7 @@ TEST_P(UnreadableLine, KeepsItsDefaultAndTheOtherLinesAreTaken) {
       << ProblemText(report.problems[0]);
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryLine, UnreadableLine, ::testing::Range(1, kSettingsLines + 1));
+INSTANTIATE_TEST_SUITE_P(EveryLine, UnreadableLine, ::testing::ValuesIn(FieldLines()));
 
 TEST_F(SettingsFileTest, TheMessageSaysWhatIsWrongAndWhatIsTaken) {
   WriteRaw(FileWith({{5, "20\xEF"}, {3, "99999999"}, {9, "65601"}}));
@@ -298,6 +347,15 @@ INSTANTIATE_TEST_SUITE_P(
                       EXPECT_EQ(c.UpDown4.Position(), 200);
                       EXPECT_EQ(c.UpDown3.Position(), 100);  // past 32 bits, held all the same
                     }},
+        DamagedFile{"LimitsOutsideTheirRanges",
+                    FileWith({{34, "0"}, {35, "601"}, {37, "-1"}, {42, "1000000000"}}),
+                    {34, 35, 37, 42},
+                    [](const MainControls& c, const platform::Window&) {
+                      EXPECT_EQ(c.UpDownPerSecond.Position(), 1);
+                      EXPECT_EQ(c.UpDownPerMinute.Position(), 600);
+                      EXPECT_EQ(c.RiskRows[0].MaxPosition.Position(), 0);
+                      EXPECT_EQ(c.RiskRows[0].DailyLoss.Text(), "999999999");
+                    }},
         DamagedFile{"WindowFarOffTheScreen",
                     FileWith({{19, "99999999"}, {20, "-99999999"}}),
                     {19, 20},
@@ -363,6 +421,10 @@ INSTANTIATE_TEST_SUITE_P(
                     {0, 9},
                     AllDefaults},
         DamagedFile{"OnlyTwoLines", "D:\\Q\r\nACC\r\n", {0}, AllDefaults},
+        DamagedFile{"OneLineMoreThanTheFirstRelease",
+                    Join(FirstReleaseLines()) + "121\r\n",
+                    {0},
+                    AllDefaults},
         DamagedFile{"EmptyFile", "", {0}, AllDefaults},
         DamagedFile{"BinaryBytes",
                     std::string("\x01\xff\x00zz\r\n\x80\x81", 9) + "\r\n\xfe\xfe",
@@ -432,7 +494,7 @@ TEST_F(SettingsFileTest, DirectoryOfThatNameIsNamedAndCannotBeWritten) {
   EXPECT_EQ(error->rfind("Не удалось создать файл «" + path_ + "»: ", 0), 0u) << *error;
 }
 
-TEST_F(SettingsFileTest, WritesTwentySixLinesInTheAnsiCodePage) {
+TEST_F(SettingsFileTest, WritesEveryLineInTheAnsiCodePage) {
   controls_.LabeledEdit1.SetText("C:\\Квик");
   controls_.UpDown6.SetPosition(-3);
   controls_.ComboBox1.SetItemIndex(-1);
