@@ -40,11 +40,11 @@ std::string Numbered(const char* name, std::size_t index) {
 
 RiskRow::RiskRow(std::size_t index, platform::Control& tab)
     : Code(Numbered("LabelRiskCode", index), &tab, 8, RiskRowTop(index) + 4, kRiskCodes[index]),
-      MaxPositionBox(Numbered("EditMaxPosition", index), &tab, Rect{72, RiskRowTop(index), 49, 21},
+      MaxPositionBox(Numbered("EditMaxPosition", index), &tab, Rect{84, RiskRowTop(index), 49, 21},
                      "0"),
-      MaxPosition(Numbered("UpDownMaxPosition", index), &tab, Rect{121, RiskRowTop(index), 16, 21},
+      MaxPosition(Numbered("UpDownMaxPosition", index), &tab, Rect{133, RiskRowTop(index), 16, 21},
                   MaxPositionBox, 0, 10000, 1, 0),
-      DailyLoss(Numbered("EditDailyLoss", index), &tab, Rect{168, RiskRowTop(index), 81, 21}, "0") {
+      DailyLoss(Numbered("EditDailyLoss", index), &tab, Rect{176, RiskRowTop(index), 81, 21}, "0") {
 }
 
 MainControls::MainControls()
@@ -73,9 +73,12 @@ MainControls::MainControls()
       Label16("Label16", &TabWork, 8, 216, ""),
       Button1("Button1", &TabWork, Rect{16, 232, 75, 25}, "Запуск"),
       Button2("Button2", &TabWork, Rect{120, 232, 75, 25}, "Выход"),
-      LabelDay("LabelDay", &TabWork, 160, 168, ""),
-      LabelLimits("LabelLimits", &TabWork, 160, 184, ""),
-      ButtonKill("ButtonKill", &TabWork, Rect{216, 232, 89, 25}, "Закрыть всё"),
+      LabelPositionLimit("LabelPositionLimit", &TabWork, 240, 64, ""),
+      LabelRate("LabelRate", &TabWork, 240, 80, ""),
+      LabelLock1("LabelLock1", &TabWork, 240, 96, ""),
+      LabelDay("LabelDay", &TabWork, 240, 168, ""),
+      LabelLossLeft("LabelLossLeft", &TabWork, 240, 184, ""),
+      ButtonKill("ButtonKill", &TabWork, Rect{240, 232, 105, 25}, "Закрыть всё"),
 
       LabeledEdit1("LabeledEdit1", &TabSettings, Rect{0, 16, 233, 21}, "C:\\Program Files\\QUIK\\"),
       Button4("Button4", &TabSettings, Rect{232, 16, 25, 25}, "..."),
@@ -139,8 +142,8 @@ MainControls::MainControls()
       JournalDetail("JournalDetail", &TabJournal, Rect{0, 190, kTabControlWidth - 12, 76}, ""),
 
       LabelRiskContract("LabelRiskContract", &TabRisk, 8, 4, "Инструмент"),
-      LabelRiskPosition("LabelRiskPosition", &TabRisk, 72, 4, "Позиция до"),
-      LabelRiskLoss("LabelRiskLoss", &TabRisk, 168, 4, "Убыток за день до"),
+      LabelRiskPosition("LabelRiskPosition", &TabRisk, 84, 4, "Позиция до"),
+      LabelRiskLoss("LabelRiskLoss", &TabRisk, 176, 4, "Убыток за день до"),
       RiskRows{RiskRow(0, TabRisk), RiskRow(1, TabRisk), RiskRow(2, TabRisk), RiskRow(3, TabRisk),
                RiskRow(4, TabRisk)},
       LabelPerSecond("LabelPerSecond", &TabRisk, 8, 151, "Заявок с клавиш: в секунду"),
@@ -200,30 +203,31 @@ MainControls::MainControls()
   for (RiskRow& row : RiskRows)
     row.DailyLoss.commit_on_leave = true;
   ButtonUnlock.SetEnabled(false);
+  LabelLock1.SetFont(Points(8, platform::kRed200));
 }
 
 void MainControls::RegisterWith(platform::Window& window) {
-  platform::Control* all[] = {&PageControl1, &TabWork, &TabSettings, &TabHotkeys, &TabAutoStop,
-                              // "Работа"
-                              &Label3, &ComboBox1, &Label4, &Edit4, &UpDown1, &Label13, &Label14,
-                              &Label1, &Label5, &Label7, &Label6, &Label2, &Label15, &Label16,
-                              &Button1, &Button2, &LabelDay, &LabelLimits, &ButtonKill,
-                              // "Настройки"
-                              &LabeledEdit1, &Button4, &LabeledEdit2, &GroupBox1, &RadioButton1,
-                              &RadioButton2, &Button3, &LabelVersion,
-                              // "Настройка г.к."
-                              &Label17, &HotKey1, &Edit5, &UpDown5, &Label18, &HotKey2, &Label19,
-                              &Label20, &HotKey3, &Label11, &Edit6, &UpDown6, &Label21, &Label22,
-                              &HotKey4, &Label23, &HotKey5, &Label24, &HotKey8, &Label25, &HotKey6,
-                              &Edit7, &UpDown7, &Label26, &HotKey7, &Edit8, &UpDown8,
-                              // "Автостоп"
-                              &GroupBox2, &CheckBox1, &Label9, &Edit2, &UpDown2, &RadioButton3,
-                              &RadioButton4, &Label28, &HotKey9, &GroupBox3, &CheckBox2, &Label10,
-                              &Edit3, &UpDown3, &Label8, &Edit1, &UpDown4, &Label29, &HotKey10,
-                              // "Журнал"
-                              &TabJournal, &JournalList, &JournalDetail,
-                              // "Риск"
-                              &TabRisk, &LabelRiskContract, &LabelRiskPosition, &LabelRiskLoss};
+  platform::Control* all[] = {
+      &PageControl1, &TabWork, &TabSettings, &TabHotkeys, &TabAutoStop,
+      // "Работа"
+      &Label3, &ComboBox1, &Label4, &Edit4, &UpDown1, &Label13, &Label14, &Label1, &Label5, &Label7,
+      &Label6, &Label2, &Label15, &Label16, &Button1, &Button2, &LabelPositionLimit, &LabelRate,
+      &LabelLock1, &LabelDay, &LabelLossLeft, &ButtonKill,
+      // "Настройки"
+      &LabeledEdit1, &Button4, &LabeledEdit2, &GroupBox1, &RadioButton1, &RadioButton2, &Button3,
+      &LabelVersion,
+      // "Настройка г.к."
+      &Label17, &HotKey1, &Edit5, &UpDown5, &Label18, &HotKey2, &Label19, &Label20, &HotKey3,
+      &Label11, &Edit6, &UpDown6, &Label21, &Label22, &HotKey4, &Label23, &HotKey5, &Label24,
+      &HotKey8, &Label25, &HotKey6, &Edit7, &UpDown7, &Label26, &HotKey7, &Edit8, &UpDown8,
+      // "Автостоп"
+      &GroupBox2, &CheckBox1, &Label9, &Edit2, &UpDown2, &RadioButton3, &RadioButton4, &Label28,
+      &HotKey9, &GroupBox3, &CheckBox2, &Label10, &Edit3, &UpDown3, &Label8, &Edit1, &UpDown4,
+      &Label29, &HotKey10,
+      // "Журнал"
+      &TabJournal, &JournalList, &JournalDetail,
+      // "Риск"
+      &TabRisk, &LabelRiskContract, &LabelRiskPosition, &LabelRiskLoss};
   for (platform::Control* control : all)
     window.AddControl(*control);
   for (RiskRow& row : RiskRows) {

@@ -11,7 +11,7 @@
 namespace velkor {
 
 // Wide enough for the six tabs' captions on one row.
-inline constexpr int kWindowWidth = 336;
+inline constexpr int kWindowWidth = 400;
 inline constexpr int kWindowHeight = 339;
 inline constexpr int kTabControlWidth = kWindowWidth - 11;
 inline constexpr int kDesignedLeft = 744;
@@ -75,9 +75,13 @@ struct MainControls {
   platform::Label Label16;
   platform::Button Button1;
   platform::Button Button2;
-  // The day's result and the limits' state, and the kill switch.
+  // The limits' state beside the offer (the position limit, the order rate, the lock), the
+  // day's result and how far its loss limit is beside the bid, and the kill switch.
+  platform::Label LabelPositionLimit;
+  platform::Label LabelRate;
+  platform::Label LabelLock1;
   platform::Label LabelDay;
-  platform::Label LabelLimits;
+  platform::Label LabelLossLeft;
   platform::Button ButtonKill;
 
   // "Настройки"

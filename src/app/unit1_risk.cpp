@@ -121,29 +121,25 @@ void TForm1::ShowRisk() {
   auto& c = controls_;
   const DayView view = DayThread ? DayThread->View() : DayView{};
   const DayLockState lock = day_lock_.State();
-  std::string day;
-  if (view.result) {
-    day = "день: " + std::to_string(*view.result);
-    if (view.loss_limit > 0)
-      day += ", до лимита " + std::to_string(std::max<std::int64_t>(view.left, 0));
-  } else if (view.loss_limit > 0) {
-    day = "день: ?, лимит " + std::to_string(view.loss_limit);
-  }
-  c.LabelDay.SetCaption(day);
   const auto limits = risk_limits_.Snapshot();
   const std::string sec_code = state_.Instrument.Snapshot()->SecCode;
-  std::string state;
-  if (lock.Locked()) {
-    state = "открытие закрыто: " + LockCauseText(lock);
-  } else if (limits) {
-    if (const std::int32_t max = limits->For(sec_code).max_position; max > 0)
-      state = "позиция до " + std::to_string(max) + ", ";
-    state += "заявок " + std::to_string(limits->per_second) + "/с " +
-             std::to_string(limits->per_minute) + "/мин";
+  const std::int32_t max_position = limits ? limits->For(sec_code).max_position : 0;
+  c.LabelPositionLimit.SetCaption(max_position > 0 ? "позиция до " + std::to_string(max_position)
+                                                   : "");
+  c.LabelRate.SetCaption(limits ? "заявок " + std::to_string(limits->per_second) + "/с, " +
+                                      std::to_string(limits->per_minute) + "/мин"
+                                : "");
+  c.LabelLock1.SetCaption(lock.Locked() ? "ОТКРЫТИЕ ЗАКРЫТО" : "");
+  c.LabelDay.SetCaption(view.result           ? "день: " + std::to_string(*view.result)
+                        : view.loss_limit > 0 ? "день: не читается"
+                                              : "");
+  std::string left;
+  if (lock.cause == LockCause::kDailyLoss && lock.contract == view.sec_code) {
+    left = "лимит убытка достигнут";
+  } else if (view.result && view.loss_limit > 0) {
+    left = "до лимита " + std::to_string(std::max<std::int64_t>(view.left, 0));
   }
-  const platform::Color colour = lock.Locked() ? platform::kRed200 : platform::kBlack;
-  if (c.LabelLimits.GetFont().color != colour) c.LabelLimits.SetFontColor(colour);
-  c.LabelLimits.SetCaption(state);
+  c.LabelLossLeft.SetCaption(left);
   c.ButtonUnlock.SetEnabled(lock.Locked());
   c.LabelLock.SetCaption(lock.Locked() ? "Закрыто: " + LockCauseText(lock) : "Блокировки нет");
 }

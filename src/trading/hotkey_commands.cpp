@@ -91,12 +91,14 @@ LimitOutcome ApplyLimits(Side side, std::int64_t lots, const HotkeySnapshot& s) 
   const LimitedPress press = LimitPress(side, lots, s.Position, pending, limit);
   LimitOutcome outcome{press.lots, press.lots > press.reducing, {}};
   if (!limited || press.lots == lots) return outcome;
-  if (locked) {
-    outcome.why = "открытие заблокировано (" + s.LockedBy + ")";
-  } else {
-    outcome.why = "предел позиции " + std::to_string(s.MaxPosition) +
-                  (pending > 0 ? ", с заявками уже " : ", позиция уже ") +
-                  std::to_string(std::max<std::int64_t>(press.worst, 0));
+  outcome.why = locked ? "открытие заблокировано (" + s.LockedBy + ")"
+                       : "предел позиции " + std::to_string(s.MaxPosition);
+  // The worst case as a net position, long positive.
+  const std::int64_t worst = side == Side::Buy ? press.worst : -press.worst;
+  if (pending > 0) {
+    outcome.why += ", с заявками позиция " + std::to_string(worst);
+  } else if (!locked) {
+    outcome.why += ", позиция " + std::to_string(worst);
   }
   return outcome;
 }

@@ -15,8 +15,11 @@ namespace {
 
 // Posted to the switch's window: wparam says what tripped it.
 constexpr std::uint32_t kTripMessage = platform::kWmUser + 35;
-// A close that could not go is tried again this often.
+// A close that could not go is tried again this often, and the position looked at this often
+// until it is flat.
 constexpr std::chrono::milliseconds kRetry{250};
+// So many closes at most go for one trip: a terminal that refuses them all is not asked forever.
+constexpr int kMostCloses = 3;
 // How long the switch's thread waits for a message at a time: while the key is registered it
 // also watches the key, for the repeats of a key held down.
 constexpr std::chrono::milliseconds kWatchKeyEvery{5};
@@ -190,6 +193,7 @@ void KillSwitch::Act(Cause cause) {
   }
   close_of_ = instrument;
   close_due_ = true;
+  closes_sent_ = 0;
   last_wait_.clear();
   if (!TryClose()) next_try_ = Clock::now() + kRetry;
 }
@@ -229,9 +233,13 @@ bool KillSwitch::TryClose() {
   }
   const Side side = position > 0 ? Side::Sell : Side::Buy;
   std::int64_t lots = position > 0 ? std::int64_t{position} : -std::int64_t{position};
-  // What a close before this one still has on its way is not sent again.
+  // What a close before this one still has on its way is not sent again; the position is
+  // watched until it is flat, and what such a close leaves (cancelled, refused) goes anew.
   lots -= links_.own.Pending(contract.SecCode, side, true);
-  if (lots <= 0) {
+  if (lots <= 0) return false;
+  if (closes_sent_ >= kMostCloses) {
+    Tell("Позиция не закрыта после " + std::to_string(kMostCloses) +
+         " заявок на закрытие: закройте её сами");
     close_due_ = false;
     return true;
   }
@@ -244,6 +252,7 @@ bool KillSwitch::TryClose() {
   const TransactionValues values{links_.state.ClassCode, contract.SecCode, links_.state.Account,
                                  contract.BaseContract, links_.decimal_separator};
   const std::int64_t largest = contract.MaxLots > 0 ? contract.MaxLots : lots;
+  ++closes_sent_;
   while (lots > 0) {
     const auto part = static_cast<std::int32_t>(std::min(lots, largest));
     const std::string text = NewOrderText(values, kGuardCloseTransId, side, price, part);
@@ -255,8 +264,8 @@ bool KillSwitch::TryClose() {
     }
     lots -= part;
   }
-  close_due_ = false;
-  return true;
+  last_wait_.clear();
+  return false;
 }
 
 }  // namespace velkor

@@ -10,11 +10,12 @@
 // the contract and closes the position at the best price plus the close offset. The loss limit
 // does the same, but cancels only Velkor's own orders: the exits' and the hotkeys'.
 //
-// A close that cannot go yet (the terminal cannot be read, its side shows no market, the library
-// does not take it) is tried again four times a second while the lock holds and the position is
-// open. Lots of a close already on their way are never sent again: a second press, or a key
-// held down, closes nothing twice. A close larger than the contract's largest order goes as
-// several orders.
+// The position is then looked at four times a second until it is flat, while the lock holds: a
+// close that cannot go yet (the terminal cannot be read, its side shows no market, the library
+// does not take it) goes once it can, and what a close left open (cancelled, refused) is closed
+// anew, three closes at most. Lots of a close still on their way are never sent again: a second
+// press, or a key held down, closes nothing twice. A close larger than the contract's largest
+// order goes as several orders.
 
 #include <chrono>
 #include <condition_variable>
@@ -96,7 +97,8 @@ class KillSwitch {
   void OnKey(std::uintptr_t identifier);
   void Act(Cause cause);
   void CancelOwn(const TransactionValues& values);
-  // Sends what is left to close; false when it has to be tried again.
+  // Sends what is left to close; true once nothing is left to do (flat, the lock lifted, or
+  // given up), false when the position is to be looked at again.
   bool TryClose();
   void Tell(std::string words, JournalKind kind = JournalKind::kRisk);
 
@@ -117,7 +119,8 @@ class KillSwitch {
   HotkeyRepeatGuard repeats_;
   unsigned key_ = 0;  // the kill key's bare virtual-key code while registered
   std::shared_ptr<const Instrument> close_of_;  // the contract whose position is to be closed
-  bool close_due_ = false;
+  bool close_due_ = false;                      // the position is watched until it is flat
+  int closes_sent_ = 0;
   using Clock = std::chrono::steady_clock;
   Clock::time_point next_try_;
   std::string last_wait_;  // why the close waited last, said once
