@@ -150,7 +150,7 @@ MainControls::MainControls()
       EditPerSecond("EditPerSecond", &TabRisk, Rect{168, 148, 33, 21}, "5"),
       UpDownPerSecond("UpDownPerSecond", &TabRisk, Rect{201, 148, 16, 21}, EditPerSecond, 1, 50, 1,
                       5),
-      LabelPerMinute("LabelPerMinute", &TabRisk, 224, 151, "в минуту"),
+      LabelPerMinute("LabelPerMinute", &TabRisk, 214, 151, "в минуту"),
       EditPerMinute("EditPerMinute", &TabRisk, Rect{268, 148, 33, 21}, "60"),
       UpDownPerMinute("UpDownPerMinute", &TabRisk, Rect{301, 148, 16, 21}, EditPerMinute, 1, 600, 1,
                       60),

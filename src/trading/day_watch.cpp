@@ -49,12 +49,14 @@ bool DayWatch::Look() {
     view.left = standing.left;
     if (standing.reached &&
         links_.lock.Engage(LockCause::kDailyLoss, today, view.sec_code, *view.result)) {
+      links_.journal.Record({JournalKind::kRisk,
+                             "Лимит убытка за день " + view.sec_code + ": " +
+                                 std::to_string(*view.result) + " при пределе " +
+                                 std::to_string(view.loss_limit) +
+                                 "; заявки снимаются, позиция закрывается",
+                             ""});
       links_.journal.Record(
-          {JournalKind::kRisk,
-           "Лимит убытка за день " + view.sec_code + ": " + std::to_string(*view.result) +
-               " при пределе " + std::to_string(view.loss_limit) +
-               ": заявки снимаются, позиция закрывается, открытие заблокировано до конца дня",
-           ""});
+          {JournalKind::kNotice, "Открытие позиций заблокировано до конца дня", ""});
       if (const std::string problem = links_.lock.WriteProblem(); !problem.empty())
         links_.journal.Record({JournalKind::kNotice, "Блокировка не записана: " + problem, ""});
       links_.kill.LossReached();

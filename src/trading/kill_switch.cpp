@@ -161,9 +161,10 @@ void KillSwitch::Act(Cause cause) {
   const std::shared_ptr<const Instrument> instrument = links_.state.Instrument.Snapshot();
   if (!loss) {
     const bool engaged = links_.lock.Engage(LockCause::kKillSwitch, links_.today());
+    // Short enough for the first tab's red lines; the lock shows there on its own.
     Tell(std::string("Аварийное закрытие ") + (cause == Cause::kKey ? "клавишей" : "кнопкой") +
-         ": заявки снимаются, позиция закрывается, автостоп выключен" +
-         (engaged ? ", открытие заблокировано до конца дня" : ""));
+         ": заявки снимаются, позиция закрывается, автостоп выключен");
+    if (engaged) Tell("Открытие позиций заблокировано до конца дня", JournalKind::kNotice);
   }
   if (const std::string problem = links_.lock.WriteProblem(); !problem.empty())
     Tell("Блокировка не записана: " + problem, JournalKind::kNotice);
