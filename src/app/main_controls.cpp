@@ -75,7 +75,7 @@ MainControls::MainControls()
       Button2("Button2", &TabWork, Rect{120, 232, 75, 25}, "Выход"),
       LabelPositionLimit("LabelPositionLimit", &TabWork, 240, 64, ""),
       LabelRate("LabelRate", &TabWork, 240, 80, ""),
-      LabelLock1("LabelLock1", &TabWork, 240, 96, ""),
+      LabelLocked("LabelLocked", &TabWork, 240, 96, ""),
       LabelDay("LabelDay", &TabWork, 240, 168, ""),
       LabelLossLeft("LabelLossLeft", &TabWork, 240, 184, ""),
       ButtonKill("ButtonKill", &TabWork, Rect{240, 232, 105, 25}, "Закрыть всё"),
@@ -160,7 +160,7 @@ MainControls::MainControls()
       LabelKillKey("LabelKillKey", &TabRisk, 8, 207, "Клавиша «Закрыть всё»"),
       HotKey11("HotKey11", &TabRisk, Rect{168, 204, 73, 19}, 0),
       ButtonUnlock("ButtonUnlock", &TabRisk, Rect{8, 232, 121, 25}, "Снять блокировку"),
-      LabelLock("LabelLock", &TabRisk, 136, 238, "Блокировки нет"),
+      LabelLockCause("LabelLockCause", &TabRisk, 136, 238, "Блокировки нет"),
 
       Timer1(150),
       HotKeys{&HotKey1, &HotKey2, &HotKey3, &HotKey4, &HotKey5,
@@ -203,7 +203,7 @@ MainControls::MainControls()
   for (RiskRow& row : RiskRows)
     row.DailyLoss.commit_on_leave = true;
   ButtonUnlock.SetEnabled(false);
-  LabelLock1.SetFont(Points(8, platform::kRed200));
+  LabelLocked.SetFont(Points(8, platform::kRed200));
 }
 
 void MainControls::RegisterWith(platform::Window& window) {
@@ -212,7 +212,7 @@ void MainControls::RegisterWith(platform::Window& window) {
       // "Работа"
       &Label3, &ComboBox1, &Label4, &Edit4, &UpDown1, &Label13, &Label14, &Label1, &Label5, &Label7,
       &Label6, &Label2, &Label15, &Label16, &Button1, &Button2, &LabelPositionLimit, &LabelRate,
-      &LabelLock1, &LabelDay, &LabelLossLeft, &ButtonKill,
+      &LabelLocked, &LabelDay, &LabelLossLeft, &ButtonKill,
       // "Настройки"
       &LabeledEdit1, &Button4, &LabeledEdit2, &GroupBox1, &RadioButton1, &RadioButton2, &Button3,
       &LabelVersion,
@@ -238,7 +238,7 @@ void MainControls::RegisterWith(platform::Window& window) {
   platform::Control* rest[] = {&LabelPerSecond, &EditPerSecond,   &UpDownPerSecond, &LabelPerMinute,
                                &EditPerMinute,  &UpDownPerMinute, &LabelStorm,      &EditStorm,
                                &UpDownStorm,    &LabelKillKey,    &HotKey11,        &ButtonUnlock,
-                               &LabelLock};
+                               &LabelLockCause};
   for (platform::Control* control : rest)
     window.AddControl(*control);
   window.AddTimer(Timer1);

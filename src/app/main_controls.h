@@ -79,7 +79,7 @@ struct MainControls {
   // day's result and how far its loss limit is beside the bid, and the kill switch.
   platform::Label LabelPositionLimit;
   platform::Label LabelRate;
-  platform::Label LabelLock1;
+  platform::Label LabelLocked;
   platform::Label LabelDay;
   platform::Label LabelLossLeft;
   platform::Button ButtonKill;
@@ -166,7 +166,7 @@ struct MainControls {
   platform::Label LabelKillKey;
   platform::HotKey HotKey11;  // the kill switch, identifier 122
   platform::Button ButtonUnlock;
-  platform::Label LabelLock;
+  platform::Label LabelLockCause;
 
   platform::Timer Timer1;
 

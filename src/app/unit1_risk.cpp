@@ -129,7 +129,7 @@ void TForm1::ShowRisk() {
   c.LabelRate.SetCaption(limits ? "заявок " + std::to_string(limits->per_second) + "/с, " +
                                       std::to_string(limits->per_minute) + "/мин"
                                 : "");
-  c.LabelLock1.SetCaption(lock.Locked() ? "ОТКРЫТИЕ ЗАКРЫТО" : "");
+  c.LabelLocked.SetCaption(lock.Locked() ? "ОТКРЫТИЕ ЗАКРЫТО" : "");
   c.LabelDay.SetCaption(view.result           ? "день: " + std::to_string(*view.result)
                         : view.loss_limit > 0 ? "день: не читается"
                                               : "");
@@ -141,7 +141,7 @@ void TForm1::ShowRisk() {
   }
   c.LabelLossLeft.SetCaption(left);
   c.ButtonUnlock.SetEnabled(lock.Locked());
-  c.LabelLock.SetCaption(lock.Locked() ? "Закрыто: " + LockCauseText(lock) : "Блокировки нет");
+  c.LabelLockCause.SetCaption(lock.Locked() ? "Закрыто: " + LockCauseText(lock) : "Блокировки нет");
 }
 
 void TForm1::KillClick() {

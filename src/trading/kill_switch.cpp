@@ -220,8 +220,14 @@ bool KillSwitch::TryClose() {
     last_wait_ = std::move(why);
     return false;
   };
-  const Instrument& contract = *close_of_;
+  // The contract as the terminal read now knows it: one found anew since has it looked up anew.
   const auto terminal = links_.state.QuikTerminal.Snapshot();
+  std::shared_ptr<const Instrument> known = close_of_;
+  if (const auto current = links_.state.Instrument.Snapshot();
+      current->SecCode == close_of_->SecCode) {
+    known = current;
+  }
+  const Instrument& contract = *known;
   if (!terminal || contract.TerminalGeneration != terminal->Generation())
     return wait("квик не читается");
   const Reading reading(*terminal);

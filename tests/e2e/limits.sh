@@ -31,28 +31,25 @@ work_tab=28
 risk_tab=348
 button_shown() { contains "$(probe dump "$title")" "Button|$1|1|1|"; }
 
-# restart_velkor: Velkor closed (it writes every setting) and started again, and started trading.
-restart_velkor() {
+# restart_with [LINE TEXT]...: Velkor closed (it writes every setting at exit), those lines of
+# its settings set, and Velkor started again and trading.
+restart_with() {
   stop_velkor "$title"
+  while [ $# -ge 2 ]; do
+    set_line "$work/options.ini" "$1" "$2"
+    shift 2
+  done
   start_velkor "$work"
-  check "window opens again" probe wait "$title" 30
+  check "window opens" probe wait "$title" 30
   probe click "$title" "Запуск" >/dev/null
-  check "started again" wait_until 5 window_shows "$title" "Остановка"
+  check "started" wait_until 5 window_shows "$title" "Остановка"
   velkor=$(x_window "$title")
 }
 
 start_practice_velkor limits
-# Velkor has written the whole settings file at its first exit; the limits' lines are set in it:
-# F10 for the kill switch (33), five presses a second (34), no largest position yet (37), no
-# loss limit (42).
-stop_velkor "$title"
-set_line "$work/options.ini" 33 121
-set_line "$work/options.ini" 34 5
-start_velkor "$work"
-check "window opens" probe wait "$title" 30
-probe click "$title" "Запуск" >/dev/null
-check "started" wait_until 5 window_shows "$title" "Остановка"
-velkor=$(x_window "$title")
+# The limits' lines of the whole file Velkor writes at exit: F10 for the kill switch (33), five
+# presses a second (34); no largest position (37) and no loss limit (42) yet.
+restart_with 33 121 34 5
 check "the rate on the first tab" wait_until 3 window_shows "$title" "заявок 5/с, 60/мин"
 
 echo "-- a burst of seven presses within a second: five go"
@@ -69,13 +66,7 @@ press F6
 check "the placed orders cancelled" wait_until 5 orders_are ""
 
 echo "-- the largest position: 1 lot either way"
-stop_velkor "$title"
-set_line "$work/options.ini" 37 1
-start_velkor "$work"
-check "window opens" probe wait "$title" 30
-probe click "$title" "Запуск" >/dev/null
-check "started" wait_until 5 window_shows "$title" "Остановка"
-velkor=$(x_window "$title")
+restart_with 37 1
 check "the limit on the first tab" wait_until 3 window_shows "$title" "позиция до 1"
 before=$(sent_count)
 press F2
@@ -97,13 +88,7 @@ press F7
 check "closed" wait_until 5 position_is RIZ1 0
 
 echo "-- the day's loss past its limit of 100: cancel, flatten, lock"
-stop_velkor "$title"
-set_line "$work/options.ini" 42 100
-start_velkor "$work"
-check "window opens" probe wait "$title" 30
-probe click "$title" "Запуск" >/dev/null
-check "started" wait_until 5 window_shows "$title" "Остановка"
-velkor=$(x_window "$title")
+restart_with 42 100
 # The trades so far: bought 150010, sold 2 at 150000, bought 150010: the day stands at -20.
 check "the day's result" wait_until 5 shows_at "$title" "$day_at" "день: -20"
 check "how far the limit is" shows_at "$title" "$left_at" "до лимита 80"
@@ -143,21 +128,16 @@ check "the closing key still works" journal_line_matches "$quik" $((before + 1))
 check "flat again" wait_until 5 position_is RIZ1 0
 
 echo "-- a restart on the same day keeps the lock, the next day lifts it"
-restart_velkor
+restart_with
 check "still locked" wait_until 3 shows_at "$title" "$lock_at" "ОТКРЫТИЕ ЗАКРЫТО"
 before=$(sent_count)
 press F2
 sleep 0.7
 check "an opening key still sends nothing" test "$(sent_count)" -eq "$before"
-stop_velkor "$title"
-# The practice terminal keeps the day's trades, which a new trading day would not: without a
-# loss limit they lock nothing again.
-set_line "$work/options.ini" 42 0
+# The lock as yesterday's. The practice terminal keeps the day's trades, which a new trading day
+# would not: without a loss limit they lock nothing again.
 sed -i "s/^day=.*/day=$(date -d yesterday +%Y%m%d)\r/" "$(lock_file)"
-start_velkor "$work"
-check "window opens" probe wait "$title" 30
-probe click "$title" "Запуск" >/dev/null
-check "started" wait_until 5 window_shows "$title" "Остановка"
+restart_with 42 0
 check "a lock of yesterday is gone" wait_until 3 shows_at "$title" "$lock_at" ""
 check "and so is its file" test ! -e "$(lock_file)"
 

@@ -102,7 +102,7 @@ TEST_F(LimitsFormTest, TheKillKeyActsWhileTheWindowThreadIsBusy) {
   EXPECT_TRUE(form->Lock().Locked());
   EXPECT_TRUE(std::filesystem::exists(LockFile()));
   backend.RunUntilIdle();
-  EXPECT_EQ(c().LabelLock1.Caption(), "ОТКРЫТИЕ ЗАКРЫТО");
+  EXPECT_EQ(c().LabelLocked.Caption(), "ОТКРЫТИЕ ЗАКРЫТО");
   EXPECT_FALSE(c().CheckBox1.Checked());
   EXPECT_TRUE(c().ButtonUnlock.Enabled());
   Press(111);
@@ -141,7 +141,7 @@ TEST_F(LimitsFormTest, TheLockHoldsAfterARestartOnTheSameDayAndEndsOnTheNext) {
   std::ofstream(LockFile(), std::ios::binary) << "day=20260504\r\nlock=kill\r\n";
   StartTrading();
   EXPECT_TRUE(JournalShows("Открытие позиций заблокировано до конца дня: аварийное закрытие"));
-  EXPECT_EQ(c().LabelLock1.Caption(), "ОТКРЫТИЕ ЗАКРЫТО");
+  EXPECT_EQ(c().LabelLocked.Caption(), "ОТКРЫТИЕ ЗАКРЫТО");
   Press(111);
   Press(117);  // a reverse goes as a close
   Fake().reply_callback(0, 0, 4, 5, 0, "refused");
@@ -156,7 +156,7 @@ TEST_F(LimitsFormTest, TheLockHoldsAfterARestartOnTheSameDayAndEndsOnTheNext) {
   StartTrading();
   EXPECT_FALSE(form->Lock().Locked());
   EXPECT_FALSE(std::filesystem::exists(LockFile()));
-  EXPECT_EQ(c().LabelLock1.Caption(), "");
+  EXPECT_EQ(c().LabelLocked.Caption(), "");
 }
 
 TEST_F(LimitsFormTest, TheLockIsLiftedOnlyWithAConfirmation) {
