@@ -58,7 +58,7 @@ void KillSwitch::Run(platform::Thread& thread) {
     window.reset();
   }
   if (!window) {
-    // No window, no key and no switch: the button says so when pressed.
+    // No window and so no key: the button and the loss limit act on their callers' threads.
     {
       std::lock_guard lock(window_mutex_);
       no_window_ = true;
