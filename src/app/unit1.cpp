@@ -13,6 +13,7 @@
 #include "reader/terminal_discovery.h"
 #include "trading/exit_market.h"
 #include "trading/take_tread.h"
+#include "velkor_version.h"
 
 namespace velkor {
 namespace {
@@ -103,7 +104,8 @@ void TForm1::WireHandlers() {
 
 void TForm1::FormCreate() {
   auto& c = controls_;
-  journal_.Record({JournalKind::kNotice, "Velkor запущен", system_.ExecutableFolder()});
+  journal_.Record({JournalKind::kNotice, std::string(kNameAndVersion) + " запущен",
+                   system_.ExecutableFolder()});
   settings_report_ = ReadSettingsFile(SettingsPath(), c, *window_, system_);
   ReportSettings();
   state_.QuikFolder = c.LabeledEdit1.Text();

@@ -149,7 +149,7 @@ TEST_F(ExitFormTest, AnUnreadableReplyIsShownAndTheOrderStillAwaitsItsNumber) {
   const auto id = static_cast<std::uint32_t>(std::stoul(Pairs(Sent(1).at(0))["TRANS_ID"]));
   Fake().reply_callback(0, 0, 3, id, 0, "Order: 12345, rest: none");
   Until([&] { return !GatewayWindow().errors.empty(); });
-  EXPECT_EQ(GatewayWindow().errors.at(0), "'none' is not a valid integer value");
+  EXPECT_EQ(GatewayWindow().errors.at(0), "«none» — не целое число");
   const ExitSideView take = engine.View().Take;
   EXPECT_TRUE(take.Pending);
   EXPECT_EQ(take.OrderNum, 0);
