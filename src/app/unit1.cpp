@@ -179,6 +179,8 @@ bool TForm1::FindTerminal() {
       return true;
     case TerminalSearch::kNotRunning:
     case TerminalSearch::kElsewhere:
+      // Looked for every second: a press's reason on the same lines stays until the next press.
+      if (journal_view_.ShowsRefusal()) break;
       c.Label15.SetCaption(terminal_lost_ ? "Квик потерян, ищу снова…" : "Не запущен квик.");
       c.Label16.SetCaption(found.outcome == TerminalSearch::kNotRunning
                                ? "Программа ждёт его запуска."
