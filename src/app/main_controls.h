@@ -10,8 +10,8 @@
 
 namespace velkor {
 
-// Wide enough for the five tabs' captions on one row.
-inline constexpr int kWindowWidth = 336;
+// Wide enough for the six tabs' captions on one row.
+inline constexpr int kWindowWidth = 410;
 inline constexpr int kWindowHeight = 339;
 inline constexpr int kTabControlWidth = kWindowWidth - 11;
 inline constexpr int kDesignedLeft = 744;

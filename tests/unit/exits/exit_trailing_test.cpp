@@ -196,6 +196,23 @@ TEST_F(TriggerScenario, GrowthWhileTrailing_TheLevelStaysAndTheStopTakesTheWhole
   EXPECT_EQ(terminal.Position("RIZ1"), 0);
 }
 
+TEST_F(TriggerScenario, TheTakeProfitSwitchedOnKeepsTheTriggerTheStopSwitchedOnStartsAfresh) {
+  StopOn({0, 0, true, 100, 10});
+  Open(true);
+  Settle();
+  CloseInto(150300);
+  CloseInto(150250);
+  EXPECT_EQ(Trigger(), "150200 t");
+  engine.SwitchOn(ExitKind::Take, {50, 70, 1000}, true);
+  Step();
+  EXPECT_EQ(Trigger(), "150200 t");
+  // Off, nobody watched the market for the stop: on again, it trails from what it sees now.
+  engine.SwitchOff(ExitKind::Stop);
+  engine.SwitchOn(ExitKind::Stop, kMarketable, true);
+  Step();
+  EXPECT_EQ(Trigger(), "150150 t");
+}
+
 TEST_F(TriggerScenario, GapPastTheTrigger_TheStopRestsUnmovedUntilTheMarketComesBack) {
   // The stop sells 20 above its trigger: after a gap it rests above the market. The
   // take-profit, far away, makes way for it.
