@@ -1,7 +1,6 @@
 // Breakeven and trailing against the practice terminal as the program meets it: the trigger's
 // path as the market moves, and exactly one exit when the market comes back to it, at the limit
 // the stop distances set. Each ends with the terminal's exit orders fitting the position.
-#include <iostream>
 #include <optional>
 
 #include "unit/exits/exit_scenario.h"
@@ -47,17 +46,7 @@ class TriggerScenario : public ::testing::Test, public ExitScenario {
       if (event.words == words) return true;
     return false;
   }
-  void TearDown() override {
-    Settle();
-    EXPECT_THAT(terminal.Misfits(), IsEmpty());
-    EXPECT_THAT(errors, IsEmpty());
-    if (HasFailure()) {
-      for (const JournalEvent& event : journal.Events())
-        std::cout << "  journal: " << event.words << " | " << event.detail << "\n";
-      for (const std::string& text : terminal.Received())
-        std::cout << "  received: " << text << "\n";
-    }
-  }
+  void TearDown() override { Finish(); }
 
   bool is_long_ = true;
 };
