@@ -490,6 +490,7 @@ void TForm1::Button4Click() {
 
 void TForm1::Timer1Timer() {
   window_->SetCaption(state_.BaseCaption + ExitsCaption());
+  ShowStopTrigger();
 }
 
 void TForm1::QuotesSourceClick() {

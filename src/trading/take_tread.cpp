@@ -64,6 +64,9 @@ void TTaketread::SwitchOn(ExitKind kind, const ExitDistances& distances, bool ot
     StartAfresh(side);
   for (ExitOrder& order : ledger_.Entries())
     order.backoff.Clear();
+  // While the stop was off nobody watched the market for it: its trigger starts from what it
+  // sees now. Switching the take-profit on leaves a running stop's trigger where it is.
+  if (kind == ExitKind::Stop) SideOf(kind).trigger = {};
   SideOf(kind).enabled = true;
   SideOf(Other(kind)).enabled = other_on;
 }
@@ -87,6 +90,11 @@ void TTaketread::SetStopDistance(std::int32_t distance) {
 void TTaketread::SetTakeDistance(std::int32_t distance) {
   std::lock_guard lock(lock_);
   distances_.Take = distance;
+}
+
+void TTaketread::SetStopTrigger(const StopTriggerSettings& settings) {
+  std::lock_guard lock(lock_);
+  trigger_settings_ = settings;
 }
 
 std::optional<std::string> TTaketread::OnReply(std::int32_t aResult, std::int32_t aReplyCode,
@@ -135,8 +143,10 @@ void TTaketread::FollowInstrument(const std::shared_ptr<const Instrument>& instr
   const bool other_contract = instrument->SecCode != instrument_->SecCode;
   instrument_ = instrument;
   if (!other_contract) return;
-  for (ExitSide& side : sides_)
+  for (ExitSide& side : sides_) {
     StartAfresh(side);
+    side.trigger = {};
+  }
   if (!ledger_.Empty()) events.push_back(ContractChangedEvent(instrument->SecCode));
 }
 
@@ -214,8 +224,8 @@ std::vector<TTaketread::Outgoing> TTaketread::Decide(const std::optional<ExitSna
     for (const Reconciled& r : Reconcile(ledger_, *snapshot->orders, request.find_other_active))
       events.push_back(ReconciledEvent(r));
   }
-  const ExitPlan plan =
-      Plan({instrument_->SecCode, *snapshot, other_codes, distances_, sides_, ledger_});
+  const ExitPlan plan = Plan({instrument_->SecCode, *snapshot, other_codes, distances_, sides_,
+                              ledger_, trigger_settings_, instrument_->PriceStep});
   sides_ = plan.sides;
   for (const ExitAction& action : plan.actions)
     if (auto sent = Record(action, now)) outgoing.push_back(std::move(*sent));
@@ -337,6 +347,14 @@ ExitEngineView TTaketread::View() const {
           holding_};
 }
 
+std::optional<StopTriggerView> TTaketread::StopTriggerInUse() const {
+  std::lock_guard lock(lock_);
+  const ExitSide& stop = sides_[IndexOf(ExitKind::Stop)];
+  if (!stop.enabled || !stop.trigger.open) return std::nullopt;
+  return StopTriggerView{stop.trigger.in_use.price, stop.trigger.in_use.source,
+                         instrument_->SecCode, instrument_->PriceScale};
+}
+
 std::string TTaketread::CaptionMarks() const {
   std::lock_guard lock(lock_);
   const ExitSide& stop = sides_[IndexOf(ExitKind::Stop)];
@@ -347,6 +365,7 @@ std::string TTaketread::CaptionMarks() const {
   if (take.enabled) marks += take.barred || stop_rests ? "t" : "T";
   marks += ",";
   if (stop.enabled) marks += stop.barred ? "s" : "S";
+  if (trigger_settings_.trailing) marks += stop.enabled ? ",Тр" : ",тр";
   return marks;
 }
 
