@@ -54,7 +54,8 @@ MainControls::MainControls()
       TabHotkeys("TabSheet3", PageControl1, "Настройка г.к."),
       TabAutoStop("TabSheet4", PageControl1, "Автостоп"),
       TabJournal("TabSheet5", PageControl1, "Журнал"),
-      TabRisk("TabSheet6", PageControl1, "Риск"),
+      TabTrailing("TabSheet6", PageControl1, "Трейлинг"),
+      TabRisk("TabSheet7", PageControl1, "Риск"),
 
       Label3("Label3", &TabWork, 0, 0, "Инструмент"),
       ComboBox1("ComboBox1", &TabWork, Rect{0, 16, 65, 21},
@@ -71,6 +72,7 @@ MainControls::MainControls()
       Label2("Label2", &TabWork, 40, 152, "------"),
       Label15("Label15", &TabWork, 8, 200, ""),
       Label16("Label16", &TabWork, 8, 216, ""),
+      LabelStopTrigger("LabelStopTrigger", &TabWork, 160, 152, ""),
       Button1("Button1", &TabWork, Rect{16, 232, 75, 25}, "Запуск"),
       Button2("Button2", &TabWork, Rect{120, 232, 75, 25}, "Выход"),
       LabelPositionLimit("LabelPositionLimit", &TabWork, 240, 64, ""),
@@ -137,6 +139,25 @@ MainControls::MainControls()
       Label29("Label29", &GroupBox3, 176, 24, "Вкл/Выкл"),
       HotKey10("HotKey10", &GroupBox3, Rect{168, 40, 73, 19}, 0),
 
+      GroupBox4("GroupBox4", &TabTrailing, Rect{0, 8, 257, 81}, "Безубыток"),
+      Label30("Label30", &GroupBox4, 8, 24, "через"),
+      Edit9("Edit9", &GroupBox4, Rect{72, 20, 49, 21}, "0"),
+      UpDown9("UpDown9", &GroupBox4, Rect{121, 20, 15, 21}, Edit9, 0, 500, 5, 0),
+      Label31("Label31", &GroupBox4, 8, 52, "+ пунктов"),
+      Edit10("Edit10", &GroupBox4, Rect{72, 48, 49, 21}, "0"),
+      UpDown10("UpDown10", &GroupBox4, Rect{121, 48, 15, 21}, Edit10, -200, 200, 5, 0),
+      Label32("Label32", &GroupBox4, 152, 24, "0 — выключен"),
+      GroupBox5("GroupBox5", &TabTrailing, Rect{0, 104, 257, 89}, "Трейлинг"),
+      CheckBox3("CheckBox3", &GroupBox5, Rect{64, 0, 73, 17}, "Включить"),
+      Label33("Label33", &GroupBox5, 8, 28, "пунктов"),
+      Edit11("Edit11", &GroupBox5, Rect{72, 24, 49, 21}, "100"),
+      UpDown11("UpDown11", &GroupBox5, Rect{121, 24, 15, 21}, Edit11, 1, 500, 5, 100),
+      Label34("Label34", &GroupBox5, 8, 56, "шаг"),
+      Edit12("Edit12", &GroupBox5, Rect{72, 52, 49, 21}, "10"),
+      UpDown12("UpDown12", &GroupBox5, Rect{121, 52, 15, 21}, Edit12, 1, 500, 5, 10),
+      Label35("Label35", &GroupBox5, 176, 24, "Вкл/Выкл"),
+      HotKey11("HotKey11", &GroupBox5, Rect{168, 40, 73, 19}, 0),
+
       JournalList("JournalList", &TabJournal, Rect{0, 0, kTabControlWidth - 12, 186},
                   kJournalLines),
       JournalDetail("JournalDetail", &TabJournal, Rect{0, 190, kTabControlWidth - 12, 76}, ""),
@@ -158,18 +179,19 @@ MainControls::MainControls()
       EditStorm("EditStorm", &TabRisk, Rect{276, 176, 33, 21}, "20"),
       UpDownStorm("UpDownStorm", &TabRisk, Rect{309, 176, 16, 21}, EditStorm, 0, 600, 1, 20),
       LabelKillKey("LabelKillKey", &TabRisk, 8, 207, "Клавиша «Закрыть всё»"),
-      HotKey11("HotKey11", &TabRisk, Rect{168, 204, 73, 19}, 0),
+      HotKeyKill("HotKeyKill", &TabRisk, Rect{168, 204, 73, 19}, 0),
       ButtonUnlock("ButtonUnlock", &TabRisk, Rect{8, 232, 121, 25}, "Снять блокировку"),
       LabelLockCause("LabelLockCause", &TabRisk, 136, 238, "Блокировки нет"),
 
       Timer1(150),
-      HotKeys{&HotKey1, &HotKey2, &HotKey3, &HotKey4, &HotKey5,
-              &HotKey6, &HotKey7, &HotKey8, &HotKey9, &HotKey10},
+      HotKeys{&HotKey1, &HotKey2, &HotKey3, &HotKey4,  &HotKey5, &HotKey6,
+              &HotKey7, &HotKey8, &HotKey9, &HotKey10, &HotKey11},
       HotKeyCaptions{{&Label17, nullptr},  {&Label18, nullptr}, {&Label19, &Label20},
                      {&Label21, &Label22}, {&Label23, nullptr}, {&Label25, nullptr},
                      {&Label26, nullptr},  {&Label24, nullptr}, {&Label28, nullptr},
-                     {&Label29, nullptr}},
-      PriceUpDowns{&UpDown5, &UpDown6, &UpDown7, &UpDown8, &UpDown2, &UpDown3, &UpDown4},
+                     {&Label29, nullptr},  {&Label35, nullptr}},
+      PriceUpDowns{&UpDown5, &UpDown6, &UpDown7,  &UpDown8,  &UpDown2, &UpDown3,
+                   &UpDown4, &UpDown9, &UpDown10, &UpDown11, &UpDown12},
       RiskUpDowns{&RiskRows[0].MaxPosition, &RiskRows[1].MaxPosition,
                   &RiskRows[2].MaxPosition, &RiskRows[3].MaxPosition,
                   &RiskRows[4].MaxPosition, &UpDownPerSecond,
@@ -211,8 +233,8 @@ void MainControls::RegisterWith(platform::Window& window) {
       &PageControl1, &TabWork, &TabSettings, &TabHotkeys, &TabAutoStop,
       // "Работа"
       &Label3, &ComboBox1, &Label4, &Edit4, &UpDown1, &Label13, &Label14, &Label1, &Label5, &Label7,
-      &Label6, &Label2, &Label15, &Label16, &Button1, &Button2, &LabelPositionLimit, &LabelRate,
-      &LabelLocked, &LabelDay, &LabelLossLeft, &ButtonKill,
+      &Label6, &Label2, &Label15, &Label16, &LabelStopTrigger, &Button1, &Button2,
+      &LabelPositionLimit, &LabelRate, &LabelLocked, &LabelDay, &LabelLossLeft, &ButtonKill,
       // "Настройки"
       &LabeledEdit1, &Button4, &LabeledEdit2, &GroupBox1, &RadioButton1, &RadioButton2, &Button3,
       &LabelVersion,
@@ -226,6 +248,10 @@ void MainControls::RegisterWith(platform::Window& window) {
       &Label29, &HotKey10,
       // "Журнал"
       &TabJournal, &JournalList, &JournalDetail,
+      // "Трейлинг"
+      &TabTrailing, &GroupBox4, &Label30, &Edit9, &UpDown9, &Label31, &Edit10, &UpDown10, &Label32,
+      &GroupBox5, &CheckBox3, &Label33, &Edit11, &UpDown11, &Label34, &Edit12, &UpDown12, &Label35,
+      &HotKey11,
       // "Риск"
       &TabRisk, &LabelRiskContract, &LabelRiskPosition, &LabelRiskLoss};
   for (platform::Control* control : all)
@@ -237,7 +263,7 @@ void MainControls::RegisterWith(platform::Window& window) {
   }
   platform::Control* rest[] = {&LabelPerSecond, &EditPerSecond,   &UpDownPerSecond, &LabelPerMinute,
                                &EditPerMinute,  &UpDownPerMinute, &LabelStorm,      &EditStorm,
-                               &UpDownStorm,    &LabelKillKey,    &HotKey11,        &ButtonUnlock,
+                               &UpDownStorm,    &LabelKillKey,    &HotKeyKill,      &ButtonUnlock,
                                &LabelLockCause};
   for (platform::Control* control : rest)
     window.AddControl(*control);

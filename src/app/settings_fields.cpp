@@ -128,9 +128,9 @@ SettingField DailyLossField() {
 SettingField KillKeyField() {
   return Field(
       33, SettingKind::kHotKey, "Закрыть всё",
-      [](const MainControls& c, const Window&) -> std::int32_t { return c.HotKey11.Code(); },
+      [](const MainControls& c, const Window&) -> std::int32_t { return c.HotKeyKill.Code(); },
       [](MainControls& c, Window&, std::int32_t v) {
-        c.HotKey11.SetCode(static_cast<std::uint16_t>(v));
+        c.HotKeyKill.SetCode(static_cast<std::uint16_t>(v));
       });
 }
 
@@ -189,6 +189,12 @@ const std::array<SettingField, kSettingFieldCount>& SettingFields() {
       UpDownField<&MainControls::UpDown4>(24, "пунктов стопа"),
       HotKeyField<8>(25),
       HotKeyField<9>(26),
+      UpDownField<&MainControls::UpDown9>(27, "безубыток через"),
+      UpDownField<&MainControls::UpDown10>(28, "безубыток, + пунктов"),
+      CheckField<&MainControls::CheckBox3>(29, "трейлинг включён"),
+      UpDownField<&MainControls::UpDown11>(30, "трейлинг, пунктов"),
+      UpDownField<&MainControls::UpDown12>(31, "трейлинг, шаг"),
+      HotKeyField<10>(32),
       KillKeyField(),
       UpDownField<&MainControls::UpDownPerSecond>(34, "заявок с клавиш в секунду"),
       UpDownField<&MainControls::UpDownPerMinute>(35, "заявок с клавиш в минуту"),

@@ -26,7 +26,7 @@ struct SettingRange {
 };
 
 struct SettingField {
-  int line = 0;  // 1 to kSettingsLines
+  int line = 0;  // 1 to kSettingFieldCount
   SettingKind kind = SettingKind::kInteger;
   const char* name = "";  // the setting in the trader's words
   // Text lines: the box.
@@ -38,8 +38,8 @@ struct SettingField {
   SettingRange (*range)(const MainControls&) = nullptr;
 };
 
-// The 26 lines of the first files, and the trader's limits from line 33 on.
-inline constexpr int kSettingFieldCount = 26 + 14;
+// The 26 lines of the first files, breakeven and trailing's 6, and the trader's limits' 14.
+inline constexpr int kSettingFieldCount = 26 + 6 + 14;
 
 // Every line once, in the order the lines are applied when read: the instrument comes before
 // the lots, whose largest value is the chosen contract's largest order.

@@ -38,8 +38,30 @@ std::string_view TrimControls(std::string_view s) {
   return s;
 }
 
+static_assert(kSettingFieldCount == kSettingsLines, "every line has its field");
+
+// Whether a file of `count` lines holds every line at its own place: a whole file, or one of the
+// lines it had before the later settings were added. Any other count may have lines moved.
+bool LinesInPlace(std::size_t count) {
+  if (count == static_cast<std::size_t>(kSettingsLines)) return true;
+  for (const int earlier : kEarlierSettingsLines) {
+    if (count == static_cast<std::size_t>(earlier)) return true;
+  }
+  return false;
+}
+
+// "26, 32 или 46": the counts a file may have.
+std::string CountsInPlace() {
+  std::string text;
+  for (const int earlier : kEarlierSettingsLines)
+    text += std::to_string(earlier) + ", ";
+  text.resize(text.size() - 2);
+  return text + " или " + std::to_string(kSettingsLines);
+}
+
 // The file's lines: LF ends a line and a CR just before it belongs to the line end; a lone CR
-// stays inside its line. Blank lines at the end, after the 26th, are an editor's, not the file's.
+// stays inside its line. Blank lines at the end are an editor's, not the file's: its last line
+// holds a number, never blank.
 std::vector<std::string> SplitLines(const std::string& bytes) {
   std::vector<std::string> lines;
   std::size_t start = 0;
@@ -52,10 +74,8 @@ std::vector<std::string> SplitLines(const std::string& bytes) {
     lines.push_back(std::move(line));
     start = end + 1;
   }
-  while (lines.size() > static_cast<std::size_t>(kFirstSettingsLines) &&
-         TrimControls(lines.back()).empty()) {
+  while (!lines.empty() && TrimControls(lines.back()).empty())
     lines.pop_back();
-  }
   return lines;
 }
 
@@ -86,7 +106,7 @@ std::string FlagText(std::int32_t value) {
   return value != 0 ? "TRUE" : "FALSE";
 }
 
-// What one line of a whole file gives, applied to the controls; a problem with it, if any.
+// What one line of a file of its lines gives, applied to the controls; a problem with it, if any.
 class LineReader {
  public:
   LineReader(MainControls& c, platform::Window& w, platform::System& system)
@@ -204,13 +224,6 @@ std::optional<SettingsProblem> FirstUnreadableLine(const std::vector<std::string
   return std::nullopt;
 }
 
-// The counts a file may have: the first release's lines, or every line of today. Any other
-// count means lines may have moved.
-bool WholeFile(std::size_t count) {
-  return count == static_cast<std::size_t>(kFirstSettingsLines) ||
-         count == static_cast<std::size_t>(kSettingsLines);
-}
-
 std::string WriteFailure(const char* what, const std::string& path, int code) {
   return std::string("Не удалось ") + what + " файл «" + path + "»: " + FileErrorText(code);
 }
@@ -247,22 +260,20 @@ SettingsReport ReadSettingsFile(const std::string& path, MainControls& c, platfo
   if (!in && !in.eof()) return whole_file("не читается: " + FileErrorText(errno ? errno : EIO));
   const std::vector<std::string> lines = SplitLines(bytes);
 
-  if (!WholeFile(lines.size())) {
+  if (!LinesInPlace(lines.size())) {
     // A line break too many or too few moves every line after it to another setting's place:
     // a key would arm another command. Nothing of such a file is taken.
     if (auto unreadable = FirstUnreadableLine(lines, system)) {
       report.problems.push_back(std::move(*unreadable));
     }
     if (lines.empty()) return whole_file("файл пуст; все настройки по умолчанию");
-    return whole_file(std::to_string(lines.size()) + " строк вместо " +
-                      std::to_string(kFirstSettingsLines) + " или " +
-                      std::to_string(kSettingsLines) +
+    return whole_file(std::to_string(lines.size()) + " строк вместо " + CountsInPlace() +
                       ": строки могли сдвинуться, и настройки из файла не взяты");
   }
 
   LineReader reader(c, window, system);
   for (const SettingField& field : SettingFields()) {
-    // A file of the first release leaves the later settings at their defaults.
+    // A file of the earlier lines leaves the later settings at their defaults.
     if (field.line > static_cast<int>(lines.size())) continue;
     if (auto what = reader.Apply(field, lines[static_cast<std::size_t>(field.line - 1)])) {
       report.problems.push_back({field.line, std::move(*what)});

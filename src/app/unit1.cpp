@@ -15,6 +15,7 @@
 #include "trading/exit_market.h"
 #include "trading/kill_switch.h"
 #include "trading/take_tread.h"
+#include "velkor_version.h"
 
 namespace velkor {
 namespace {
@@ -111,7 +112,8 @@ void TForm1::WireHandlers() {
 
 void TForm1::FormCreate() {
   auto& c = controls_;
-  journal_.Record({JournalKind::kNotice, "Velkor запущен", system_.ExecutableFolder()});
+  journal_.Record({JournalKind::kNotice, std::string(kNameAndVersion) + " запущен",
+                   system_.ExecutableFolder()});
   settings_report_ = ReadSettingsFile(SettingsPath(), c, *window_, system_);
   ReportSettings();
   state_.QuikFolder = c.LabeledEdit1.Text();
@@ -186,6 +188,8 @@ bool TForm1::FindTerminal() {
       return true;
     case TerminalSearch::kNotRunning:
     case TerminalSearch::kElsewhere:
+      // Looked for every second: a press's reason on the same lines stays until the next press.
+      if (journal_view_.ShowsRefusal()) break;
       c.Label15.SetCaption(terminal_lost_ ? "Квик потерян, ищу снова…" : "Не запущен квик.");
       c.Label16.SetCaption(found.outcome == TerminalSearch::kNotRunning
                                ? "Программа ждёт его запуска."
@@ -498,6 +502,7 @@ void TForm1::Button4Click() {
 
 void TForm1::Timer1Timer() {
   window_->SetCaption(state_.BaseCaption + ExitsCaption());
+  ShowStopTrigger();
 }
 
 void TForm1::QuotesSourceClick() {

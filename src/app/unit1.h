@@ -140,7 +140,7 @@ class TForm1 {
   // until the next press, and in the journal. The text's part up to its first colon goes on
   // the first red line, the rest on the second.
   void ShowPressRefusal(const std::string& why);
-  // Registers the ten keys; says which the system refused.
+  // Registers the commands' keys; says which the system refused.
   void RegisterHotkeys();
   void UnregisterHotkeys();
   void StartPoller();
@@ -163,6 +163,10 @@ class TForm1 {
   void UpDown2Click();
   void UpDown3Click();
   void UpDown4Click();
+  // Breakeven and trailing: a change of their controls reaches the engine at once.
+  void StopTriggerChange();
+  // The first tab's "стоп: 149960": the trigger in use.
+  void ShowStopTrigger();
   void OnReplyEvent(std::int32_t aResult, std::int32_t aReplyCode, std::uint32_t aTransactionId,
                     double aOrderNum, const std::string& aMessage);
   void OnOrderReply1(std::uint32_t dwTransID, double dNumber, std::int32_t nBalance,

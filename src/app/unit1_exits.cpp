@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "app/unit1.h"
+#include "core/number_text.h"
 #include "gateway/quik.h"
 #include "trading/kill_switch.h"
 #include "trading/take_tread.h"
@@ -17,6 +18,9 @@ void TForm1::WireExitHandlers() {
   c.UpDown2.OnClick = [this] { UpDown2Click(); };
   c.UpDown3.OnClick = [this] { UpDown3Click(); };
   c.UpDown4.OnClick = [this] { UpDown4Click(); };
+  c.CheckBox3.OnClick = [this] { StopTriggerChange(); };
+  for (platform::UpDown* updown : {&c.UpDown9, &c.UpDown10, &c.UpDown11, &c.UpDown12})
+    updown->OnClick = [this] { StopTriggerChange(); };
 }
 
 void TForm1::WireReplyHandlers() {
@@ -46,6 +50,7 @@ void TForm1::CreateTaketread() {
     window_->Post(WM_STORMSTOPPED, static_cast<std::uintptr_t>(IndexOf(kind)));
   });
   if (KillThread) KillThread->SetEngine(Taketread.get());
+  StopTriggerChange();
 }
 
 void TForm1::StopTaketread() {
@@ -57,8 +62,23 @@ void TForm1::StopTaketread() {
 std::string TForm1::ExitsCaption() const {
   if (Taketread) return "(" + Taketread->CaptionMarks() + ")";
   const auto& c = controls_;
+  std::string trailing;
+  if (c.CheckBox3.Checked()) trailing = c.CheckBox2.Checked() ? ",Тр" : ",тр";
   return std::string("(") + (c.CheckBox1.Checked() ? "T" : "") + "," +
-         (c.CheckBox2.Checked() ? "S" : "") + ")";
+         (c.CheckBox2.Checked() ? "S" : "") + trailing + ")";
+}
+
+void TForm1::ShowStopTrigger() {
+  // Where the stop goes out for the selected contract's position; nothing while there is no
+  // position or the stop is off.
+  std::string text;
+  if (Taketread) {
+    const auto trigger = Taketread->StopTriggerInUse();
+    if (trigger && trigger->SecCode == state_.Instrument.Snapshot()->SecCode) {
+      text = "стоп: " + FormatScaledPrice(trigger->Price, trigger->PriceScale, DecimalSeparator());
+    }
+  }
+  if (controls_.LabelStopTrigger.Caption() != text) controls_.LabelStopTrigger.SetCaption(text);
 }
 
 namespace {
@@ -67,7 +87,16 @@ ExitDistances DistancesOf(const MainControls& c) {
   return {c.UpDown3.Position(), c.UpDown4.Position(), c.UpDown2.Position()};
 }
 
+StopTriggerSettings TriggerSettingsOf(const MainControls& c) {
+  return {c.UpDown9.Position(), c.UpDown10.Position(), c.CheckBox3.Checked(), c.UpDown11.Position(),
+          c.UpDown12.Position()};
+}
+
 }  // namespace
+
+void TForm1::StopTriggerChange() {
+  if (Taketread) Taketread->SetStopTrigger(TriggerSettingsOf(controls_));
+}
 
 void TForm1::SwitchExitSide(ExitKind kind, const platform::CheckBox& box,
                             const platform::CheckBox& other) {

@@ -16,7 +16,7 @@ void Window::RunReportingErrors(const std::function<void()>& fn) {
   } catch (const std::exception& e) {
     ReportError(e.what());
   } catch (...) {
-    ReportError("Unknown error");
+    ReportError("Неизвестная ошибка");
   }
 }
 

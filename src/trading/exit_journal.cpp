@@ -33,6 +33,21 @@ std::string ReasonOf(ActionReason reason) {
   return "";
 }
 
+// Where a stop placed at a trigger that breakeven or trailing moved went out.
+std::string TriggerOf(const ExitAction& action, const Instrument& contract, char separator) {
+  if (action.kind != ExitKind::Stop) return "";
+  const std::string level = FormatScaledPrice(action.trigger.price, contract.PriceScale, separator);
+  switch (action.trigger.source) {
+    case TriggerSource::kActivation:
+      break;
+    case TriggerSource::kBreakeven:
+      return " от безубытка " + level;
+    case TriggerSource::kTrailing:
+      return " от трейлинга " + level;
+  }
+  return "";
+}
+
 std::string NumberOf(double number) {
   return FormatNumber(number, '.');
 }
@@ -50,7 +65,8 @@ JournalEvent SentEvent(const ExitAction& action, const Instrument& contract,
                            FormatScaledPrice(action.price, contract.PriceScale, separator);
   switch (action.type) {
     case ActionType::kPlace:
-      return Engine(name + ": выставляется, " + what, text);
+      return Engine(name + ": выставляется" + TriggerOf(action, contract, separator) + ", " + what,
+                    text);
     case ActionType::kMove:
       return Engine(name + ": переносится" + ReasonOf(action.reason) + ", " + what, text);
     case ActionType::kCancel:

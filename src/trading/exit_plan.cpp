@@ -38,6 +38,7 @@ class Planner {
       for (ExitSide& side : plan_.sides) {
         side.barred = false;
         side.triggered = false;
+        side.trigger = {};
       }
     } else if (ExitSide& stop = plan_.sides[IndexOf(ExitKind::Stop)];
                stop.triggered && stop.trigger_side != exit_side_) {
@@ -84,13 +85,13 @@ class Planner {
     plan_.actions.push_back(action);
   }
   void Cancel(const ExitOrder& order, ActionReason reason) {
-    Add({ActionType::kCancel, order.kind, order.key, order.side, 0, 0, reason});
+    Add({ActionType::kCancel, order.kind, order.key, order.side, 0, 0, reason, {}});
   }
   void Move(const ExitOrder& order, std::int64_t price, std::int64_t lots, ActionReason reason) {
-    Add({ActionType::kMove, order.kind, order.key, order.side, price, lots, reason});
+    Add({ActionType::kMove, order.kind, order.key, order.side, price, lots, reason, {}});
   }
-  void Place(ExitKind kind, std::int64_t price) {
-    Add({ActionType::kPlace, kind, 0, exit_side_, price, size_, ActionReason::kProtect});
+  void Place(ExitKind kind, std::int64_t price, const StopTrigger& trigger) {
+    Add({ActionType::kPlace, kind, 0, exit_side_, price, size_, ActionReason::kProtect, trigger});
   }
 
   // Every entry, whatever the switches: closed or turned positions lose their exits, and no
@@ -110,20 +111,22 @@ class Planner {
     }
   }
 
-  std::int64_t StopTarget() const {
-    return position_ > 0 ? average_ - in_.distances.Stop : average_ + in_.distances.Stop;
-  }
-  std::int64_t TakeTarget() const {
-    return position_ > 0 ? average_ + in_.distances.Take : average_ - in_.distances.Take;
-  }
-  bool NeedsMoving(const ExitOrder& order) const {
-    return Abs(average_ - order.price) > kMoveThreshold || order.lots != size_;
+  // +1 for a long position, -1 for a short one.
+  std::int64_t Direction() const { return position_ > 0 ? 1 : -1; }
+  std::int64_t TakeTarget() const { return average_ + Direction() * in_.distances.Take; }
+  // An order is moved when the price it is worked out from lies far from its price, or its
+  // lots differ from the position's.
+  bool NeedsMoving(const ExitOrder& order, std::int64_t worked_from) const {
+    return Abs(worked_from - order.price) > kMoveThreshold || order.lots != size_;
   }
 
   // What sets the two sides apart; everything else they do alike (SideStep).
   struct SideRules {
     ExitKind kind;
     std::int64_t target;
+    // The price the target is worked out from: the average price, or for a stop whose trigger
+    // moved, the price that lies the activation distance behind the trigger.
+    std::int64_t worked_from;
     // The side wants an order for the position now.
     bool wanted;
     // Its order may follow the position's size and average price this cycle (the stop only in a
@@ -133,28 +136,38 @@ class Planner {
     bool stands_aside;
     // It takes the room it needs: the stop has the take-profit cancelled before it is placed.
     bool makes_room;
+    StopTrigger trigger = {};
   };
 
   void StopStep() {
     ExitSide& side = plan_.sides[IndexOf(ExitKind::Stop)];
     const std::int64_t bid = in_.snapshot.bid;
     const std::int64_t offer = in_.snapshot.offer;
+    // The price the position closes into; 0 when it shows no market.
+    const std::int64_t quote =
+        position_ > 0 ? (IsBid(bid) ? bid : 0) : (IsOffer(offer) ? offer : 0);
     const std::int64_t activation = in_.distances.Activation;
-    const bool activated = position_ > 0 ? IsBid(bid) && bid <= average_ - activation
-                                         : IsOffer(offer) && offer >= average_ + activation;
+    const StopTrigger trigger = FollowTrigger(side.trigger, {position_, average_, quote, activation,
+                                                             in_.price_step, in_.trigger_settings});
+    const bool activated = quote > 0 && Direction() * (quote - trigger.price) <= 0;
     if (activated) {
       side.triggered = true;
       side.trigger_side = exit_side_;
     }
     stop_wanted_ = side.triggered && !side.barred;
-    SideStep({ExitKind::Stop, StopTarget(), stop_wanted_, activated, false, true});
+    // The limit keeps the distance from the trigger that the activation and stop distances set:
+    // without breakeven and trailing it is the stop distance from the average price.
+    const std::int64_t worked_from = trigger.price + Direction() * activation;
+    const std::int64_t target = worked_from - Direction() * in_.distances.Stop;
+    SideStep({ExitKind::Stop, target, worked_from, stop_wanted_, activated, false, true, trigger});
   }
 
   void TakeStep() {
     const ExitSide& side = plan_.sides[IndexOf(ExitKind::Take)];
     const bool stop_rests =
         Own(ExitKind::Stop) != nullptr || (Steered(ExitKind::Stop) && stop_wanted_);
-    SideStep({ExitKind::Take, TakeTarget(), !side.barred && !stop_rests, true, stop_rests, false});
+    SideStep({ExitKind::Take, TakeTarget(), average_, !side.barred && !stop_rests, true, stop_rests,
+              false});
   }
 
   void SideStep(const SideRules& rules) {
@@ -165,7 +178,7 @@ class Planner {
       } else if (own->lots > size_) {
         // Too many lots come down at once, at the order's own price unless it may follow.
         Move(*own, rules.may_follow ? rules.target : own->price, size_, ActionReason::kShrink);
-      } else if (rules.may_follow && NeedsMoving(*own)) {
+      } else if (rules.may_follow && NeedsMoving(*own, rules.worked_from)) {
         Move(*own, rules.target, size_, ActionReason::kFollow);
       }
       return;
@@ -179,7 +192,7 @@ class Planner {
       if (rules.makes_room && order.kind != rules.kind && Free(order))
         Cancel(order, ActionReason::kMakeRoom);
     }
-    if (room) Place(rules.kind, rules.target);
+    if (room) Place(rules.kind, rules.target, rules.trigger);
   }
 
   const PlanInput& in_;

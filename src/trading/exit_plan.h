@@ -4,7 +4,8 @@
 // when the position it protects is flat, or has turned to the other side, it is cancelled; when
 // it holds more lots than the position, it is brought down to the position. For the selected
 // contract, each side that is switched on also keeps its own order: the take-profit at once,
-// the stop from the moment the market passes its activation; each follows the position's size
+// the stop from the moment the market reaches its trigger (the activation distance from the
+// average price, or where breakeven and trailing moved it); each follows the position's size
 // and average price. The exit orders live at once never add up to more than the position: a
 // stop comes to rest only once the take-profit is gone, and the take-profit stands aside while
 // a stop rests. Nothing is decided for an entry whose transaction waits for an answer or whose
@@ -19,6 +20,7 @@
 #include "trading/exit_ledger.h"
 #include "trading/exit_market.h"
 #include "trading/exit_side.h"
+#include "trading/stop_trigger.h"
 
 namespace velkor {
 
@@ -45,6 +47,8 @@ struct ExitAction {
   std::int64_t price = 0;  // of a placing or a move
   std::int64_t lots = 0;   // of a placing or a move
   ActionReason reason = ActionReason::kProtect;
+  // Of the stop's placing: the trigger the market reached.
+  StopTrigger trigger;
 };
 
 struct PlanInput {
@@ -55,6 +59,8 @@ struct PlanInput {
   ExitDistances distances;
   std::array<ExitSide, 2> sides;  // indexed by IndexOf(kind)
   const ExitLedger& ledger;
+  StopTriggerSettings trigger_settings;
+  std::int64_t price_step = 0;  // the selected contract's
 };
 
 struct ExitPlan {

@@ -6,6 +6,7 @@
 
 #include "gateway/transaction_texts.h"
 #include "trading/exit_backoff.h"
+#include "trading/stop_trigger.h"
 
 namespace velkor {
 
@@ -26,6 +27,8 @@ struct ExitSide {
   // because the market stepped back meanwhile.
   bool triggered = false;
   Side trigger_side = Side::Sell;  // the exit side of the position that triggered it
+  // The stop: where its trigger lies for the open position, as breakeven and trailing move it.
+  StopTriggerMemory trigger;
   // Placings that failed in a row.
   Backoff backoff;
 };

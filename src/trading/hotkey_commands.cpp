@@ -252,6 +252,8 @@ HotkeyDecision DecideHotkey(int identifier, const HotkeySnapshot& s) {
       return Decision(Kind::kToggleTake);
     case kToggleStopHotkey:
       return Decision(Kind::kToggleStop);
+    case kToggleTrailingHotkey:
+      return Decision(Kind::kToggleTrailing);
     default:
       return {};
   }

@@ -1,6 +1,6 @@
 #pragma once
-// The ten global hotkeys of a window: their registration, and one command per press however
-// long the key is held.
+// The global hotkeys of a window (kHotkeyCount of them): their registration, and one command per
+// press however long the key is held.
 //
 // A code is registered as its bare key with the modifier flags the code carries, so that a key
 // with Shift, Ctrl or Alt arrives at all, and with the request not to repeat. A code without a
@@ -37,10 +37,10 @@ class HotkeyPresses {
   HotkeyPresses& operator=(const HotkeyPresses&) = delete;
 
   // Registers identifier 111 + i for codes[i], in rising order, in place of any earlier
-  // registration of the ten. Returns the identifiers whose key the system refused (another
+  // registration of them. Returns the identifiers whose key the system refused (another
   // program holds it): those never arrive.
   std::vector<int> Register(const std::array<std::uint16_t, kHotkeyCount>& codes);
-  // Unregisters 111 to 120; their messages are dropped from now on.
+  // Unregisters them all; their messages are dropped from now on.
   void Unregister();
 
   // For the window's hotkey message, while its handler runs: true when it is a new press of

@@ -75,7 +75,7 @@ ReplyOrderNumber ReadReplyOrderNumber(std::string_view message) {
 }
 
 std::string NotAnIntegerText(std::string_view text) {
-  return "'" + std::string(text) + "' is not a valid integer value";
+  return "«" + std::string(text) + "» — не целое число";
 }
 
 LedgerChange ApplyTransactionReply(ExitLedger& ledger, std::int32_t aResult,

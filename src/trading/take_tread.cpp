@@ -64,6 +64,9 @@ void TTaketread::SwitchOn(ExitKind kind, const ExitDistances& distances, bool ot
     StartAfresh(side);
   for (ExitOrder& order : ledger_.Entries())
     order.backoff.Clear();
+  // While the stop was off nobody watched the market for it: its trigger starts from what it
+  // sees now. Switching the take-profit on leaves a running stop's trigger where it is.
+  if (kind == ExitKind::Stop) SideOf(kind).trigger = {};
   SideOf(kind).enabled = true;
   SideOf(Other(kind)).enabled = other_on;
 }
@@ -119,8 +122,12 @@ void TTaketread::CancelAllNow(const std::string& sec_code) {
       if (order.SecCode() == sec_code && !order.Outstanding()) live.push_back(order.key);
     for (const std::uint64_t key : live) {
       const ExitOrder* order = ledger_.ByKey(key);
-      const ExitAction cancel{ActionType::kCancel,  order->kind, key, order->side, 0, 0,
-                              ActionReason::kHalted};
+      ExitAction cancel;
+      cancel.type = ActionType::kCancel;
+      cancel.kind = order->kind;
+      cancel.key = key;
+      cancel.side = order->side;
+      cancel.reason = ActionReason::kHalted;
       if (auto sent = Record(cancel, now)) outgoing.push_back(std::move(*sent));
     }
     if (!outgoing.empty()) ++sending_;
@@ -140,6 +147,11 @@ std::optional<std::string> TTaketread::CountStorm(ExitKind kind) {
   return std::string(kind == ExitKind::Stop ? "Стоп" : "Тейк-профит") +
          " выключен: транзакций за минуту " + std::to_string(count) + ", предел " +
          std::to_string(storm_limit_);
+}
+
+void TTaketread::SetStopTrigger(const StopTriggerSettings& settings) {
+  std::lock_guard lock(lock_);
+  trigger_settings_ = settings;
 }
 
 std::optional<std::string> TTaketread::OnReply(std::int32_t aResult, std::int32_t aReplyCode,
@@ -188,8 +200,10 @@ void TTaketread::FollowInstrument(const std::shared_ptr<const Instrument>& instr
   const bool other_contract = instrument->SecCode != instrument_->SecCode;
   instrument_ = instrument;
   if (!other_contract) return;
-  for (ExitSide& side : sides_)
+  for (ExitSide& side : sides_) {
     StartAfresh(side);
+    side.trigger = {};
+  }
   if (!ledger_.Empty()) events.push_back(ContractChangedEvent(instrument->SecCode));
 }
 
@@ -267,8 +281,8 @@ std::vector<TTaketread::Outgoing> TTaketread::Decide(const std::optional<ExitSna
     for (const Reconciled& r : Reconcile(ledger_, *snapshot->orders, request.find_other_active))
       events.push_back(ReconciledEvent(r));
   }
-  const ExitPlan plan =
-      Plan({instrument_->SecCode, *snapshot, other_codes, distances_, sides_, ledger_});
+  const ExitPlan plan = Plan({instrument_->SecCode, *snapshot, other_codes, distances_, sides_,
+                              ledger_, trigger_settings_, instrument_->PriceStep});
   sides_ = plan.sides;
   for (const ExitAction& action : plan.actions)
     if (auto sent = Record(action, now)) outgoing.push_back(std::move(*sent));
@@ -420,6 +434,14 @@ ExitEngineView TTaketread::View() const {
           holding_};
 }
 
+std::optional<StopTriggerView> TTaketread::StopTriggerInUse() const {
+  std::lock_guard lock(lock_);
+  const ExitSide& stop = sides_[IndexOf(ExitKind::Stop)];
+  if (!stop.enabled || !stop.trigger.open) return std::nullopt;
+  return StopTriggerView{stop.trigger.in_use.price, stop.trigger.in_use.source,
+                         instrument_->SecCode, instrument_->PriceScale};
+}
+
 std::string TTaketread::CaptionMarks() const {
   std::lock_guard lock(lock_);
   const ExitSide& stop = sides_[IndexOf(ExitKind::Stop)];
@@ -430,6 +452,7 @@ std::string TTaketread::CaptionMarks() const {
   if (take.enabled) marks += take.barred || stop_rests ? "t" : "T";
   marks += ",";
   if (stop.enabled) marks += stop.barred ? "s" : "S";
+  if (trigger_settings_.trailing) marks += stop.enabled ? ",Тр" : ",тр";
   return marks;
 }
 

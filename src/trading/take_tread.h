@@ -37,6 +37,7 @@
 #include "trading/exit_side.h"
 #include "trading/exit_transaction_ids.h"
 #include "trading/reply_tracking.h"
+#include "trading/stop_trigger.h"
 
 namespace velkor {
 
@@ -50,6 +51,14 @@ struct ExitSideView {
   std::int32_t Price = 0;
   std::int32_t Qty = 0;
   bool Pending = false;  // a transaction about it waits for its answer
+};
+
+// The stop's trigger in use for the selected contract's open position.
+struct StopTriggerView {
+  std::int64_t Price = 0;
+  TriggerSource Source = TriggerSource::kActivation;
+  std::string SecCode;  // the contract it is for, and its price scale
+  std::int32_t PriceScale = 0;
 };
 
 struct ExitEngineView {
@@ -95,6 +104,9 @@ class TTaketread {
   void SetActivationDistance(std::int32_t distance);
   void SetStopDistance(std::int32_t distance);
   void SetTakeDistance(std::int32_t distance);
+  // Breakeven and trailing, from the next cycle on. A trigger they moved stays where it is when
+  // they are switched off or widened, until the position changes.
+  void SetStopTrigger(const StopTriggerSettings& settings);
 
   // A storm: more than `per_minute` transactions about one side's orders in any rolling minute
   // switch that side off (0: no limit). `stopped` is told so on the thread that sent the last of
@@ -132,10 +144,12 @@ class TTaketread {
   bool Started() const { return thread_.Started(); }
 
   ExitEngineView View() const;
+  // Where the stop goes out for the open position, while the stop is on and follows one.
+  std::optional<StopTriggerView> StopTriggerInUse() const;
   // The caption's marks of the two sides, "T,S": a capital while the side is on and keeps (or
   // stands ready to keep) its order; a small letter while it is on but keeps none (the
   // take-profit standing aside for a resting stop, a side barred by a cancelled order); nothing
-  // while it is off.
+  // while it is off. Then ",Тр" while trailing is on (",тр" while the stop it moves is off).
   std::string CaptionMarks() const;
 
  private:
@@ -183,6 +197,7 @@ class TTaketread {
   std::shared_ptr<const Instrument> instrument_;  // the contract the sides follow
   std::array<ExitSide, 2> sides_;
   ExitDistances distances_;
+  StopTriggerSettings trigger_settings_;
   ExitLedger ledger_;
   ExitTransactionIds ids_;
   bool holding_ = false;

@@ -9,13 +9,17 @@ title="Velkor("
 terminal_blank=(400 30) # the terminal's status line
 velkor_blank=(230 200)
 
-# start_practice_velkor NAME: the practice folder NAME with the terminal and Velkor running,
-# started by its button; the exits still off.
+# start_practice_velkor NAME [LINE...]: the practice folder NAME with the terminal and Velkor
+# running, started by its button; the exits still off. LINEs, if any, replace the settings from
+# line 22 on (the exits' distances, keys, breakeven and trailing).
 start_practice_velkor() {
   work=$(new_practice_workdir "$1")
   quik="$work/quik"
+  shift
+  local exits=(100 70 50 122 123)
+  [ $# -gt 0 ] && exits=("$@")
   printf '%s\r\n' quik SPBFUT 2 -50 20 30 40 0 113 114 115 116 117 118 119 120 \
-    FALSE FALSE 0 670 FALSE 100 70 50 122 123 >"$work/options.ini"
+    FALSE FALSE 0 670 FALSE "${exits[@]}" >"$work/options.ini"
   check "terminal starts" start_terminal "$quik" --paused
   ctl "$quik" quotes RIZ1 150000 150010 1000 >/dev/null
   start_velkor "$work"

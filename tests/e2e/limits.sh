@@ -28,7 +28,7 @@ show_tab() {
   sleep 0.3
 }
 work_tab=28
-risk_tab=348
+risk_tab=402
 button_shown() { contains "$(probe dump "$title")" "Button|$1|1|1|"; }
 
 # restart_with [LINE TEXT]...: Velkor closed (it writes every setting at exit), those lines of

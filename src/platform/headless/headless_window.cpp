@@ -104,7 +104,7 @@ bool HeadlessWindow::RunOne() {
     } catch (const std::exception& e) {
       error = e.what();
     } catch (...) {
-      error = "Unknown error";
+      error = "Неизвестная ошибка";
     }
     // The caller goes on as after a completed call; then the error is shown.
     Finish(*item.sync, true);

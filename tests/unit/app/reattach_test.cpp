@@ -69,6 +69,9 @@ TEST_F(ReattachTest, ATerminalThatEndsIsDroppedAndFoundAgainWithItsLookupsOnce) 
   EXPECT_TRUE(HotkeyTexts().empty());
   EXPECT_EQ(c().Label15.Caption(), "Квик не читается:");
   EXPECT_EQ(c().Label16.Caption(), "заявка не отправлена");
+  // The search goes on every second; the press's reason stays until the next press.
+  Watch();
+  EXPECT_EQ(c().Label15.Caption(), "Квик не читается:");
 
   StartAnother(kTradingBuild, "5.24.0.58", 5151, 0x7100);
   Watch();

@@ -57,22 +57,20 @@ class SettingsFileTest : public ::testing::Test {
 
 using Lines = std::vector<std::string>;
 
-// The 26 lines of a file of the first release, every line differing from its default: LKZ1 (up
-// to 5 lots), keys on every command, Ctrl+F5 among them.
-Lines FirstReleaseLines() {
-  return {"C:\\QUIK", "ACC1", "2",    "3",  "4",  "5",  "6",     "1",    "66",
-          "67",       "68",   "69",   "70", "71", "72", "73",    "TRUE", "TRUE",
-          "120",      "300",  "TRUE", "55", "60", "65", "16500", "123"};
+// A whole file of the trader's, every line differing from its default: LKZ1 (up to 5 lots),
+// keys on every command, Ctrl+F5 among them, breakeven and trailing set, and the limits.
+Lines GoodLines() {
+  return {"C:\\QUIK", "ACC1",  "2",    "3",    "4",     "5",   "6",    "1",    "66",   "67",
+          "68",       "69",    "70",   "71",   "72",    "73",  "TRUE", "TRUE", "120",  "300",
+          "TRUE",     "55",    "60",   "65",   "16500", "123", "100",  "-20",  "TRUE", "150",
+          "50",       "16506", "121",  "7",    "70",    "25",  "3",    "4",    "5",    "6",
+          "7",        "5000",  "6000", "7000", "8000",  "9000"};
 }
 
-// A whole file of today: those lines, then every later setting off its default (a line no
-// setting has stays empty).
-Lines GoodLines() {
-  Lines lines = FirstReleaseLines();
-  lines.resize(static_cast<std::size_t>(kSettingsLines));
-  const Lines limits = {"121", "7", "70",   "25",   "3",    "4",    "5",
-                        "6",   "7", "5000", "6000", "7000", "8000", "9000"};
-  std::copy(limits.begin(), limits.end(), lines.begin() + 32);
+// The file as it was before the later settings were added: its first `count` lines.
+Lines EarlierLines(int count) {
+  Lines lines = GoodLines();
+  lines.resize(static_cast<std::size_t>(count));
   return lines;
 }
 
@@ -130,12 +128,11 @@ void ExpectNothingOutOfBounds(const MainControls& c, const platform::Window& win
   std::istringstream in(file);
   for (std::string line; std::getline(in, line);)
     lines.push_back(line.empty() || line.back() != '\r' ? line : line.substr(0, line.size() - 1));
-  while (lines.size() > static_cast<std::size_t>(kFirstSettingsLines) &&
-         lines.back().find_first_not_of(" \t") == std::string::npos) {
+  while (!lines.empty() && lines.back().find_first_not_of(" \t") == std::string::npos)
     lines.pop_back();
-  }
   const bool whole = lines.size() == static_cast<std::size_t>(kSettingsLines) ||
-                     lines.size() == static_cast<std::size_t>(kFirstSettingsLines);
+                     std::find(std::begin(kEarlierSettingsLines), std::end(kEarlierSettingsLines),
+                               static_cast<int>(lines.size())) != std::end(kEarlierSettingsLines);
   for (const platform::UpDown* updown : c.PriceUpDowns) {
     EXPECT_GE(updown->Position(), updown->Min()) << updown->Name();
     EXPECT_LE(updown->Position(), updown->Max()) << updown->Name();
@@ -202,7 +199,13 @@ TEST_F(SettingsFileTest, FullFileRestoresEveryControlAndWritesBackTheSame) {
   EXPECT_EQ(c.UpDown4.Position(), 65);
   EXPECT_EQ(c.HotKey9.Code(), 16500);  // Ctrl+F5, kept as stored
   EXPECT_EQ(c.HotKey10.Code(), 123);
-  EXPECT_EQ(c.HotKey11.Code(), 121);
+  EXPECT_EQ(c.UpDown9.Position(), 100);
+  EXPECT_EQ(c.UpDown10.Position(), -20);
+  EXPECT_TRUE(c.CheckBox3.Checked());
+  EXPECT_EQ(c.UpDown11.Position(), 150);
+  EXPECT_EQ(c.UpDown12.Position(), 50);
+  EXPECT_EQ(c.HotKey11.Code(), 16506);
+  EXPECT_EQ(c.HotKeyKill.Code(), 121);
   EXPECT_EQ(c.UpDownPerSecond.Position(), 7);
   EXPECT_EQ(c.UpDownPerMinute.Position(), 70);
   EXPECT_EQ(c.UpDownStorm.Position(), 25);
@@ -213,15 +216,18 @@ TEST_F(SettingsFileTest, FullFileRestoresEveryControlAndWritesBackTheSame) {
   EXPECT_EQ(Written(), FileWith({}));
 }
 
-TEST_F(SettingsFileTest, AFileOfTheFirstReleaseIsTakenWithTheLaterSettingsAtTheirDefaults) {
-  const Lines first = FirstReleaseLines();
-  WriteRaw(Join(first));
-  const SettingsReport report = Read();
-  EXPECT_TRUE(report.problems.empty());
-  EXPECT_EQ(controls_.HotKey10.Code(), 123);
-  Lines expected = DefaultLines();
-  std::copy(first.begin(), first.end(), expected.begin());
-  EXPECT_EQ(Written(), Join(expected));
+TEST_F(SettingsFileTest, AFileOfEarlierLinesReadsAsBeforeAndTheLaterOnesKeepTheirDefaults) {
+  for (const int count : kEarlierSettingsLines) {
+    SCOPED_TRACE(count);
+    const Lines earlier = EarlierLines(count);
+    WriteRaw(Join(earlier));
+    const SettingsReport report = Read();
+    EXPECT_TRUE(report.problems.empty());
+    EXPECT_FALSE(report.NeedsBackup());
+    Lines expected = DefaultLines();
+    std::copy(earlier.begin(), earlier.end(), expected.begin());
+    EXPECT_EQ(Written(), Join(expected));
+  }
 }
 
 // Each line of a whole file made unreadable in the way its kind can be: that one setting keeps
@@ -421,10 +427,29 @@ INSTANTIATE_TEST_SUITE_P(
                     {0, 9},
                     AllDefaults},
         DamagedFile{"OnlyTwoLines", "D:\\Q\r\nACC\r\n", {0}, AllDefaults},
-        DamagedFile{"OneLineMoreThanTheFirstRelease",
-                    Join(FirstReleaseLines()) + "121\r\n",
+        // Only a whole file or one of the earlier lines is taken: any count between them, or
+        // past the whole, may have lines moved.
+        DamagedFile{"LineBreakInsideTheAccountOfAnEarlierFile",
+                    Join(With(EarlierLines(kEarlierSettingsLines[0]), {{2, "SPB\r\nFUT"}})),
+                    {0, 3},
+                    AllDefaults},
+        DamagedFile{"ALineAddedToAnEarlierFile",
+                    [] {
+                      Lines lines = EarlierLines(kEarlierSettingsLines[0]);
+                      lines.push_back("100");
+                      return Join(lines);
+                    }(),
                     {0},
                     AllDefaults},
+        DamagedFile{"LastLineLost",
+                    [] {
+                      Lines lines = GoodLines();
+                      lines.pop_back();
+                      return Join(lines);
+                    }(),
+                    {0},
+                    AllDefaults},
+        DamagedFile{"ALineTooMany", FileWith({}) + "0\r\n", {0}, AllDefaults},
         DamagedFile{"EmptyFile", "", {0}, AllDefaults},
         DamagedFile{"BinaryBytes",
                     std::string("\x01\xff\x00zz\r\n\x80\x81", 9) + "\r\n\xfe\xfe",

@@ -2,7 +2,6 @@
 // against the practice terminal as the program meets it: a reply outstanding while the trader
 // acts, a refusal, a lost send, a terminal that cannot be read. Each ends with the terminal's
 // exit orders fitting the position.
-#include <iostream>
 
 #include "unit/exits/exit_scenario.h"
 
@@ -22,17 +21,7 @@ class ExitCases : public ::testing::Test, public ExitScenario {
     Settle();
     ASSERT_THAT(LiveExits(), ElementsAre("RIZ1 S 2 at 150110"));
   }
-  void TearDown() override {
-    Settle();
-    EXPECT_THAT(terminal.Misfits(), IsEmpty());
-    EXPECT_THAT(errors, IsEmpty());
-    if (HasFailure()) {
-      for (const JournalEvent& event : journal.Events())
-        std::cout << "  journal: " << event.words << " | " << event.detail << "\n";
-      for (const std::string& text : terminal.Received())
-        std::cout << "  received: " << text << "\n";
-    }
-  }
+  void TearDown() override { Finish(); }
 };
 
 TEST_F(ExitCases, LinkBlip_TheStopIsPlacedOnceTheLinkIsBack) {

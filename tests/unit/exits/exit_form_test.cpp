@@ -112,6 +112,39 @@ TEST_F(ExitFormTest, DistanceClicksReachTheEngine) {
   EXPECT_EQ(distances.Stop, c().UpDown4.Position());
 }
 
+TEST_F(ExitFormTest, TheFirstTabShowsWhereTheStopGoesOutAndTheCaptionShowsTrailing) {
+  StartReady();
+  LongThree();
+  c().Button1.UserClick();  // started: the caption timer runs
+  const auto shows = [this](const std::string& label, const std::string& caption_end) {
+    for (int i = 0; i < 500; ++i) {
+      const std::string caption = window().Caption();
+      if (c().LabelStopTrigger.Caption() == label && caption.size() >= caption_end.size() &&
+          caption.compare(caption.size() - caption_end.size(), caption_end.size(), caption_end) ==
+              0)
+        return true;
+      window().RunFor(10ms);
+      window().AdvanceTime(10ms);
+    }
+    ADD_FAILURE() << "shows «" << c().LabelStopTrigger.Caption() << "» and «" << window().Caption()
+                  << "», not «" << label << "» and «" << caption_end << "»";
+    return false;
+  };
+  EXPECT_TRUE(shows("", "(,)"));
+  c().CheckBox2.UserClick();
+  EXPECT_TRUE(shows("стоп: 149960", "(,S)"));  // the activation 50 below the average 150010
+  // Breakeven typed on its tab: after 100 to 10 past the average; the bid 190 up reaches it.
+  c().Edit9.UserType("100");
+  c().UpDown10.ClickUp();
+  terminal->image.SetIntegerCell(0, 0, 150200);
+  terminal->image.SetDoubleCell(0, 1, 150210);
+  EXPECT_TRUE(shows("стоп: 150020", "(,S)"));
+  c().CheckBox3.UserClick();
+  EXPECT_TRUE(shows("стоп: 150100", "(,S,Тр)"));  // trailing 100 behind the best bid
+  c().CheckBox2.UserClick();
+  EXPECT_TRUE(shows("", "(,,тр)"));  // trailing has no stop to move
+}
+
 TEST_F(ExitFormTest, WithoutAnEngineSwitchingOnOnlyClearsTheMessages) {
   Start();
   ASSERT_EQ(form->Engine(), nullptr);
@@ -149,7 +182,7 @@ TEST_F(ExitFormTest, AnUnreadableReplyIsShownAndTheOrderStillAwaitsItsNumber) {
   const auto id = static_cast<std::uint32_t>(std::stoul(Pairs(Sent(1).at(0))["TRANS_ID"]));
   Fake().reply_callback(0, 0, 3, id, 0, "Order: 12345, rest: none");
   Until([&] { return !GatewayWindow().errors.empty(); });
-  EXPECT_EQ(GatewayWindow().errors.at(0), "'none' is not a valid integer value");
+  EXPECT_EQ(GatewayWindow().errors.at(0), "«none» — не целое число");
   const ExitSideView take = engine.View().Take;
   EXPECT_TRUE(take.Pending);
   EXPECT_EQ(take.OrderNum, 0);

@@ -86,7 +86,7 @@ class PlanTest : public ::testing::Test {
     sides[IndexOf(ExitKind::Stop)].trigger_side = Side::Sell;  // triggered by a long position
     sides[IndexOf(ExitKind::Take)].enabled = c.take_on;
     sides[IndexOf(ExitKind::Take)].barred = c.take_barred;
-    return Plan({"RIZ1", snapshot, others, {50, 100, 50}, sides, ledger});
+    return Plan({"RIZ1", snapshot, others, {50, 100, 50}, sides, ledger, trigger_settings, 1});
   }
   std::vector<std::string> Actions(const Cycle& c) {
     std::vector<std::string> described;
@@ -98,6 +98,7 @@ class PlanTest : public ::testing::Test {
   ExitLedger ledger;
   ExitSnapshot snapshot;
   std::vector<std::string> others{"LKZ1"};
+  StopTriggerSettings trigger_settings;
 };
 
 struct PlanCase {
@@ -220,9 +221,10 @@ TEST_F(PlanTest, ABackOffHoldsThePlacing) {
   snapshot.offer = 881;
   std::array<ExitSide, 2> sides{};
   sides[IndexOf(ExitKind::Take)] = take;
-  EXPECT_THAT(Plan({"RIZ1", snapshot, others, {50, 100, 50}, sides, ledger}).actions, IsEmpty());
+  EXPECT_THAT(Plan({"RIZ1", snapshot, others, {50, 100, 50}, sides, ledger, {}, 1}).actions,
+              IsEmpty());
   sides[IndexOf(ExitKind::Take)].backoff.Tick();
-  EXPECT_THAT(Plan({"RIZ1", snapshot, others, {50, 100, 50}, sides, ledger}).actions,
+  EXPECT_THAT(Plan({"RIZ1", snapshot, others, {50, 100, 50}, sides, ledger, {}, 1}).actions,
               ::testing::SizeIs(1));
 }
 

@@ -1,5 +1,7 @@
 #include "unit/exits/exit_scenario.h"
 
+#include <iostream>
+
 #include "core/number_text.h"
 #include "practice/market/contracts.h"
 #include "unit/exits/exit_invariants.h"
@@ -63,6 +65,17 @@ std::vector<std::string> ExitScenario::LiveExits() {
 
 std::uint64_t ExitScenario::ExitNumber(std::size_t i) const {
   return terminal.ExitOrders().at(i).number;
+}
+
+void ExitScenario::Finish() {
+  Settle();
+  EXPECT_THAT(terminal.Misfits(), ::testing::IsEmpty());
+  EXPECT_THAT(errors, ::testing::IsEmpty());
+  if (!::testing::Test::HasFailure()) return;
+  for (const JournalEvent& event : journal.Events())
+    std::cout << "  journal: " << event.words << " | " << event.detail << "\n";
+  for (const std::string& text : terminal.Received())
+    std::cout << "  received: " << text << "\n";
 }
 
 }  // namespace velkor::testing

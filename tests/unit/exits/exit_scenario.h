@@ -93,6 +93,9 @@ class ExitScenario {
   std::vector<std::string> LiveExits();
   std::uint64_t ExitNumber(std::size_t i = 0) const;
   std::vector<std::string> SentSince(std::size_t before) const;
+  // The end of a scenario: settled, the exit orders fit the positions and every reply could be
+  // read; after a failure, the journal and the transactions received are printed.
+  void Finish();
 
   PracticeTerminal terminal;
   TerminalExitMarket view{terminal.State()};

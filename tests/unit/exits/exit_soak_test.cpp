@@ -1,8 +1,9 @@
 // Thousands of random steps against the practice terminal, reproducible by their seed: the
 // market moves and jumps (filling exits whole and in part), the trader trades, fills and cancels
-// by hand, switches the sides and changes the contract, and the terminal refuses, holds its
-// answers, loses them, drops its link or its server, or cannot be read. After every step that
-// leaves the engine able to act, the terminal's exit orders fit the positions.
+// by hand, switches the sides, sets breakeven and trailing and changes the contract, and the
+// terminal refuses, holds its answers, loses them, drops its link or its server, or cannot be
+// read. After every step that leaves the engine able to act, the terminal's exit orders fit the
+// positions.
 #include <random>
 
 #include "unit/exits/exit_scenario.h"
@@ -24,6 +25,7 @@ class Soak : public ExitScenario {
     for (const Listing& listing : kListings)
       terminal.Quotes(listing.code, listing.first_bid, listing.first_bid + listing.step);
     BothOn();
+    MoveTheTrigger();
   }
 
   // One random step; true when it left no fault active.
@@ -39,7 +41,7 @@ class Soak : public ExitScenario {
 
   void Act() {
     const Listing& listing = AnyListing();
-    switch (Below(18)) {
+    switch (Below(19)) {
       case 0:
       case 1:
       case 2:
@@ -104,10 +106,23 @@ class Soak : public ExitScenario {
           terminal.DropLink(true);
         }
         break;
+      case 17:
+        MoveTheTrigger();
+        break;
       default:
         now.second = (now.second + 1) % 60;
         break;
     }
+  }
+
+  // Breakeven and trailing, each on or off, at distances of a few price steps.
+  void MoveTheTrigger() {
+    const std::int32_t after[] = {0, 30, 100};
+    const std::int32_t offset[] = {-20, 0, 20};
+    const std::int32_t distance[] = {20, 60, 150};
+    const std::int32_t step[] = {1, 10, 50};
+    engine.SetStopTrigger(
+        {after[Below(3)], offset[Below(3)], Below(2) == 0, distance[Below(3)], step[Below(3)]});
   }
 
   void Fault(int& steps) { steps = std::max(steps, 1 + Below(4)); }

@@ -179,6 +179,8 @@ TEST_F(HotkeyFormTest, QuotesStillDashedStopOnlyThePriceCommands) {
   EXPECT_FALSE(c().CheckBox2.Checked());
   EXPECT_EQ(take_clicks, 1);
   EXPECT_EQ(stop_clicks, 2);
+  Press(121);
+  EXPECT_TRUE(c().CheckBox3.Checked());
   EXPECT_TRUE(window().errors.empty());
 }
 
@@ -205,7 +207,7 @@ TEST_F(HotkeyFormTest, AHeldKeySendsOneOrderAndTheStopButtonEndsTheHotkeys) {
 
   c().Button1.UserClick();
   ASSERT_EQ(c().Button1.Caption(), "Запуск");
-  for (int id = 111; id <= 120; ++id)
+  for (int id = 111; id <= 121; ++id)
     EXPECT_FALSE(system().PressHotkey(id)) << id;
   window().Post(platform::kWmHotKey, 111);  // one already on its way
   backend.RunUntilIdle();

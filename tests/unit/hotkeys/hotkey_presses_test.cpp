@@ -170,11 +170,11 @@ TEST_F(HotkeyPressesTest, AnUpReadingRightAfterThePressIsNoRelease) {
 }
 
 TEST_F(HotkeyPressesTest, AfterUnregisteringNothingArrivesAndNothingIsAdmitted) {
-  presses.Register({0x70, 0x71, 0x72, 0x73, 0x74, 0x75, 0x76, 0x77, 0x78, 0x79});
-  ASSERT_EQ(system.hotkeys.size(), 10u);
+  presses.Register({0x70, 0x71, 0x72, 0x73, 0x74, 0x75, 0x76, 0x77, 0x78, 0x79, 0x7A});
+  ASSERT_EQ(system.hotkeys.size(), 11u);
   presses.Unregister();
   EXPECT_TRUE(system.hotkeys.empty());
-  for (int id = 111; id <= 120; ++id)
+  for (int id = 111; id <= 121; ++id)
     EXPECT_FALSE(system.PressHotkey(id));
   // A message already on its way when the keys went is dropped too.
   window.Post(platform::kWmHotKey, 111);
