@@ -48,9 +48,9 @@ void TForm1::RegisterHotkeys() {
     text += "Клавиша " + HotKeyName(codes[static_cast<std::size_t>(identifier - kFirstHotkeyId)]) +
             " занята другой программой";
   }
-  if (KillThread && !KillThread->RegisterKey(controls_.HotKey11.Code())) {
+  if (KillThread && !KillThread->RegisterKey(controls_.HotKeyKill.Code())) {
     if (!text.empty()) text += "\n";
-    text += "Клавиша " + HotKeyName(controls_.HotKey11.Code()) + " занята другой программой";
+    text += "Клавиша " + HotKeyName(controls_.HotKeyKill.Code()) + " занята другой программой";
   }
   if (!text.empty()) system_.ShowMessage(text);
 }

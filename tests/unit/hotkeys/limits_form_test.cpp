@@ -47,7 +47,7 @@ class LimitsFormTest : public ::testing::Test, public TradingForm {
   // Started with the kill switch on F12.
   void StartWithKillKey() {
     Start();
-    c().HotKey11.SetCode(kF12);
+    c().HotKeyKill.SetCode(kF12);
     c().Button1.UserClick();
     WaitFor([this] { return c().Label1.Caption() != "------"; });
   }
