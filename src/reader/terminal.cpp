@@ -92,6 +92,10 @@ std::int32_t Reading::AveragePrice(const Instrument& instrument, std::int32_t po
                           instrument.PriceStep);
 }
 
+TradeTotals Reading::Trades(const Instrument& instrument) const {
+  return ReadTradeTotals(&cache_, instrument.SecIndex, terminal_.Layout());
+}
+
 double Reading::LastActiveOrder(const Instrument& instrument) const {
   return FindLastActiveOrder(&cache_, instrument.SecCode, terminal_.Layout());
 }

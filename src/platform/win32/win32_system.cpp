@@ -118,6 +118,10 @@ void Win32System::ShowError(const std::string& text) {
   ShowMessageBox(GetActiveWindow(), text, MB_ICONERROR);
 }
 
+bool Win32System::Confirm(const std::string& text) {
+  return ConfirmBox(GetActiveWindow(), text);
+}
+
 namespace {
 
 // A named mutex of the session, held for as long as the claim lives.
@@ -167,6 +171,12 @@ TimeOfDay Win32System::LocalTime() {
   SYSTEMTIME now{};
   GetLocalTime(&now);
   return TimeOfDay{now.wHour, now.wMinute, now.wSecond};
+}
+
+CalendarDate Win32System::LocalDate() {
+  SYSTEMTIME now{};
+  GetLocalTime(&now);
+  return CalendarDate{now.wYear, now.wMonth, now.wDay};
 }
 
 }  // namespace platform::win32
