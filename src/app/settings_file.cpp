@@ -10,6 +10,7 @@
 
 #include "app/settings_fields.h"
 #include "core/error_text.h"
+#include "core/trim.h"
 
 namespace velkor {
 namespace {
@@ -27,15 +28,6 @@ std::filesystem::path PathOf(const std::string& utf8) {
 bool IsControl(char c) {
   const auto byte = static_cast<unsigned char>(c);
   return byte < 0x20 || byte == 0x7F;
-}
-
-std::string_view TrimControls(std::string_view s) {
-  const auto blank = [](char c) { return static_cast<unsigned char>(c) <= ' ' || c == 0x7F; };
-  while (!s.empty() && blank(s.front()))
-    s.remove_prefix(1);
-  while (!s.empty() && blank(s.back()))
-    s.remove_suffix(1);
-  return s;
 }
 
 static_assert(kSettingFieldCount == kSettingsLines, "every line has its field");
@@ -80,7 +72,7 @@ std::vector<std::string> SplitLines(const std::string& bytes) {
 }
 
 std::optional<std::int64_t> ToNumber(std::string_view line) {
-  const std::string_view text = TrimControls(line);
+  const std::string text = TrimControls(line);
   if (text.empty()) return std::nullopt;
   const char* first = text.data();
   const char* last = text.data() + text.size();
@@ -135,7 +127,7 @@ class LineReader {
 
   std::optional<std::string> Text(const SettingField& f, std::string_view line) {
     platform::Edit& box = c_.*f.box;
-    const std::string_view text = TrimControls(line);
+    const std::string text = TrimControls(line);
     const auto bad = std::find_if(text.begin(), text.end(), IsControl);
     if (bad != text.end()) {
       return "недопустимый символ с кодом " + std::to_string(static_cast<unsigned char>(*bad)) +
@@ -202,7 +194,7 @@ std::optional<SettingsProblem> FirstUnreadableLine(const std::vector<std::string
     bool readable = true;
     switch (field->kind) {
       case SettingKind::kText: {
-        const std::string_view trimmed = TrimControls(text);
+        const std::string trimmed = TrimControls(text);
         readable = std::none_of(trimmed.begin(), trimmed.end(), IsControl);
         break;
       }

@@ -127,13 +127,7 @@ void TForm1::FormCreate() {
   ShowConnectionState();
 
   state_.ClassCode = kClassCode;
-  Instrument instrument = *state_.Instrument.Snapshot();
-  if (const auto choice = InstrumentForItem(c.ComboBox1.ItemIndex())) {
-    instrument.SecCode = choice->SecCode;
-    instrument.BaseContract = choice->BaseContract;
-    instrument.MaxLots = choice->MaxLots;
-  }
-  state_.Instrument.Publish(instrument);
+  state_.Instrument.Publish(ChosenInstrument());
   CreateRiskGuards();
 
   FindTerminal();
@@ -444,19 +438,19 @@ void TForm1::ShowQuikNotConnected() {
 void TForm1::OnStatusChange(std::int32_t aEvent) {
   // A link that returns turns its label back from red.
   switch (aEvent) {
-    case 8:
+    case kTrans2QuikQuikConnected:
       controls_.Label14.SetFontColor(platform::kBlack);
       controls_.Label14.SetCaption("Квик подключен");
       break;
-    case 9:
+    case kTrans2QuikQuikDisconnected:
       ShowQuikNotConnected();
       break;
-    case 10:
+    case kTrans2QuikDllConnected:
       dll_connected_ = true;
       controls_.Label13.SetFontColor(platform::kBlack);
       controls_.Label13.SetCaption("Квик найден");
       break;
-    case 11:
+    case kTrans2QuikDllDisconnected:
       // Connected again by the watch, every second, until it is back.
       if (dll_connected_)
         journal_.Record({JournalKind::kNotice, "Связь с квиком потеряна, подключаюсь снова…", ""});

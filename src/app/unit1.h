@@ -98,6 +98,8 @@ class TForm1 {
   // brings the lots and price up-downs to it; the caller publishes the value. With no terminal
   // nothing is looked up, and the value cannot be read with.
   void LookUpInstrument(Instrument& instrument, const Terminal* terminal);
+  // The instrument published so far with the contract chosen in the box, if any.
+  Instrument ChosenInstrument() const;
   // The quote, position and average labels show nothing until the poller reads them anew.
   void BlankQuotes();
   // The two message lines when no terminal problem fills them: the library's problem, if any.

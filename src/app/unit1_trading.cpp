@@ -193,17 +193,22 @@ void TForm1::StopPoller() {
   if (DataTread) DataTread->Terminate();
 }
 
+Instrument TForm1::ChosenInstrument() const {
+  Instrument instrument = *state_.Instrument.Snapshot();
+  if (const auto choice = InstrumentForItem(controls_.ComboBox1.ItemIndex())) {
+    instrument.SecCode = choice->SecCode;
+    instrument.BaseContract = choice->BaseContract;
+    instrument.MaxLots = choice->MaxLots;
+  }
+  return instrument;
+}
+
 void TForm1::ComboBox1Change() {
   auto& c = controls_;
   const bool timer_was_on = c.Timer1.Enabled();
   c.Timer1.SetEnabled(false);
 
-  Instrument instrument = *state_.Instrument.Snapshot();
-  if (const auto choice = InstrumentForItem(c.ComboBox1.ItemIndex())) {
-    instrument.SecCode = choice->SecCode;
-    instrument.BaseContract = choice->BaseContract;
-    instrument.MaxLots = choice->MaxLots;
-  }
+  Instrument instrument = ChosenInstrument();
   LookUpInstrument(instrument, state_.QuikTerminal.Snapshot().get());
   // The poller and the engine take the new contract whole from their next pass on.
   state_.Instrument.Publish(std::move(instrument));

@@ -72,15 +72,6 @@ bool StillRunning(const Terminal& terminal) {
   return TrimControls(reading.VersionText()) == ExpectedVersionText(terminal.Version());
 }
 
-std::string TrimControls(std::string_view text) {
-  const auto blank = [](char c) { return static_cast<unsigned char>(c) <= 32; };
-  while (!text.empty() && blank(text.front()))
-    text.remove_prefix(1);
-  while (!text.empty() && blank(text.back()))
-    text.remove_suffix(1);
-  return std::string(text);
-}
-
 std::string ExpectedVersionText(const platform::FileVersion& version) {
   return std::to_string(version.major) + "." + std::to_string(version.minor) + "." +
          std::to_string(version.release) + "." + std::to_string(version.build);

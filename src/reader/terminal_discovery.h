@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/trim.h"
 #include "platform/process_memory.h"
 #include "platform/system.h"
 #include "platform/window.h"
@@ -60,9 +61,6 @@ bool GetFileVersion(platform::System& system, const std::string& path, platform:
 // The 12 bytes of the terminal's version text, NULs included, as the terminal stores them;
 // empty when the layout is unknown or a read fails.
 std::string ReadTerminalVersion(const platform::ProcessMemory* process, int layout);
-
-// `text` without the bytes 0 to 32 (NUL, control characters, blanks) at either end.
-std::string TrimControls(std::string_view text);
 
 // The version as the terminal writes it: "5.18.0.248".
 std::string ExpectedVersionText(const platform::FileVersion& version);

@@ -35,8 +35,8 @@ struct SharedState {
   // 1: best quotes from the order book, 0: from the current-parameters table.
   std::atomic<std::int32_t> QuotesFromBook{0};
 
-  // Written by the poller and read on the window thread only during the poller's synchronous
-  // call, so they need no lock.
+  // The values the window shows: written and read on the window thread only (the poller hands
+  // its reading over in a synchronous call run there), so they need no lock.
   std::int32_t ShownBid = 0;
   std::int32_t ShownOffer = 0;
   std::int32_t ShownPosition = 0;

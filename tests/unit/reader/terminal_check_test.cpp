@@ -77,8 +77,12 @@ TEST(TerminalDiscovery, UnknownBuildOrMissingProcessReadsNoVersion) {
   EXPECT_EQ(ReadTerminalVersion(terminal.process(), 30), "");
 }
 
-TEST(TrimControls, RemovesBytesUpTo32AtBothEndsOnly) {
+TEST(TrimControls, RemovesBytesUpTo32AndDelAtBothEndsOnly) {
   EXPECT_EQ(TrimControls("\0\x1F 5.18 0.1\x20\0"s), "5.18 0.1");
+  EXPECT_EQ(TrimControls("\x7F\tACC\x7F"
+                         "1\r\x7F"),
+            "ACC\x7F"
+            "1");
   EXPECT_EQ(TrimControls("\0\0\0"s), "");
   EXPECT_EQ(TrimControls("\x21x\xFF"), "\x21x\xFF");
 }
