@@ -49,20 +49,20 @@ void JournalView::ShowRefusal(const JournalEntry& entry) {
     refusal_[0] = OneLine(entry.words);
     refusal_[1].clear();
   }
-  c_.Label15.SetCaption(refusal_[0]);
-  c_.Label16.SetCaption(refusal_[1]);
+  c_.MessageLine1.SetCaption(refusal_[0]);
+  c_.MessageLine2.SetCaption(refusal_[1]);
 }
 
 bool JournalView::ShowsRefusal() const {
-  return !refusal_[0].empty() && c_.Label15.Caption() == refusal_[0] &&
-         c_.Label16.Caption() == refusal_[1];
+  return !refusal_[0].empty() && c_.MessageLine1.Caption() == refusal_[0] &&
+         c_.MessageLine2.Caption() == refusal_[1];
 }
 
 void JournalView::ClearRefusal() {
   if (refusal_[0].empty()) return;
-  if (c_.Label15.Caption() == refusal_[0] && c_.Label16.Caption() == refusal_[1]) {
-    c_.Label15.SetCaption("");
-    c_.Label16.SetCaption("");
+  if (c_.MessageLine1.Caption() == refusal_[0] && c_.MessageLine2.Caption() == refusal_[1]) {
+    c_.MessageLine1.SetCaption("");
+    c_.MessageLine2.SetCaption("");
   }
   refusal_[0].clear();
   refusal_[1].clear();

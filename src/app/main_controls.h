@@ -206,6 +206,42 @@ struct MainControls {
   platform::UpDown* PriceUpDowns[kPriceUpDownCount];
   // The up-downs of whole numbers on the "Риск" tab: the rows' positions, the rates, the storm.
   platform::UpDown* RiskUpDowns[kRiskRows + 3];
+
+  // The controls by what they are for, as the window's handlers name them; the members above
+  // keep the designed names, which the settings and the tests use.
+  platform::Label& OfferQuote = Label1;  // the best offer, large
+  platform::Label& BidQuote = Label2;    // the best bid, large
+  platform::Label& PositionText = Label5;
+  platform::Label& AveragePriceText = Label6;
+  platform::Label& QuikFoundStatus = Label13;  // "Квик найден" / "Квик не найден"
+  platform::Label& QuikConnectedStatus = Label14;  // "Квик подключен" / "Квик не подключен"
+  platform::Label& MessageLine1 = Label15;  // the two red message lines: what
+  platform::Label& MessageLine2 = Label16;  // and why
+  platform::ComboBox& ContractChoice = ComboBox1;
+  platform::Edit& LotsBox = Edit4;
+  platform::UpDown& Lots = UpDown1;
+  platform::Button& StartStopButton = Button1;  // "Запуск" / "Остановка"
+  platform::Button& QuitButton = Button2;
+  platform::Button& SaveButton = Button3;
+  platform::Button& BrowseButton = Button4;
+  platform::Edit& QuikFolder = LabeledEdit1;
+  platform::Edit& Account = LabeledEdit2;
+  platform::RadioButton& QuotesFromBook = RadioButton1;
+  platform::RadioButton& QuotesFromTable = RadioButton2;
+  platform::UpDown& MarketOffset = UpDown5;  // "Купить/Продать по оффер/бид+отступ"
+  platform::UpDown& PlaceOffset = UpDown6;  // "Поставить покупку/продажу"
+  platform::UpDown& CloseOffset = UpDown7;
+  platform::UpDown& ReverseOffset = UpDown8;
+  platform::CheckBox& TakeEnabled = CheckBox1;
+  platform::UpDown& TakeDistance = UpDown2;
+  platform::CheckBox& StopEnabled = CheckBox2;
+  platform::UpDown& StopActivation = UpDown3;
+  platform::UpDown& StopDistance = UpDown4;
+  platform::UpDown& BreakevenAfter = UpDown9;
+  platform::UpDown& BreakevenOffset = UpDown10;
+  platform::CheckBox& TrailingEnabled = CheckBox3;
+  platform::UpDown& TrailingDistance = UpDown11;
+  platform::UpDown& TrailingStep = UpDown12;
 };
 
 }  // namespace velkor

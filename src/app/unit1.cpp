@@ -88,20 +88,20 @@ std::string TForm1::PriceText(std::int32_t scaled) const {
 
 void TForm1::WireHandlers() {
   auto& c = controls_;
-  c.Button1.OnClick = [this] { Button1Click(); };
-  c.Button2.OnClick = [this] { window_->Close(); };
-  c.Button3.OnClick = [this] { Button3Click(); };
-  c.Button4.OnClick = [this] { Button4Click(); };
+  c.StartStopButton.OnClick = [this] { Button1Click(); };
+  c.QuitButton.OnClick = [this] { window_->Close(); };
+  c.SaveButton.OnClick = [this] { Button3Click(); };
+  c.BrowseButton.OnClick = [this] { Button4Click(); };
   c.Timer1.OnTimer = [this] { Timer1Timer(); };
-  c.RadioButton1.OnClick = [this] { QuotesSourceClick(); };
-  c.RadioButton2.OnClick = [this] { QuotesSourceClick(); };
+  c.QuotesFromBook.OnClick = [this] { QuotesSourceClick(); };
+  c.QuotesFromTable.OnClick = [this] { QuotesSourceClick(); };
   for (platform::UpDown* updown : c.PriceUpDowns) {
     updown->Associate().OnChange = [this, updown] { PriceBoxChange(*updown); };
     updown->Associate().OnType = [this, updown] { PriceBoxTyped(*updown); };
     updown->Associate().OnCommit = [this, updown] { PriceBoxCommit(*updown); };
   }
-  c.Edit4.OnType = [this] { LotsTyped(); };
-  c.Edit4.OnCommit = [this] { LotsCommit(); };
+  c.LotsBox.OnType = [this] { LotsTyped(); };
+  c.LotsBox.OnCommit = [this] { LotsCommit(); };
   watch_timer_.OnTimer = [this] { WatchTerminal(); };
   for (platform::HotKey* hotkey : c.HotKeys)
     hotkey->OnChange = [this] { ShowCommandsWithoutKey(); };
@@ -116,14 +116,14 @@ void TForm1::FormCreate() {
                    system_.ExecutableFolder()});
   settings_report_ = ReadSettingsFile(SettingsPath(), c, *window_, system_);
   ReportSettings();
-  state_.QuikFolder = c.LabeledEdit1.Text();
-  state_.Account = c.LabeledEdit2.Text();
+  state_.QuikFolder = c.QuikFolder.Text();
+  state_.Account = c.Account.Text();
   ConnectGateway();
 
-  state_.QuotesFromBook = c.RadioButton1.Checked() ? 1 : 0;
+  state_.QuotesFromBook = c.QuotesFromBook.Checked() ? 1 : 0;
   // The automatic exits always start switched off, whatever the settings said.
-  c.CheckBox1.SetChecked(false);
-  c.CheckBox2.SetChecked(false);
+  c.TakeEnabled.SetChecked(false);
+  c.StopEnabled.SetChecked(false);
   ShowConnectionState();
 
   state_.ClassCode = kClassCode;
@@ -158,14 +158,14 @@ void TForm1::ShowConnectionState() {
   auto& c = controls_;
   dll_connected_ = Quik->IsDllConnected();
   if (dll_connected_) {
-    c.Label13.SetFontColor(platform::kBlack);
-    c.Label13.SetCaption("Квик найден");
+    c.QuikFoundStatus.SetFontColor(platform::kBlack);
+    c.QuikFoundStatus.SetCaption("Квик найден");
   } else {
     ShowQuikNotFound();
   }
   if (Quik->IsQuikConnected()) {
-    c.Label14.SetFontColor(platform::kBlack);
-    c.Label14.SetCaption("Квик подключен");
+    c.QuikConnectedStatus.SetFontColor(platform::kBlack);
+    c.QuikConnectedStatus.SetCaption("Квик подключен");
   } else {
     ShowQuikNotConnected();
   }
@@ -173,7 +173,7 @@ void TForm1::ShowConnectionState() {
 
 bool TForm1::FindTerminal() {
   auto& c = controls_;
-  const bool started = c.Button1.Caption() == kStop;
+  const bool started = c.StartStopButton.Caption() == kStop;
   const FoundTerminal found =
       velkor::FindTerminal(system_, state_.QuikFolder, ++terminal_generations_);
   switch (found.outcome) {
@@ -184,19 +184,19 @@ bool TForm1::FindTerminal() {
     case TerminalSearch::kElsewhere:
       // Looked for every second: a press's reason on the same lines stays until the next press.
       if (journal_view_.ShowsRefusal()) break;
-      c.Label15.SetCaption(terminal_lost_ ? "Квик потерян, ищу снова…" : "Не запущен квик.");
-      c.Label16.SetCaption(found.outcome == TerminalSearch::kNotRunning
-                               ? "Программа ждёт его запуска."
-                               : "Запущен квик не из папки настроек.");
+      c.MessageLine1.SetCaption(terminal_lost_ ? "Квик потерян, ищу снова…" : "Не запущен квик.");
+      c.MessageLine2.SetCaption(found.outcome == TerminalSearch::kNotRunning
+                                    ? "Программа ждёт его запуска."
+                                    : "Запущен квик не из папки настроек.");
       break;
     case TerminalSearch::kVersionMismatch:
       window_->SetCaption("<>");
-      c.Label15.SetCaption("Не совпали версии квика");
-      c.Label16.SetCaption("Проверте какая копия квиа запущена");
+      c.MessageLine1.SetCaption("Не совпали версии квика");
+      c.MessageLine2.SetCaption("Проверте какая копия квиа запущена");
       break;
   }
   // A started program keeps its stop button: its keys are registered until it is pressed.
-  if (!started) c.Button1.SetEnabled(false);
+  if (!started) c.StartStopButton.SetEnabled(false);
   return false;
 }
 
@@ -222,9 +222,9 @@ void TForm1::UseTerminal(const FoundTerminal& found) {
   for (platform::UpDown* updown : c.PriceUpDowns)
     PriceBoxChange(*updown);
 
-  c.Button1.SetEnabled(true);
-  c.Label15.SetCaption("");
-  c.Label16.SetCaption("");
+  c.StartStopButton.SetEnabled(true);
+  c.MessageLine1.SetCaption("");
+  c.MessageLine2.SetCaption("");
   ShowLibraryProblem();
   journal_.Record({JournalKind::kNotice, "Квик найден: " + ExpectedVersionText(found.version),
                    TerminalExecutable(state_.QuikFolder)});
@@ -232,8 +232,8 @@ void TForm1::UseTerminal(const FoundTerminal& found) {
   if (!Taketread) {
     CreateTaketread();
     // Sides switched on before there was an engine are switched on in it now.
-    if (c.CheckBox1.Checked()) CheckBox1Click();
-    if (c.CheckBox2.Checked()) CheckBox2Click();
+    if (c.TakeEnabled.Checked()) CheckBox1Click();
+    if (c.StopEnabled.Checked()) CheckBox2Click();
   }
 }
 
@@ -242,9 +242,9 @@ void TForm1::LoseTerminal() {
   state_.QuikTerminal.Publish(nullptr);
   terminal_lost_ = true;
   BlankQuotes();
-  c.Label15.SetCaption("Квик потерян, ищу снова…");
-  c.Label16.SetCaption("");
-  if (c.Button1.Caption() != kStop) c.Button1.SetEnabled(false);
+  c.MessageLine1.SetCaption("Квик потерян, ищу снова…");
+  c.MessageLine2.SetCaption("");
+  if (c.StartStopButton.Caption() != kStop) c.StartStopButton.SetEnabled(false);
   journal_.Record(
       {JournalKind::kNotice, "Квик потерян, ищу снова…", TerminalExecutable(state_.QuikFolder)});
 }
@@ -270,10 +270,10 @@ void TForm1::ReconnectLibrary() {
 
 void TForm1::BlankQuotes() {
   auto& c = controls_;
-  c.Label1.SetCaption(kNoQuote);
-  c.Label2.SetCaption(kNoQuote);
-  c.Label5.SetCaption("");
-  c.Label6.SetCaption("");
+  c.OfferQuote.SetCaption(kNoQuote);
+  c.BidQuote.SetCaption(kNoQuote);
+  c.PositionText.SetCaption("");
+  c.AveragePriceText.SetCaption("");
 }
 
 void TForm1::ShowLibraryProblem() {
@@ -283,16 +283,16 @@ void TForm1::ShowLibraryProblem() {
     case Trans2QuikProblem::kNone:
       return;
     case Trans2QuikProblem::kMissing:
-      c.Label15.SetCaption("Нет библиотеки TRANS2QUIK.DLL в папке:");
+      c.MessageLine1.SetCaption("Нет библиотеки TRANS2QUIK.DLL в папке:");
       break;
     case Trans2QuikProblem::kNotLoadable:
-      c.Label15.SetCaption("Не загружается TRANS2QUIK.DLL из папки:");
+      c.MessageLine1.SetCaption("Не загружается TRANS2QUIK.DLL из папки:");
       break;
     case Trans2QuikProblem::kIncomplete:
-      c.Label15.SetCaption("В TRANS2QUIK.DLL не все функции, папка:");
+      c.MessageLine1.SetCaption("В TRANS2QUIK.DLL не все функции, папка:");
       break;
   }
-  c.Label16.SetCaption(folder);
+  c.MessageLine2.SetCaption(folder);
 }
 
 std::string TForm1::PressBlocker(bool terminal_readable) const {
@@ -312,10 +312,10 @@ std::string TForm1::PressBlocker(bool terminal_readable) const {
 
 void TForm1::LookUpInstrument(Instrument& instrument, const Terminal* terminal) {
   auto& c = controls_;
-  c.UpDown1.SetMax(instrument.MaxLots);
+  c.Lots.SetMax(instrument.MaxLots);
   // The lots box never shows more than the contract's largest order.
-  if (c.UpDown1.Position() > instrument.MaxLots && instrument.MaxLots >= c.UpDown1.Min()) {
-    c.UpDown1.SetPosition(instrument.MaxLots);
+  if (c.Lots.Position() > instrument.MaxLots && instrument.MaxLots >= c.Lots.Min()) {
+    c.Lots.SetPosition(instrument.MaxLots);
   }
   if (terminal == nullptr) {
     instrument.TerminalGeneration = 0;
@@ -415,40 +415,40 @@ void TForm1::ShowQuikNotFound() {
   // The start button, the keys and the caption timer stay as they are: a started program stays
   // started, and its presses say why they send nothing until the link is back.
   auto& c = controls_;
-  c.Label13.SetFontColor(platform::kRed200);
+  c.QuikFoundStatus.SetFontColor(platform::kRed200);
   switch (api_.problem) {
     case Trans2QuikProblem::kNone:
-      c.Label13.SetCaption("Квик не найден");
+      c.QuikFoundStatus.SetCaption("Квик не найден");
       break;
     case Trans2QuikProblem::kMissing:
-      c.Label13.SetCaption("Нет TRANS2QUIK.DLL");
+      c.QuikFoundStatus.SetCaption("Нет TRANS2QUIK.DLL");
       break;
     case Trans2QuikProblem::kNotLoadable:
     case Trans2QuikProblem::kIncomplete:
-      c.Label13.SetCaption("TRANS2QUIK.DLL не загружена");
+      c.QuikFoundStatus.SetCaption("TRANS2QUIK.DLL не загружена");
       break;
   }
 }
 
 void TForm1::ShowQuikNotConnected() {
-  controls_.Label14.SetFontColor(platform::kRed200);
-  controls_.Label14.SetCaption("Квик не подключен");
+  controls_.QuikConnectedStatus.SetFontColor(platform::kRed200);
+  controls_.QuikConnectedStatus.SetCaption("Квик не подключен");
 }
 
 void TForm1::OnStatusChange(std::int32_t aEvent) {
   // A link that returns turns its label back from red.
   switch (aEvent) {
     case kTrans2QuikQuikConnected:
-      controls_.Label14.SetFontColor(platform::kBlack);
-      controls_.Label14.SetCaption("Квик подключен");
+      controls_.QuikConnectedStatus.SetFontColor(platform::kBlack);
+      controls_.QuikConnectedStatus.SetCaption("Квик подключен");
       break;
     case kTrans2QuikQuikDisconnected:
       ShowQuikNotConnected();
       break;
     case kTrans2QuikDllConnected:
       dll_connected_ = true;
-      controls_.Label13.SetFontColor(platform::kBlack);
-      controls_.Label13.SetCaption("Квик найден");
+      controls_.QuikFoundStatus.SetFontColor(platform::kBlack);
+      controls_.QuikFoundStatus.SetCaption("Квик найден");
       break;
     case kTrans2QuikDllDisconnected:
       // Connected again by the watch, every second, until it is back.
@@ -464,21 +464,21 @@ void TForm1::OnStatusChange(std::int32_t aEvent) {
 
 void TForm1::UpdateCaption1() {
   auto& c = controls_;
-  c.Label2.SetCaption(PriceText(state_.ShownBid));
-  c.Label1.SetCaption(PriceText(state_.ShownOffer));
-  c.Label5.SetCaption(std::to_string(state_.ShownPosition));
-  c.Label6.SetCaption(PriceText(state_.ShownAvgPrice));
+  c.BidQuote.SetCaption(PriceText(state_.ShownBid));
+  c.OfferQuote.SetCaption(PriceText(state_.ShownOffer));
+  c.PositionText.SetCaption(std::to_string(state_.ShownPosition));
+  c.AveragePriceText.SetCaption(PriceText(state_.ShownAvgPrice));
 }
 
 void TForm1::Button1Click() {
   auto& c = controls_;
-  if (c.Button1.Caption() == kStart) {
-    c.Button1.SetCaption(kStop);
+  if (c.StartStopButton.Caption() == kStart) {
+    c.StartStopButton.SetCaption(kStop);
     c.Timer1.SetEnabled(true);
     StartPoller();
     RegisterHotkeys();
   } else {
-    c.Button1.SetCaption(kStart);
+    c.StartStopButton.SetCaption(kStart);
     UnregisterHotkeys();
   }
 }
@@ -491,7 +491,7 @@ void TForm1::Button4Click() {
   const auto chosen = system_.ChooseFile();
   if (!chosen) return;
   const auto cut = chosen->find_last_of("\\/");
-  controls_.LabeledEdit1.SetText(cut == std::string::npos ? std::string() : chosen->substr(0, cut));
+  controls_.QuikFolder.SetText(cut == std::string::npos ? std::string() : chosen->substr(0, cut));
 }
 
 void TForm1::Timer1Timer() {
@@ -500,7 +500,7 @@ void TForm1::Timer1Timer() {
 }
 
 void TForm1::QuotesSourceClick() {
-  state_.QuotesFromBook = controls_.RadioButton1.Checked() ? 1 : 0;
+  state_.QuotesFromBook = controls_.QuotesFromBook.Checked() ? 1 : 0;
 }
 
 void TForm1::PriceBoxChange(platform::UpDown& updown) {
@@ -531,17 +531,16 @@ void TForm1::PriceBoxCommit(platform::UpDown& updown) {
 void TForm1::LotsTyped() {
   // Typed lots count at once, held to the range, when they read as a whole number.
   auto& c = controls_;
-  const auto lots = ParseNumber(c.Edit4.Text(), DecimalSeparator());
+  const auto lots = ParseNumber(c.LotsBox.Text(), DecimalSeparator());
   if (!lots || !std::isfinite(*lots) || std::fabs(*lots) >= 1e9 || *lots != std::floor(*lots)) {
     return;
   }
-  c.UpDown1.TakeTypedPosition(
-      static_cast<int>(std::clamp<double>(*lots, c.UpDown1.Min(), c.UpDown1.Max())));
+  c.Lots.TakeTypedPosition(static_cast<int>(std::clamp<double>(*lots, c.Lots.Min(), c.Lots.Max())));
 }
 
 void TForm1::LotsCommit() {
   auto& c = controls_;
-  c.Edit4.SetText(std::to_string(c.UpDown1.Position()));
+  c.LotsBox.SetText(std::to_string(c.Lots.Position()));
 }
 
 }  // namespace velkor

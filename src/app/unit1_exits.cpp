@@ -13,13 +13,14 @@ namespace velkor {
 
 void TForm1::WireExitHandlers() {
   auto& c = controls_;
-  c.CheckBox1.OnClick = [this] { CheckBox1Click(); };
-  c.CheckBox2.OnClick = [this] { CheckBox2Click(); };
-  c.UpDown2.OnClick = [this] { UpDown2Click(); };
-  c.UpDown3.OnClick = [this] { UpDown3Click(); };
-  c.UpDown4.OnClick = [this] { UpDown4Click(); };
-  c.CheckBox3.OnClick = [this] { StopTriggerChange(); };
-  for (platform::UpDown* updown : {&c.UpDown9, &c.UpDown10, &c.UpDown11, &c.UpDown12})
+  c.TakeEnabled.OnClick = [this] { CheckBox1Click(); };
+  c.StopEnabled.OnClick = [this] { CheckBox2Click(); };
+  c.TakeDistance.OnClick = [this] { UpDown2Click(); };
+  c.StopActivation.OnClick = [this] { UpDown3Click(); };
+  c.StopDistance.OnClick = [this] { UpDown4Click(); };
+  c.TrailingEnabled.OnClick = [this] { StopTriggerChange(); };
+  for (platform::UpDown* updown :
+       {&c.BreakevenAfter, &c.BreakevenOffset, &c.TrailingDistance, &c.TrailingStep})
     updown->OnClick = [this] { StopTriggerChange(); };
 }
 
@@ -63,9 +64,9 @@ std::string TForm1::ExitsCaption() const {
   if (Taketread) return "(" + Taketread->CaptionMarks() + ")";
   const auto& c = controls_;
   std::string trailing;
-  if (c.CheckBox3.Checked()) trailing = c.CheckBox2.Checked() ? ",Тр" : ",тр";
-  return std::string("(") + (c.CheckBox1.Checked() ? "T" : "") + "," +
-         (c.CheckBox2.Checked() ? "S" : "") + trailing + ")";
+  if (c.TrailingEnabled.Checked()) trailing = c.StopEnabled.Checked() ? ",Тр" : ",тр";
+  return std::string("(") + (c.TakeEnabled.Checked() ? "T" : "") + "," +
+         (c.StopEnabled.Checked() ? "S" : "") + trailing + ")";
 }
 
 void TForm1::ShowStopTrigger() {
@@ -84,12 +85,12 @@ void TForm1::ShowStopTrigger() {
 namespace {
 
 ExitDistances DistancesOf(const MainControls& c) {
-  return {c.UpDown3.Position(), c.UpDown4.Position(), c.UpDown2.Position()};
+  return {c.StopActivation.Position(), c.StopDistance.Position(), c.TakeDistance.Position()};
 }
 
 StopTriggerSettings TriggerSettingsOf(const MainControls& c) {
-  return {c.UpDown9.Position(), c.UpDown10.Position(), c.CheckBox3.Checked(), c.UpDown11.Position(),
-          c.UpDown12.Position()};
+  return {c.BreakevenAfter.Position(), c.BreakevenOffset.Position(), c.TrailingEnabled.Checked(),
+          c.TrailingDistance.Position(), c.TrailingStep.Position()};
 }
 
 }  // namespace
@@ -102,8 +103,8 @@ void TForm1::SwitchExitSide(ExitKind kind, const platform::CheckBox& box,
                             const platform::CheckBox& other) {
   auto& c = controls_;
   if (box.Checked()) {
-    c.Label15.SetCaption("");
-    c.Label16.SetCaption("");
+    c.MessageLine1.SetCaption("");
+    c.MessageLine2.SetCaption("");
     if (!Taketread) return;
     Taketread->SwitchOn(kind, DistancesOf(c), other.Checked());
     Taketread->Resume();
@@ -113,23 +114,23 @@ void TForm1::SwitchExitSide(ExitKind kind, const platform::CheckBox& box,
 }
 
 void TForm1::CheckBox1Click() {
-  SwitchExitSide(ExitKind::Take, controls_.CheckBox1, controls_.CheckBox2);
+  SwitchExitSide(ExitKind::Take, controls_.TakeEnabled, controls_.StopEnabled);
 }
 
 void TForm1::CheckBox2Click() {
-  SwitchExitSide(ExitKind::Stop, controls_.CheckBox2, controls_.CheckBox1);
+  SwitchExitSide(ExitKind::Stop, controls_.StopEnabled, controls_.TakeEnabled);
 }
 
 void TForm1::UpDown2Click() {
-  if (Taketread) Taketread->SetTakeDistance(controls_.UpDown2.Position());
+  if (Taketread) Taketread->SetTakeDistance(controls_.TakeDistance.Position());
 }
 
 void TForm1::UpDown3Click() {
-  if (Taketread) Taketread->SetActivationDistance(controls_.UpDown3.Position());
+  if (Taketread) Taketread->SetActivationDistance(controls_.StopActivation.Position());
 }
 
 void TForm1::UpDown4Click() {
-  if (Taketread) Taketread->SetStopDistance(controls_.UpDown4.Position());
+  if (Taketread) Taketread->SetStopDistance(controls_.StopDistance.Position());
 }
 
 void TForm1::OnReplyEvent(std::int32_t aResult, std::int32_t aReplyCode,

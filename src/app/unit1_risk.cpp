@@ -32,7 +32,7 @@ void TForm1::WireRiskHandlers() {
     row.DailyLoss.OnCommit = [this, &row] { DailyLossCommit(row); };
   }
   // The automatic close takes the close hotkey's offset.
-  c.UpDown7.OnClick = [this] { PublishRiskLimits(); };
+  c.CloseOffset.OnClick = [this] { PublishRiskLimits(); };
   c.ButtonKill.OnClick = [this] { KillClick(); };
   c.ButtonUnlock.OnClick = [this] { UnlockClick(); };
   window_->SetHandler(WM_RISKVIEW, [this](std::uintptr_t, std::intptr_t) { ShowRisk(); });
@@ -86,7 +86,7 @@ void TForm1::PublishRiskLimits() {
   limits.per_second = c.UpDownPerSecond.Position();
   limits.per_minute = c.UpDownPerMinute.Position();
   limits.storm = c.UpDownStorm.Position();
-  limits.close_offset = c.UpDown7.Position();
+  limits.close_offset = c.CloseOffset.Position();
   order_rate_.SetLimits(limits.per_second, limits.per_minute);
   if (Taketread) Taketread->SetStormLimit(limits.storm);
   risk_limits_.Publish(std::make_shared<const RiskLimits>(std::move(limits)));
@@ -173,13 +173,13 @@ void TForm1::UnlockClick() {
 }
 
 void TForm1::ExitsSwitchedOff() {
-  controls_.CheckBox1.SetChecked(false);
-  controls_.CheckBox2.SetChecked(false);
+  controls_.TakeEnabled.SetChecked(false);
+  controls_.StopEnabled.SetChecked(false);
   ShowRisk();
 }
 
 void TForm1::StormStopped(ExitKind kind) {
-  (kind == ExitKind::Stop ? controls_.CheckBox2 : controls_.CheckBox1).SetChecked(false);
+  (kind == ExitKind::Stop ? controls_.StopEnabled : controls_.TakeEnabled).SetChecked(false);
 }
 
 void TForm1::SendDueCancel(const OwnOrders::Cancel& cancel) {

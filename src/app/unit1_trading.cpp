@@ -33,7 +33,7 @@ bool SendsTransaction(std::uintptr_t identifier) {
 void TForm1::WireTradingHandlers() {
   window_->SetHandler(platform::kWmHotKey,
                       [this](std::uintptr_t wparam, std::intptr_t) { WMHotKey(wparam); });
-  controls_.ComboBox1.OnChange = [this] { ComboBox1Change(); };
+  controls_.ContractChoice.OnChange = [this] { ComboBox1Change(); };
 }
 
 void TForm1::RegisterHotkeys() {
@@ -69,8 +69,8 @@ void TForm1::WMHotKey(std::uintptr_t identifier) {
   const auto& instrument = terminal.instrument;
 
   HotkeySnapshot s;
-  s.BidCaption = c.Label2.Caption();
-  s.OfferCaption = c.Label1.Caption();
+  s.BidCaption = c.BidQuote.Caption();
+  s.OfferCaption = c.OfferQuote.Caption();
   bool readable = false;
   if (terminal) {
     // One reading for the press: the last active order and the position, in blocks, and which
@@ -90,13 +90,13 @@ void TForm1::WMHotKey(std::uintptr_t identifier) {
   const platform::WindowHandle terminal_window = terminal ? terminal.terminal->Window() : 0;
   s.InFront =
       TradingWindowInFront(system_.GetForegroundWindow(), terminal_window, window_->Handle());
-  s.OrderQty = ClipOrderQty(c.UpDown1.Position(), instrument->MaxLots);
+  s.OrderQty = ClipOrderQty(c.Lots.Position(), instrument->MaxLots);
   s.MaxLots = instrument->MaxLots;
   s.PriceScale = instrument->PriceScale;
-  s.MarketOffset = c.UpDown5.Position();
-  s.PlaceOffset = c.UpDown6.Position();
-  s.CloseOffset = c.UpDown7.Position();
-  s.ReverseOffset = c.UpDown8.Position();
+  s.MarketOffset = c.MarketOffset.Position();
+  s.PlaceOffset = c.PlaceOffset.Position();
+  s.CloseOffset = c.CloseOffset.Position();
+  s.ReverseOffset = c.ReverseOffset.Position();
   s.Values = {state_.ClassCode, instrument->SecCode, state_.Account, instrument->BaseContract,
               DecimalSeparator()};
   s.MaxPosition = risk_limits_.Snapshot()->For(instrument->SecCode).max_position;
@@ -127,13 +127,13 @@ void TForm1::WMHotKey(std::uintptr_t identifier) {
       }
       break;
     case HotkeyDecision::Kind::kToggleTake:
-      c.CheckBox1.UserClick();
+      c.TakeEnabled.UserClick();
       break;
     case HotkeyDecision::Kind::kToggleStop:
-      c.CheckBox2.UserClick();
+      c.StopEnabled.UserClick();
       break;
     case HotkeyDecision::Kind::kToggleTrailing:
-      c.CheckBox3.UserClick();
+      c.TrailingEnabled.UserClick();
       break;
   }
 }
@@ -195,7 +195,7 @@ void TForm1::StopPoller() {
 
 Instrument TForm1::ChosenInstrument() const {
   Instrument instrument = *state_.Instrument.Snapshot();
-  if (const auto choice = InstrumentForItem(controls_.ComboBox1.ItemIndex())) {
+  if (const auto choice = InstrumentForItem(controls_.ContractChoice.ItemIndex())) {
     instrument.SecCode = choice->SecCode;
     instrument.BaseContract = choice->BaseContract;
     instrument.MaxLots = choice->MaxLots;
