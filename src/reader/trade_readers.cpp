@@ -13,6 +13,28 @@ namespace velkor {
 
 using namespace records;
 
+namespace {
+
+// Walks the session's trades of the security `sec_index`, oldest first, handing each to
+// `visit(record, direction)`; a read that fails, here or in `visit` (which then returns false),
+// ends the walk: what follows it cannot be trusted.
+template <typename Visit>
+void ForEachTradeOf(const TerminalMemory& memory, const LayoutRow& row, const RecordList& trades,
+                    int sec_index, Visit visit) {
+  for (std::int32_t i = 0; i < trades.size(); ++i) {
+    const auto record = trades.At(i);
+    if (!record) return;
+    const auto security = memory.U16(TerminalAddress{*record} + row[kTradeSecurityOffset]);
+    if (!security) return;
+    if (*security != sec_index) continue;
+    const auto direction = memory.U16(TerminalAddress{*record} + row[kTradeDirectionOffset]);
+    if (!direction) return;
+    if (!visit(TerminalAddress{*record}, *direction)) return;
+  }
+}
+
+}  // namespace
+
 std::int32_t ReadPositionTable(const platform::ProcessMemory* process, std::string_view sec_code,
                                std::string_view account, int layout) {
   const LayoutRow* row = KnownLayoutRow(layout);
@@ -53,19 +75,14 @@ std::int32_t SumTrades(const platform::ProcessMemory* process, int sec_index, in
   const TerminalMemory memory(process);
   const auto trades = RecordList::Trades(memory, *row, layout);
   std::uint32_t sum = static_cast<std::uint32_t>(base);  // wraps like signed 32-bit
-  for (std::int32_t i = 0; i < trades.size(); ++i) {
-    const auto record = trades.At(i);
-    if (!record) break;
-    const auto security = memory.U16(TerminalAddress{*record} + (*row)[kTradeSecurityOffset]);
-    if (!security) break;
-    if (*security != sec_index) continue;
-    const auto direction = memory.U16(TerminalAddress{*record} + (*row)[kTradeDirectionOffset]);
-    if (!direction) break;
-    const auto quantity = memory.I32(TerminalAddress{*record} + (*row)[kTradeQuantityOffset]);
-    if (!quantity) break;
-    const auto lots = static_cast<std::uint32_t>(*quantity);
-    sum = *direction == kBuy ? sum + lots : sum - lots;
-  }
+  ForEachTradeOf(memory, *row, trades, sec_index,
+                 [&](TerminalAddress record, std::uint16_t direction) {
+                   const auto quantity = memory.I32(record + (*row)[kTradeQuantityOffset]);
+                   if (!quantity) return false;
+                   const auto lots = static_cast<std::uint32_t>(*quantity);
+                   sum = direction == kBuy ? sum + lots : sum - lots;
+                   return true;
+                 });
   return static_cast<std::int32_t>(sum);
 }
 
@@ -75,29 +92,25 @@ TradeTotals ReadTradeTotals(const platform::ProcessMemory* process, int sec_inde
   if (row == nullptr || sec_index < 0 || sec_index > 0xFFFF) return totals;
   const TerminalMemory memory(process);
   const auto trades = RecordList::Trades(memory, *row, layout);
-  for (std::int32_t i = 0; i < trades.size(); ++i) {
-    const auto record = trades.At(i);
-    if (!record) break;
-    const auto security = memory.U16(TerminalAddress{*record} + (*row)[kTradeSecurityOffset]);
-    if (!security) break;
-    if (*security != sec_index) continue;
-    const auto direction = memory.U16(TerminalAddress{*record} + (*row)[kTradeDirectionOffset]);
-    if (!direction) break;
-    const auto price = memory.I32(TerminalAddress{*record} + (*row)[kTradePriceOffset]);
-    if (!price) break;
-    const auto quantity = memory.I32(TerminalAddress{*record} + (*row)[kTradeQuantityOffset]);
-    if (!quantity) break;
-    // Both are read as 32-bit values, so their product and a count of them fit 64 bits.
-    const std::int64_t lots = *quantity;
-    const std::int64_t amount = lots * std::int64_t{*price};
-    if (*direction == kBuy) {
-      totals.net_lots += lots;
-      totals.cash -= amount;
-    } else {
-      totals.net_lots -= lots;
-      totals.cash += amount;
-    }
-  }
+  ForEachTradeOf(memory, *row, trades, sec_index,
+                 [&](TerminalAddress record, std::uint16_t direction) {
+                   const auto price = memory.I32(record + (*row)[kTradePriceOffset]);
+                   if (!price) return false;
+                   const auto quantity = memory.I32(record + (*row)[kTradeQuantityOffset]);
+                   if (!quantity) return false;
+                   // Both are read as 32-bit values, so their product and a count of them fit
+                   // 64 bits.
+                   const std::int64_t lots = *quantity;
+                   const std::int64_t amount = lots * std::int64_t{*price};
+                   if (direction == kBuy) {
+                     totals.net_lots += lots;
+                     totals.cash -= amount;
+                   } else {
+                     totals.net_lots -= lots;
+                     totals.cash += amount;
+                   }
+                   return true;
+                 });
   return totals;
 }
 

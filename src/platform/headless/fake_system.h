@@ -56,7 +56,10 @@ class FakeSystem : public System {
   WindowHandle GetForegroundWindow() override { return foreground; }
   bool RegisterHotKey(Window& window, int id, unsigned modifiers, unsigned key) override;
   bool UnregisterHotKey(Window& window, int id) override;
-  bool IsKeyDown(unsigned key) override { return keys_down.count(key) > 0; }
+  bool IsKeyDown(unsigned key) override {
+    ++key_reads;
+    return keys_down.count(key) > 0;
+  }
   char DecimalSeparator() override { return decimal_separator; }
   std::string ToAnsi(const std::string& utf8) override;
   std::string FromAnsi(const std::string& ansi) override;
@@ -105,7 +108,8 @@ class FakeSystem : public System {
   std::set<std::string> files;
   std::map<int, Registration> hotkeys;
   KeysDown keys_down;
-  std::set<unsigned> taken_keys;  // bare keys another program has registered
+  std::atomic<std::uint64_t> key_reads{0};  // how often a key's state was asked for
+  std::set<unsigned> taken_keys;            // bare keys another program has registered
   int failed_registrations = 0;
   WindowHandle foreground = 0;
   char decimal_separator = ',';

@@ -50,6 +50,10 @@ class TradingForm : public FormFixture {
     Start();
     c().Button1.UserClick();
     WaitFor([this] { return c().Label1.Caption() != "------"; });
+    // The key watcher's first pass, on the system's clock as it stands before any press: the
+    // window's clock, which stamps the presses, runs apart from it here, and a first pass late
+    // on a loaded machine would find the keys up only "after" every later press.
+    WaitFor([this] { return system().key_reads.load() >= kHotkeyCount; }, false);
   }
 
   // Waits until `done` holds (or gives up after a few seconds), running the window thread's
@@ -71,7 +75,10 @@ class TradingForm : public FormFixture {
   void LetKeysGo() {
     system().keys_down.clear();
     system().tick_count += 1000000;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    // Two whole passes of the watcher over every key after they went up, however slowly its
+    // thread runs on a loaded machine.
+    const std::uint64_t reads = system().key_reads.load();
+    WaitFor([&] { return system().key_reads.load() >= reads + 2 * kHotkeyCount; }, false);
   }
 
   // One press of a registered hotkey; the next comes 20 ms later, far too soon for a repeat.
