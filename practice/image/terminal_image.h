@@ -48,13 +48,19 @@ class TerminalImage {
   // Value slots 0 to kValueSlots - 1 of a row exist for both column types.
   static constexpr int kValueSlots = 32;
 
-  // An empty terminal at `layout`; throws std::invalid_argument for a layout without addresses.
+  // An empty terminal at built-in row `layout`; throws std::invalid_argument for a row without
+  // addresses.
   TerminalImage(ImageMemory& memory, int layout);
+  // An empty terminal at a layout of its own; `layout_number` is what layout() says of it.
+  TerminalImage(ImageMemory& memory, const MemoryLayout& layout, int layout_number = 0);
   TerminalImage(const TerminalImage&) = delete;
   TerminalImage& operator=(const TerminalImage&) = delete;
 
+  // The built-in row's number; 0 for a layout of its own.
   int layout() const { return layout_; }
+  const MemoryLayout& memory_layout() const { return memory_layout_; }
   const LayoutRow& row() const { return row_; }
+  ImageSpace& space() { return space_; }
 
   // Up to 12 bytes; shorter texts are NUL-padded.
   void SetVersionText(std::string_view text);
@@ -114,6 +120,7 @@ class TerminalImage {
   std::uint32_t CellAddress(int security, int column, ColumnType type) const;
 
   int layout_;
+  MemoryLayout memory_layout_;
   LayoutRow row_;
   ImageSpace space_;
   PointerArray classes_;

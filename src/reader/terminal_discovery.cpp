@@ -30,8 +30,8 @@ bool GetFileVersion(platform::System& system, const std::string& path, platform:
   return true;
 }
 
-std::string ReadTerminalVersion(const platform::ProcessMemory* process, int layout) {
-  const LayoutRow* row = KnownLayoutRow(layout);
+std::string ReadTerminalVersion(const platform::ProcessMemory* process, LayoutRef layout) {
+  const LayoutRow* row = layout.row();
   if (row == nullptr) return {};
   const TerminalMemory memory(process);
   const auto text_at = memory.U32((*row)[kVersionTextAt]);

@@ -11,6 +11,7 @@
 #include "platform/process_memory.h"
 #include "platform/system.h"
 #include "platform/window.h"
+#include "reader/layout_table.h"
 
 namespace velkor {
 
@@ -59,7 +60,7 @@ bool GetFileVersion(platform::System& system, const std::string& path, platform:
 
 // The 12 bytes of the terminal's version text, NULs included, as the terminal stores them;
 // empty when the layout is unknown or a read fails.
-std::string ReadTerminalVersion(const platform::ProcessMemory* process, int layout);
+std::string ReadTerminalVersion(const platform::ProcessMemory* process, LayoutRef layout);
 
 // `text` without the bytes 0 to 32 (NUL, control characters, blanks) at either end.
 std::string TrimControls(std::string_view text);
