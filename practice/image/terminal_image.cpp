@@ -73,11 +73,12 @@ RecordTable OrderTable(ImageSpace& space, const MemoryLayout& layout) {
 TerminalImage::TerminalImage(ImageMemory& memory, int layout)
     : TerminalImage(memory, BuiltIn(layout), layout) {}
 
-TerminalImage::TerminalImage(ImageMemory& memory, const MemoryLayout& layout, int layout_number)
+TerminalImage::TerminalImage(ImageMemory& memory, const MemoryLayout& layout, int layout_number,
+                             std::optional<std::uint64_t> scatter_seed)
     : layout_(layout_number),
       memory_layout_(layout),
       row_(layout.row),
-      space_(memory),
+      space_(memory, scatter_seed),
       classes_(PointerArray::AtFixedAddress(space_, row_[kClassPointersAt], ClassRoom(row_),
                                             row_[kClassCountAt])),
       class_capacity_(ClassRoom(row_)),
@@ -112,6 +113,7 @@ int TerminalImage::AddClass(std::string_view code) {
   descriptors.Assign(descriptors_);
   classes_.Push(record);
   class_descriptors_.push_back(std::move(descriptors));
+  class_codes_.emplace_back(code);
   return index;
 }
 
@@ -136,6 +138,7 @@ int TerminalImage::AddSecurity(int class_index, std::string_view code, std::int3
             .first;
   }
   bucket->second.Push(index);
+  security_codes_.emplace_back(code);
   return static_cast<int>(index);
 }
 
@@ -152,6 +155,7 @@ int TerminalImage::AddColumn(std::string_view name, ColumnType type, std::int16_
   descriptors_.push_back(descriptor);
   columns_.push_back(Column{type, slot});
   column_names_.Push(name_record);
+  column_names_text_.emplace_back(name);
   return static_cast<int>(columns_.size()) - 1;
 }
 

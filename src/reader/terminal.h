@@ -41,6 +41,8 @@ class Terminal {
   const MemoryLayout* Layout() const { return layout_ ? &*layout_ : nullptr; }
   // The number of its built-in row; 0 for a layout of its own, or none.
   int BuiltInRow() const { return built_in_row_; }
+  // Read by a layout of its own (the layout file's), which the program has no proof of.
+  bool OwnLayout() const { return layout_ && built_in_row_ == 0; }
   // Whether the layout has the table; a reading of one it lacks fails (see Reading::Lacking).
   bool Has(TerminalTable table) const { return layout_ && HasTable(*layout_, table); }
   std::uint64_t Generation() const { return generation_; }

@@ -11,6 +11,7 @@
 #include "platform/process_memory.h"
 #include "platform/system.h"
 #include "platform/window.h"
+#include "reader/known_builds.h"
 #include "reader/layout_table.h"
 
 namespace velkor {
@@ -37,9 +38,12 @@ struct FoundTerminal {
 
 // Looks for the terminal whose process runs the executable of `folder`, among every top-level
 // window of class "InfoClass"; another terminal's window is never taken. Opens its process,
-// picks the layout by the executable's version and checks the version text in its memory.
+// picks the layout by the executable's version from `layouts` (the added builds first, then the
+// built-in ones) and checks the version text in its memory. A terminal read by an added build's
+// layout is ready only as far as its version text goes: the caller checks the rest of the layout
+// before it reads anything with it.
 FoundTerminal FindTerminal(platform::System& system, const std::string& folder,
-                           std::uint64_t generation);
+                           std::uint64_t generation, const BuildLayouts& layouts = BuildLayouts{});
 
 // The terminal found earlier still runs and still shows the version text of its build.
 bool StillRunning(const Terminal& terminal);
