@@ -17,9 +17,8 @@ constexpr std::uint32_t kPointedBytes = 8u << 20;
 
 // Whether `address` lies in one of `ranges`.
 bool Inside(const std::vector<AddressRange>& ranges, std::uint32_t address) {
-  return std::any_of(ranges.begin(), ranges.end(), [&](const AddressRange& r) {
-    return address >= r.begin && address < r.end;
-  });
+  return std::any_of(ranges.begin(), ranges.end(),
+                     [&](const AddressRange& r) { return address >= r.begin && address < r.end; });
 }
 
 std::uint32_t NewArray(ImageSpace& space, const std::vector<std::uint32_t>& values) {
@@ -29,8 +28,8 @@ std::uint32_t NewArray(ImageSpace& space, const std::vector<std::uint32_t>& valu
 }
 
 // A fixed pointer to `target`, and a fixed count beside nothing, as a table of its own keeps them.
-void Root(ImageSpace& space, StaticRoom& room, market::SeededRandom& random,
-          std::uint32_t target, std::size_t count) {
+void Root(ImageSpace& space, StaticRoom& room, market::SeededRandom& random, std::uint32_t target,
+          std::size_t count) {
   space.U32(room.Take(4, random), target);
   space.U32(room.Take(4, random), static_cast<std::uint32_t>(count));
 }
@@ -74,8 +73,7 @@ void SecondArrays(TerminalImage& image, StaticRoom& room, market::SeededRandom& 
   space.U32(room.Take(4, random), static_cast<std::uint32_t>(records.size()));
 }
 
-void NamesWithoutDescriptors(TerminalImage& image, StaticRoom& room,
-                             market::SeededRandom& random) {
+void NamesWithoutDescriptors(TerminalImage& image, StaticRoom& room, market::SeededRandom& random) {
   ImageSpace& space = image.space();
   std::vector<std::string> names = image.ColumnNames();
   for (const char* filler : {"lastchange", "volume", "valtoday", "openint", "numbids"})

@@ -12,8 +12,8 @@ constexpr std::uint16_t kMachineI386 = 0x14C;
 constexpr std::uint16_t kOptionalHeaderBytes = 0xE0;
 constexpr std::uint16_t kPe32Magic = 0x10B;
 constexpr std::uint32_t kSectionHeaderBytes = 40;
-constexpr std::uint32_t kCodeSection = 0x60000020;     // code, execute, read
-constexpr std::uint32_t kDataSection = 0xC0000040;     // initialised data, read, write
+constexpr std::uint32_t kCodeSection = 0x60000020;      // code, execute, read
+constexpr std::uint32_t kDataSection = 0xC0000040;      // initialised data, read, write
 constexpr std::uint32_t kReadOnlySection = 0x40000040;  // initialised data, read
 constexpr std::uint32_t kPage = 4096;
 
@@ -50,7 +50,8 @@ void WriteExecutableHeaders(ImageMemory& memory, std::uint32_t base,
     Put<std::uint32_t>(headers, at + 12, section.range.begin - base);
     Put<std::uint32_t>(headers, at + 36,
                        section.executable ? kCodeSection
-                                          : section.writable ? kDataSection : kReadOnlySection);
+                       : section.writable ? kDataSection
+                                          : kReadOnlySection);
     image_end = std::max(image_end, section.range.end - base);
     at += kSectionHeaderBytes;
   }

@@ -18,11 +18,20 @@ constexpr int kMostTries = 10000;
 
 // The columns that hold an address every terminal of the walk has.
 std::vector<LayoutColumn> FollowedColumns(TableWalk walk) {
-  std::vector<LayoutColumn> columns{kClassCountAt,       kClassPointersAt,     kSecurityHashAt,
-                                    kSecurityPointersAt, kColumnCountAt,       kColumnNamesAt,
-                                    kColumnDescriptorsAt, kValueRowsAt,        kPositionCountAt,
-                                    kPositionPointersAt, kTradesAt,            kBookFirstNodeAt,
-                                    kOrdersAt,           kVersionTextAt};
+  std::vector<LayoutColumn> columns{kClassCountAt,
+                                    kClassPointersAt,
+                                    kSecurityHashAt,
+                                    kSecurityPointersAt,
+                                    kColumnCountAt,
+                                    kColumnNamesAt,
+                                    kColumnDescriptorsAt,
+                                    kValueRowsAt,
+                                    kPositionCountAt,
+                                    kPositionPointersAt,
+                                    kTradesAt,
+                                    kBookFirstNodeAt,
+                                    kOrdersAt,
+                                    kVersionTextAt};
   if (walk == TableWalk::kPointerArrays) {
     columns.push_back(kTradePointersAt);
     columns.push_back(kOrderPointersAt);
@@ -143,8 +152,8 @@ std::uint32_t StaticRoom::Take(std::uint32_t bytes, market::SeededRandom& random
   const std::uint64_t size = area_.end - area_.begin;
   if (bytes == 0 || bytes > size) throw std::length_error("static room: nothing that large");
   for (int i = 0; i < kMostTries; ++i) {
-    const auto at = static_cast<std::uint32_t>(area_.begin + random.Next() % (size - bytes + 1)) /
-                    4 * 4;
+    const auto at =
+        static_cast<std::uint32_t>(area_.begin + random.Next() % (size - bytes + 1)) / 4 * 4;
     const AddressRange range{at, at + bytes};
     if (IsFree(range)) {
       taken_.push_back(range);

@@ -137,7 +137,8 @@ void Walk(TerminalCore& core, const std::vector<std::string>& w, ControlOutcome&
 
 void Status(TerminalCore& core, const std::vector<std::string>&, ControlOutcome& out) {
   const TerminalView view = core.View();
-  out.lines.push_back("version=" + view.version_text + " layout=" + std::to_string(view.layout) +
+  out.lines.push_back("version=" + view.version_text +
+                      " layout=" + (view.layout != 0 ? std::to_string(view.layout) : "drawn") +
                       " dll=" + (view.library_link_up ? "up" : "down") +
                       " server=" + (view.server_up ? "up" : "down") +
                       " walk=" + (core.market().Paused() ? "paused" : "on") +
@@ -175,6 +176,10 @@ void History(TerminalCore& core, const std::vector<std::string>& w, ControlOutco
   Take(out, core.market().AddHistory(Whole(w[1], "number of orders")));
 }
 
+void Layout(TerminalCore& core, const std::vector<std::string>&, ControlOutcome& out) {
+  out.lines.push_back(core.layout_line());
+}
+
 void Exit(TerminalCore&, const std::vector<std::string>&, ControlOutcome& out) {
   out.action = LinkAction::kExit;
 }
@@ -199,6 +204,7 @@ constexpr Verb kVerbs[] = {
     {"positions", "positions", "every position", 0, 0, Positions},
     {"history", "history N", "add N orders and trades of other accounts, the last few orders live",
      1, 1, History},
+    {"layout", "layout", "where the tables lie, as a line of Velkor's layouts.ini", 0, 0, Layout},
     {"exit", "exit", "close the terminal", 0, 0, Exit},
     {"help", "help", "this list", 0, 0, Help},
 };

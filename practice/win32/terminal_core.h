@@ -16,8 +16,9 @@ namespace velkor::practice {
 
 class TerminalCore {
  public:
+  // `layout_line` is the image's layout as a line of the layout file.
   TerminalCore(image::TerminalImage& image, const std::string& version_text,
-               const std::wstring& folder, std::uint64_t seed);
+               const std::wstring& folder, std::uint64_t seed, std::string layout_line = {});
 
   bool journal_ok() const { return journal_.ok(); }
 
@@ -31,6 +32,7 @@ class TerminalCore {
   void MarketChanged() { sync_.Update(); }
 
   market::Market& market() { return market_; }
+  const std::string& layout_line() const { return layout_line_; }
   bool library_link_up() const { return library_link_up_; }
   bool server_up() const { return server_up_; }
   void set_library_link_up(bool up) { library_link_up_ = up; }
@@ -45,6 +47,7 @@ class TerminalCore {
   Journal journal_;
   std::string version_text_;
   int layout_;
+  std::string layout_line_;
   bool library_link_up_ = true;
   bool server_up_ = true;
 };

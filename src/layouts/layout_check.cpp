@@ -31,8 +31,8 @@ LayoutCheck CheckLayout(const platform::ProcessMemory* process, const MemoryLayo
   const int offer_column = FindColumnIndex(process, "offer", layout);
   if (bid_column < 0 || offer_column < 0) {
     return Failed(bid_column < 0 && offer_column < 0 ? "нет столбцов bid и offer"
-                                                     : bid_column < 0 ? "нет столбца bid"
-                                                                      : "нет столбца offer");
+                  : bid_column < 0                   ? "нет столбца bid"
+                                                     : "нет столбца offer");
   }
   const std::int32_t step = ReadPriceStep(process, sec_index, layout);
   if (!StepMakesSense(step)) return Failed("шаг цены " + contract + ": " + std::to_string(step));
@@ -40,9 +40,8 @@ LayoutCheck CheckLayout(const platform::ProcessMemory* process, const MemoryLayo
   if (!DecimalsMakeSense(decimals)) {
     return Failed("знаков после запятой у " + contract + ": " + std::to_string(decimals));
   }
-  const BookQuotes table{
-      ReadTableQuote(process, class_index, sec_index, bid_column, layout),
-      ReadTableQuote(process, class_index, sec_index, offer_column, layout)};
+  const BookQuotes table{ReadTableQuote(process, class_index, sec_index, bid_column, layout),
+                         ReadTableQuote(process, class_index, sec_index, offer_column, layout)};
   if (!QuotesMakeSense(table, step)) {
     return Failed("котировки " + contract + " не похожи на рынок: " + QuotesText(table));
   }

@@ -9,9 +9,9 @@ namespace {
 
 // The columns the program cannot read a terminal without: the lookups, the current-parameters
 // table and the version text.
-constexpr LayoutColumn kRequired[] = {kClassCountAt,       kClassPointersAt, kSecurityHashAt,
-                                      kSecurityPointersAt, kColumnCountAt,   kColumnNamesAt,
-                                      kColumnDescriptorsAt, kValueRowsAt,    kVersionTextAt};
+constexpr LayoutColumn kRequired[] = {kClassCountAt,        kClassPointersAt, kSecurityHashAt,
+                                      kSecurityPointersAt,  kColumnCountAt,   kColumnNamesAt,
+                                      kColumnDescriptorsAt, kValueRowsAt,     kVersionTextAt};
 // The columns that are offsets inside a record.
 constexpr LayoutColumn kOffsets[] = {kSecurityClassOffset, kTradeDirectionOffset,
                                      kTradeSecurityOffset, kTradePriceOffset, kTradeQuantityOffset};
@@ -105,8 +105,7 @@ LayoutLineReading ReadLayoutLine(std::string_view line) {
   } else if (fields[1] == kBlockWalkWord) {
     build->layout.walk = TableWalk::kTableObject;
   } else {
-    return Error(Quote(fields[1]) + " — не обход: " + kPointersWalkWord + " или " +
-                 kBlockWalkWord);
+    return Error(Quote(fields[1]) + " — не обход: " + kPointersWalkWord + " или " + kBlockWalkWord);
   }
   LayoutRow& row = build->layout.row;
   for (std::size_t column = 0; column < kLayoutColumns; ++column) {
@@ -135,9 +134,9 @@ LayoutLineReading ReadLayoutLine(std::string_view line) {
 }
 
 std::string FormatLayoutLine(const AddedBuild& build) {
-  std::string line = BuildText(build) + " " +
-                     (build.layout.walk == TableWalk::kTableObject ? kBlockWalkWord
-                                                                    : kPointersWalkWord);
+  std::string line =
+      BuildText(build) + " " +
+      (build.layout.walk == TableWalk::kTableObject ? kBlockWalkWord : kPointersWalkWord);
   for (std::size_t column = 0; column < kLayoutColumns; ++column) {
     const std::uint32_t value = build.layout.row[column];
     bool offset = false;

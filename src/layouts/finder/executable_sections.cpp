@@ -10,7 +10,7 @@ namespace {
 // The parts of the headers read here, as the executable format lays them out.
 constexpr std::uint32_t kPeOffsetAt = 0x3C;
 constexpr std::uint32_t kFileHeaderBytes = 20;
-constexpr std::uint32_t kSectionCountAt = 2;          // in the file header
+constexpr std::uint32_t kSectionCountAt = 2;         // in the file header
 constexpr std::uint32_t kOptionalHeaderSizeAt = 16;  // in the file header
 constexpr std::uint16_t kPe32Magic = 0x10B;
 constexpr std::uint32_t kSectionHeaderBytes = 40;

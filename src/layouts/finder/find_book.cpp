@@ -90,8 +90,8 @@ void FindBook(Search& search) {
       if (at >= count_at + kBookAfterCountLeast && at <= count_at + kBookAfterCountMost)
         predicted.push_back(at);
   }
-  const Pick<std::uint32_t> book =
-      PickOne<std::uint32_t>(heads, predicted, [](std::uint32_t a, std::uint32_t b) { return a == b; });
+  const Pick<std::uint32_t> book = PickOne<std::uint32_t>(
+      heads, predicted, [](std::uint32_t a, std::uint32_t b) { return a == b; });
   if (book.value) {
     search.Set(kBookFirstNodeAt, *book.value, book.finding);
     for (const BookList& list : lists)

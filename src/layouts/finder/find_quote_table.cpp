@@ -158,7 +158,8 @@ std::vector<std::uint32_t> DescriptorRoots(const Search& search) {
 std::optional<std::int32_t> Cell(const Search& search, std::uint32_t row, const Column& column) {
   if (!column.doubles)
     return search.I32(std::uint64_t{row} + kValueIntegersOffset + 4 * std::uint64_t(column.slot));
-  const auto value = search.F64(std::uint64_t{row} + kValueDoublesOffset + 8 * std::uint64_t(column.slot));
+  const auto value =
+      search.F64(std::uint64_t{row} + kValueDoublesOffset + 8 * std::uint64_t(column.slot));
   if (!value) return std::nullopt;
   const double rounded = std::nearbyint(*value);
   if (!(rounded >= std::numeric_limits<std::int32_t>::min() &&
@@ -174,8 +175,8 @@ struct Fit {
   std::uint32_t count;  // of columns
   Column bid;
   Column offer;
-  std::uint32_t roots;   // column 7
-  std::uint32_t values;  // column 8
+  std::uint32_t roots;                            // column 7
+  std::uint32_t values;                           // column 8
   std::vector<std::optional<BookQuotes>> quotes;  // per contract
 };
 
@@ -228,7 +229,8 @@ void FindQuoteTable(Search& search) {
         bool all = true;
         for (const std::uint32_t c : contracts) {
           const Contract& contract = search.contracts[c];
-          const auto row = search.Pointer(std::uint64_t{values.value} + 4 * std::uint64_t{*contract.index});
+          const auto row =
+              search.Pointer(std::uint64_t{values.value} + 4 * std::uint64_t{*contract.index});
           const auto b = row ? Cell(search, *row, *bid) : std::nullopt;
           const auto o = row ? Cell(search, *row, *offer) : std::nullopt;
           // Quotes of a market, and of this contract's market where its book shows it.
@@ -259,7 +261,8 @@ void FindQuoteTable(Search& search) {
   std::erase_if(fits, [&](const Fit& fit) { return fit.names != *names_at.value; });
 
   std::vector<std::uint32_t> root_places;
-  for (const Fit& fit : fits) root_places.push_back(fit.roots);
+  for (const Fit& fit : fits)
+    root_places.push_back(fit.roots);
   std::sort(root_places.begin(), root_places.end());
   root_places.erase(std::unique(root_places.begin(), root_places.end()), root_places.end());
   const Pick<std::uint32_t> roots_at =
@@ -268,7 +271,8 @@ void FindQuoteTable(Search& search) {
   std::erase_if(fits, [&](const Fit& fit) { return fit.roots != *roots_at.value; });
 
   std::set<std::uint32_t> value_places;
-  for (const Fit& fit : fits) value_places.insert(fit.values);
+  for (const Fit& fit : fits)
+    value_places.insert(fit.values);
   if (value_places.size() != 1) return;
 
   const Fit& fit = fits.front();

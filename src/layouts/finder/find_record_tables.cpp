@@ -62,8 +62,9 @@ std::vector<std::uint32_t> Looked(std::uint32_t count) {
   std::vector<std::uint32_t> indexes;
   for (std::uint32_t i = 0; i < count && i < kCheckedAtEachEnd; ++i)
     indexes.push_back(i);
-  const std::uint32_t last_ones = count > 2 * kCheckedAtEachEnd ? count - kCheckedAtEachEnd
-                                                                : std::min(count, kCheckedAtEachEnd);
+  const std::uint32_t last_ones = count > 2 * kCheckedAtEachEnd
+                                      ? count - kCheckedAtEachEnd
+                                      : std::min(count, kCheckedAtEachEnd);
   for (std::uint32_t i = last_ones; i < count; ++i)
     indexes.push_back(i);
   return indexes;
@@ -116,8 +117,8 @@ bool OrderRecord(const Search& search, std::uint32_t record) {
 using RecordTest = bool (*)(const Search&, std::uint32_t);
 
 struct Table {
-  std::uint32_t at;     // the dword that leads to it
-  std::uint32_t count;  // of records
+  std::uint32_t at;                   // the dword that leads to it
+  std::uint32_t count;                // of records
   std::vector<std::uint32_t> looked;  // the records looked at
 };
 
@@ -187,7 +188,8 @@ std::vector<Table> PointerTables(const Search& search, RecordTest test, std::uin
 
 std::vector<std::uint32_t> Places(const std::vector<Table>& tables) {
   std::vector<std::uint32_t> places;
-  for (const Table& table : tables) places.push_back(table.at);
+  for (const Table& table : tables)
+    places.push_back(table.at);
   return places;
 }
 
@@ -205,9 +207,8 @@ Counted CountedTable(Search& search, const std::vector<Table>& tables, Window wi
   Counted counted;
   counted.array = PickOne<std::uint32_t>(places, {}, kSame);
   if (!counted.array.value) return counted;
-  const Table& table = *std::find_if(tables.begin(), tables.end(), [&](const Table& t) {
-    return t.at == *counted.array.value;
-  });
+  const Table& table = *std::find_if(tables.begin(), tables.end(),
+                                     [&](const Table& t) { return t.at == *counted.array.value; });
   const std::vector<std::uint32_t> counts = search.DwordsEqualTo(table.count, search.TakenSpans());
   counted.count = PickOne<std::uint32_t>(counts, InWindow(counts, table.at, window), kSame);
   return counted;
@@ -250,8 +251,9 @@ void FindPositions(Search& search) {
     }
     return;
   }
-  search.proposal.notes.push_back(tables.empty() ? "позиций в квике нет: таблица позиций не найдена"
-                                                 : "таблица позиций не найдена: подходят несколько мест");
+  search.proposal.notes.push_back(tables.empty()
+                                      ? "позиций в квике нет: таблица позиций не найдена"
+                                      : "таблица позиций не найдена: подходят несколько мест");
 }
 
 void FindTradesAndOrders(Search& search) {
@@ -262,10 +264,12 @@ void FindTradesAndOrders(Search& search) {
     return tables;
   };
   // Newer walk.
-  const std::vector<Table> trade_objects = ours(TableObjects(search, kTradeStride, TradeRecordTest));
+  const std::vector<Table> trade_objects =
+      ours(TableObjects(search, kTradeStride, TradeRecordTest));
   const std::vector<Table> order_objects = TableObjects(search, kOrderStride, OrderRecordTest);
   // Older walk.
-  const std::vector<Table> trade_arrays = ours(PointerTables(search, TradeRecordTest, kMostRecords));
+  const std::vector<Table> trade_arrays =
+      ours(PointerTables(search, TradeRecordTest, kMostRecords));
   const std::vector<Table> order_arrays = PointerTables(search, OrderRecordTest, kMostRecords);
 
   const bool objects = !trade_objects.empty() || !order_objects.empty();

@@ -28,12 +28,12 @@ constexpr std::uint32_t kPrintedClassOffset = 144;
 constexpr std::size_t kSampledBuckets = 512;
 constexpr std::uint32_t kMostClasses = 4096;
 // Where the printed rows put these columns from others.
-constexpr std::uint32_t kClassesBeforeHash = 1220;      // c3 - c1
+constexpr std::uint32_t kClassesBeforeHash = 1220;                     // c3 - c1
 constexpr std::uint32_t kClassCountsAfterList[] = {0x3CCE4, 0x3B1B4};  // c0 - c1
-constexpr std::uint32_t kClassCountsAfterSecurities[] = {7708, 748};  // c0 - c4
+constexpr std::uint32_t kClassCountsAfterSecurities[] = {7708, 748};   // c0 - c4
 
 struct HashTable {
-  std::uint32_t at;  // column 3
+  std::uint32_t at;                                 // column 3
   std::vector<std::vector<std::uint32_t>> entries;  // per contract
 };
 
@@ -63,7 +63,8 @@ bool TableShaped(const Search& search, std::uint32_t at) {
     const std::uint32_t count_at = at + kBucketBytes * h;
     const std::uint32_t count = search.memory.SectionDword(count_at);
     if (count > kMostInBucket) return false;
-    if (count > 0 && !search.memory.Readable(search.memory.SectionDword(count_at - 4))) return false;
+    if (count > 0 && !search.memory.Readable(search.memory.SectionDword(count_at - 4)))
+      return false;
   }
   return true;
 }
@@ -108,13 +109,14 @@ struct SecurityList {
   std::uint32_t table;    // column 3
   std::uint32_t pointer;  // column 4
   std::uint32_t array;
-  std::size_t matched;    // contracts whose bucket leads to their own record
+  std::size_t matched;  // contracts whose bucket leads to their own record
   friend bool operator==(const SecurityList& a, const SecurityList& b) {
     return a.table == b.table && a.pointer == b.pointer;
   }
 };
 
-std::vector<SecurityList> SecurityLists(const Search& search, const std::vector<HashTable>& tables) {
+std::vector<SecurityList> SecurityLists(const Search& search,
+                                        const std::vector<HashTable>& tables) {
   std::vector<SecurityList> lists;
   for (const HashTable& table : tables) {
     for (const StaticPointer& pointer : search.pointers) {
@@ -152,8 +154,8 @@ bool ClassRecord(const Search& search, std::uint32_t entry_at, std::string* code
   if (record == 0 || !search.memory.Readable(record)) return false;
   // The code is compared up to its first NUL among the first bytes; a record's field holds a
   // NUL before its end.
-  const auto text = search.Text(std::uint64_t{record} + kClassCodeOffset, kClassCodeBytes,
-                                kClassCodeBytes);
+  const auto text =
+      search.Text(std::uint64_t{record} + kClassCodeOffset, kClassCodeBytes, kClassCodeBytes);
   if (!text || !CodeLike(*text, kClassCodeBytes - 1)) return false;
   if (code != nullptr) *code = text->substr(0, kClassCodeLength);
   return true;
@@ -236,8 +238,9 @@ void FindClasses(Search& search, const std::vector<std::vector<std::uint32_t>>& 
     }
     if (any) fitting_offsets.push_back(offset);
   }
-  const Pick<std::uint32_t> offset = PickOne<std::uint32_t>(
-      fitting_offsets, {kPrintedClassOffset}, [](std::uint32_t a, std::uint32_t b) { return a == b; });
+  const Pick<std::uint32_t> offset =
+      PickOne<std::uint32_t>(fitting_offsets, {kPrintedClassOffset},
+                             [](std::uint32_t a, std::uint32_t b) { return a == b; });
   if (!offset.value) return;
   search.Set(kSecurityClassOffset, *offset.value, offset.finding);
 
@@ -245,18 +248,20 @@ void FindClasses(Search& search, const std::vector<std::vector<std::uint32_t>>& 
   for (const auto& [o, list] : fits)
     if (o == *offset.value) candidates.push_back(list);
   const std::uint32_t hash_at = search.row()[kSecurityHashAt];
-  const Pick<ClassList> list = PickOne<ClassList>(
-      candidates, {ClassList{hash_at - kClassesBeforeHash, 0, 0}},
-      [](const ClassList& a, const ClassList& b) { return a.at == b.at; });
+  const Pick<ClassList> list =
+      PickOne<ClassList>(candidates, {ClassList{hash_at - kClassesBeforeHash, 0, 0}},
+                         [](const ClassList& a, const ClassList& b) { return a.at == b.at; });
   if (!list.value) return;
   search.Set(kClassPointersAt, list.value->at, list.finding);
   search.class_index = list.value->index;
   search.class_count = list.value->count;
 
   // The count of classes: a dword of the data that holds it, away from the tables found.
-  const std::vector<std::uint32_t> counts = search.DwordsEqualTo(list.value->count, search.TakenSpans());
+  const std::vector<std::uint32_t> counts =
+      search.DwordsEqualTo(list.value->count, search.TakenSpans());
   std::vector<std::uint32_t> predicted;
-  for (const std::uint32_t after : kClassCountsAfterList) predicted.push_back(list.value->at + after);
+  for (const std::uint32_t after : kClassCountsAfterList)
+    predicted.push_back(list.value->at + after);
   for (const std::uint32_t after : kClassCountsAfterSecurities)
     predicted.push_back(search.row()[kSecurityPointersAt] + after);
   const Pick<std::uint32_t> count = PickOne<std::uint32_t>(
@@ -270,7 +275,8 @@ void FindSecurities(Search& search) {
   const std::vector<HashTable> tables = HashTables(search);
   const std::vector<SecurityList> lists = SecurityLists(search, tables);
   const Pick<SecurityList> list = PickOne<SecurityList>(
-      lists, [&] {
+      lists,
+      [&] {
         std::vector<SecurityList> predicted;
         for (const SecurityList& l : lists)
           if (l.pointer == l.table + kHashTableBytes) predicted.push_back(l);
@@ -284,13 +290,13 @@ void FindSecurities(Search& search) {
   search.security_array = list.value->array;
   search.sample = SampleSecurities(search, list.value->table);
   for (const std::uint32_t s : search.sample) {
-    if (const auto record = search.Pointer(std::uint64_t{search.security_array} + 4 * std::uint64_t{s}))
+    if (const auto record =
+            search.Pointer(std::uint64_t{search.security_array} + 4 * std::uint64_t{s}))
       search.claimed.insert(*record);
   }
 
-  const HashTable& table =
-      *std::find_if(tables.begin(), tables.end(),
-                    [&](const HashTable& t) { return t.at == list.value->table; });
+  const HashTable& table = *std::find_if(
+      tables.begin(), tables.end(), [&](const HashTable& t) { return t.at == list.value->table; });
   std::vector<std::vector<std::uint32_t>> records;
   for (std::size_t c = 0; c < search.contracts.size(); ++c) {
     Contract& contract = search.contracts[c];
@@ -318,7 +324,8 @@ void FindSecurities(Search& search) {
       contract.record = *record;
     }
     if (contract.index)
-      contract.step = search.I32(std::uint64_t{contract.record} + kSecurityPriceStepOffset).value_or(0);
+      contract.step =
+          search.I32(std::uint64_t{contract.record} + kSecurityPriceStepOffset).value_or(0);
   }
 }
 

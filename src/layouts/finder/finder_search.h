@@ -23,13 +23,13 @@ struct StaticPointer {
 
 // One of the program's contracts, as far as the searches have found it.
 struct Contract {
-  std::string code;                     // Windows-1251
-  std::vector<std::uint32_t> entries;   // security indexes in its hash bucket
-  std::optional<std::uint32_t> index;   // its security index
-  std::uint32_t record = 0;             // its security record
+  std::string code;                    // Windows-1251
+  std::vector<std::uint32_t> entries;  // security indexes in its hash bucket
+  std::optional<std::uint32_t> index;  // its security index
+  std::uint32_t record = 0;            // its security record
   std::int32_t step = 0;
-  std::optional<BookQuotes> quotes;     // from the current-parameters table
-  std::optional<BookQuotes> book;       // from its order book, when the terminal shows one
+  std::optional<BookQuotes> quotes;  // from the current-parameters table
+  std::optional<BookQuotes> book;    // from its order book, when the terminal shows one
 };
 
 struct Search {
@@ -121,10 +121,10 @@ Pick<T> PickOne(const std::vector<T>& candidates, const std::vector<T>& predicti
 
 // The searches, in the order the finder runs them.
 void FindVersionText(Search& search);
-void FindSecurities(Search& search);  // columns 3, 4, 16, 1, 0
-void FindBook(Search& search);        // column 13
-void FindQuoteTable(Search& search);  // columns 5 to 8
-void FindPositions(Search& search);   // columns 9 and 10
+void FindSecurities(Search& search);       // columns 3, 4, 16, 1, 0
+void FindBook(Search& search);             // column 13
+void FindQuoteTable(Search& search);       // columns 5 to 8
+void FindPositions(Search& search);        // columns 9 and 10
 void FindTradesAndOrders(Search& search);  // columns 11, 12, 14, 15, 19 to 22, and the walk
 
 }  // namespace velkor::finder

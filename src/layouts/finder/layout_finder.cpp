@@ -44,7 +44,8 @@ bool Search::Located(std::uint32_t address) const {
 
 std::optional<std::uint32_t> Search::U32(std::uint64_t address) const {
   std::uint32_t value = 0;
-  if (address >= (std::uint64_t{1} << 32) || !memory.Read(static_cast<std::uint32_t>(address), &value, 4))
+  if (address >= (std::uint64_t{1} << 32) ||
+      !memory.Read(static_cast<std::uint32_t>(address), &value, 4))
     return std::nullopt;
   return value;
 }
@@ -57,14 +58,16 @@ std::optional<std::int32_t> Search::I32(std::uint64_t address) const {
 
 std::optional<std::uint16_t> Search::U16(std::uint64_t address) const {
   std::uint16_t value = 0;
-  if (address >= (std::uint64_t{1} << 32) || !memory.Read(static_cast<std::uint32_t>(address), &value, 2))
+  if (address >= (std::uint64_t{1} << 32) ||
+      !memory.Read(static_cast<std::uint32_t>(address), &value, 2))
     return std::nullopt;
   return value;
 }
 
 std::optional<double> Search::F64(std::uint64_t address) const {
   double value = 0;
-  if (address >= (std::uint64_t{1} << 32) || !memory.Read(static_cast<std::uint32_t>(address), &value, 8))
+  if (address >= (std::uint64_t{1} << 32) ||
+      !memory.Read(static_cast<std::uint32_t>(address), &value, 8))
     return std::nullopt;
   return value;
 }
@@ -138,8 +141,8 @@ std::vector<bool> PartsOfOthers(const std::vector<std::vector<std::uint32_t>>& l
 bool CodeLike(const std::string& text, std::size_t length) {
   if (text.size() < 2 || text.size() > length) return false;
   return std::all_of(text.begin(), text.end(), [](char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-           c == '_' || c == '-' || c == '.';
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
+           c == '-' || c == '.';
   });
 }
 
@@ -149,8 +152,8 @@ namespace {
 
 // The columns without which nothing can be read with the layout.
 constexpr LayoutColumn kRequired[] = {
-    kClassCountAt,  kClassPointersAt, kSecurityHashAt,      kSecurityPointersAt,  kColumnCountAt,
-    kColumnNamesAt, kColumnDescriptorsAt, kValueRowsAt, kSecurityClassOffset, kVersionTextAt};
+    kClassCountAt,  kClassPointersAt,     kSecurityHashAt, kSecurityPointersAt,  kColumnCountAt,
+    kColumnNamesAt, kColumnDescriptorsAt, kValueRowsAt,    kSecurityClassOffset, kVersionTextAt};
 
 void Verify(const SurveyedMemory& memory, const FinderInput& input, LayoutProposal& proposal) {
   std::string missing;

@@ -64,9 +64,9 @@ bool SurveyedMemory::Readable(std::uint64_t address, std::uint64_t size) const {
     std::uint8_t probe = 0;
     return Read(static_cast<std::uint32_t>(address), &probe, 1);
   }
-  const auto after = std::upper_bound(
-      readable_.begin(), readable_.end(), address,
-      [](std::uint64_t a, const AddressSpan& span) { return a < span.begin; });
+  const auto after =
+      std::upper_bound(readable_.begin(), readable_.end(), address,
+                       [](std::uint64_t a, const AddressSpan& span) { return a < span.begin; });
   if (after == readable_.begin()) return false;
   return std::prev(after)->Contains(address, size);
 }
@@ -104,9 +104,9 @@ const std::vector<std::uint8_t>* SurveyedMemory::BlockAt(std::uint32_t block_sta
   std::uint64_t end = (std::uint64_t{block_start} / unit + 1) * unit;
   std::vector<std::uint8_t> bytes;
   if (mapped_) {
-    const auto after = std::upper_bound(
-        readable_.begin(), readable_.end(), begin,
-        [](std::uint64_t a, const AddressSpan& span) { return a < span.begin; });
+    const auto after =
+        std::upper_bound(readable_.begin(), readable_.end(), begin,
+                         [](std::uint64_t a, const AddressSpan& span) { return a < span.begin; });
     if (after != readable_.begin() && std::prev(after)->Contains(begin)) {
       end = std::min<std::uint64_t>(end, std::prev(after)->end);
       bytes.resize(end - begin);
@@ -139,9 +139,9 @@ bool SurveyedMemory::Read(std::uint32_t address, void* out, std::size_t size) co
     // A block starts at its unit's boundary, or where a readable run starts inside the unit.
     std::uint64_t start = at - at % unit;
     if (mapped_) {
-      const auto after = std::upper_bound(
-          readable_.begin(), readable_.end(), at,
-          [](std::uint64_t a, const AddressSpan& s) { return a < s.begin; });
+      const auto after =
+          std::upper_bound(readable_.begin(), readable_.end(), at,
+                           [](std::uint64_t a, const AddressSpan& s) { return a < s.begin; });
       if (after == readable_.begin() || !std::prev(after)->Contains(at)) return false;
       start = std::max<std::uint64_t>(start, std::prev(after)->begin);
     }

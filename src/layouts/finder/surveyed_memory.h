@@ -49,7 +49,7 @@ class SurveyedMemory final : public platform::ProcessMemory {
   const platform::ProcessMemory& process_;
   std::vector<AddressSpan> sections_;
   std::vector<std::vector<std::uint8_t>> section_bytes_;
-  bool mapped_ = false;              // the system told where memory lies
+  bool mapped_ = false;                // the system told where memory lies
   std::vector<AddressSpan> readable_;  // sorted, when mapped
   mutable std::map<std::uint32_t, std::vector<std::uint8_t>> blocks_;  // empty: unreadable
   mutable std::size_t kept_bytes_ = 0;

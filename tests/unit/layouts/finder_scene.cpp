@@ -26,15 +26,13 @@ constexpr Security kFutures[] = {{"SPBFUT", "RIZ1", 10, 0, 150000},
                                  {"SPBFUT", "GZZ1", 1, 0, 26000},
                                  {"SPBFUT", "EDZ1", 1, 4, 11700},
                                  {"SPBFUT", "SRZ1", 1, 0, 28000}};
-constexpr Security kOthers[] = {{"TQBR", "SBER", 1, 2, 27000},
-                                {"TQBR", "GAZP", 1, 2, 22000},
-                                {"TQBR", "LKOH", 5, 1, 65000},
-                                {"SPBOPT", "RI150000BL1", 10, 0, 3000},
-                                {"CETS", "USD000UTSTOM", 25, 4, 735000},
-                                {"EQOB", "SU26207RMFS9", 1, 3, 98000}};
+constexpr Security kOthers[] = {
+    {"TQBR", "SBER", 1, 2, 27000},           {"TQBR", "GAZP", 1, 2, 22000},
+    {"TQBR", "LKOH", 5, 1, 65000},           {"SPBOPT", "RI150000BL1", 10, 0, 3000},
+    {"CETS", "USD000UTSTOM", 25, 4, 735000}, {"EQOB", "SU26207RMFS9", 1, 3, 98000}};
 constexpr const char* kClasses[] = {"TQBR", "SPBFUT", "SPBOPT", "CETS", "EQOB", "PSAU"};
-constexpr const char* kColumns[] = {"last", "bid", "offer", "high", "low", "numtrades", "volume",
-                                    "openint"};
+constexpr const char* kColumns[] = {"last", "bid",       "offer",  "high",
+                                    "low",  "numtrades", "volume", "openint"};
 constexpr const char* kAccount = "A0123456";
 constexpr const char* kVersionText = "5.19.0.77";
 
@@ -184,8 +182,8 @@ MemoryLayout Scene::Expected() const {
   if (options_.trades) {
     row[kTradesAt] = hidden[kTradesAt];
     if (!blocks) row[kTradePointersAt] = hidden[kTradePointersAt];
-    for (const LayoutColumn offset : {kTradeDirectionOffset, kTradeSecurityOffset,
-                                      kTradePriceOffset, kTradeQuantityOffset})
+    for (const LayoutColumn offset :
+         {kTradeDirectionOffset, kTradeSecurityOffset, kTradePriceOffset, kTradeQuantityOffset})
       row[offset] = hidden[offset];
   }
   if (options_.orders) {

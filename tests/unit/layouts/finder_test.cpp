@@ -147,9 +147,9 @@ TEST(Finder, TakesOneOfTwoEqualPlacesOnlyWhereTheStructurePutsIt) {
     SCOPED_TRACE(kept ? "kept" : "broken");
     SceneOptions options;
     options.seed = 4;
-    options.layout = image::DrawLayout(
-        4, TableWalk::kTableObject, kept ? image::Relations::kKept : image::Relations::kBroken,
-        kData);
+    options.layout =
+        image::DrawLayout(4, TableWalk::kTableObject,
+                          kept ? image::Relations::kKept : image::Relations::kBroken, kData);
     Scene scene(options);
     platform::SparseMemory& memory = const_cast<platform::SparseMemory&>(scene.Memory());
     std::uint32_t securities = 0;

@@ -49,9 +49,10 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, LayoutCheckTest,
     testing::Values(
         CheckCase{"Passes", [](Scene&, MemoryLayout&, int) {}, ""},
-        CheckCase{"ClassListElsewhere",
-                  [](Scene&, MemoryLayout& l, int) { l.row[kClassPointersAt] = l.row[kColumnCountAt]; },
-                  "нет класса SPBFUT"},
+        CheckCase{
+            "ClassListElsewhere",
+            [](Scene&, MemoryLayout& l, int) { l.row[kClassPointersAt] = l.row[kColumnCountAt]; },
+            "нет класса SPBFUT"},
         // One entry off, the class list gives the class another index.
         CheckCase{"ClassListShifted",
                   [](Scene&, MemoryLayout& l, int) { l.row[kClassPointersAt] += 4; },
@@ -65,23 +66,27 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"NamesElsewhere",
                   [](Scene&, MemoryLayout& l, int) { l.row[kColumnNamesAt] = l.row[kValueRowsAt]; },
                   "нет столбцов bid и offer"},
-        CheckCase{"StepOfNothing",
-                  [](Scene& s, MemoryLayout&, int riz1) {
-                    Write32(s, s.Image().SecurityRecordAddress(riz1) + records::kSecurityPriceStepOffset, 0);
-                  },
-                  "шаг цены RIZ1: 0"},
+        CheckCase{
+            "StepOfNothing",
+            [](Scene& s, MemoryLayout&, int riz1) {
+              Write32(s, s.Image().SecurityRecordAddress(riz1) + records::kSecurityPriceStepOffset,
+                      0);
+            },
+            "шаг цены RIZ1: 0"},
         CheckCase{"DecimalsBeyondTheScales",
                   [](Scene& s, MemoryLayout&, int riz1) {
                     const std::uint16_t nine = 9;
                     const_cast<platform::SparseMemory&>(s.Memory())
-                        .Write(s.Image().SecurityRecordAddress(riz1) + records::kSecurityDecimalsOffset,
+                        .Write(s.Image().SecurityRecordAddress(riz1) +
+                                   records::kSecurityDecimalsOffset,
                                &nine, 2);
                   },
                   "знаков после запятой у RIZ1: 9"},
         // The version text alone matches: the value rows are the security list's records.
-        CheckCase{"OnlyTheVersionText",
-                  [](Scene&, MemoryLayout& l, int) { l.row[kValueRowsAt] = l.row[kSecurityPointersAt]; },
-                  "котировки RIZ1 не похожи на рынок: бид 0, оффер 0"},
+        CheckCase{
+            "OnlyTheVersionText",
+            [](Scene&, MemoryLayout& l, int) { l.row[kValueRowsAt] = l.row[kSecurityPointersAt]; },
+            "котировки RIZ1 не похожи на рынок: бид 0, оффер 0"},
         CheckCase{"BookElsewhere",
                   [](Scene& s, MemoryLayout&, int riz1) {
                     s.Image().SetBook(riz1, {{100000, 0}, {100010, 5}});
