@@ -1,4 +1,4 @@
-// One engine cycle with both sides on and both orders live, over terminal images of 10, 1,000
+// One engine cycle with both sides on and the take-profit live, over terminal images of 10, 1,000
 // and 10,000 trades: the time per cycle and the memory reads per cycle ("reads"), which under
 // Wine cost 60-75 microseconds each. The position is 3 lots bought last, so the average price is
 // found at once while the trade sum walks the whole table.
@@ -9,19 +9,23 @@
 
 #include "gateway/transaction_sink.h"
 #include "platform/headless/sparse_memory.h"
-#include "practice/image/sparse_image_memory.h"
 #include "practice/image/terminal_image.h"
+#include "reader/terminal.h"
 #include "reader/terminal_records.h"
-#include "trading/exit_controls.h"
-#include "trading/reply_tracking.h"
+#include "state/journal.h"
+#include "support/sparse_image_memory.h"
 #include "trading/take_tread.h"
+#include "trading/terminal_exit_market.h"
 
 namespace velkor {
 namespace {
 
 class CountingSink : public TransactionSink {
  public:
-  std::int32_t SendTransaction(const std::string&) override { return ++count; }
+  std::int32_t SendTransaction(const std::string&) override {
+    ++count;
+    return 0;
+  }
   int count = 0;
 };
 
@@ -52,27 +56,25 @@ struct Engine {
     riz1.TerminalGeneration = 1;
     state.Instrument.Publish(riz1);
     engine = std::make_unique<TTaketread>(
-        state, sink, lock,
+        state, view, sink, journal,
         [] {
           return platform::TimeOfDay{12, 0, 0};
         },
         ',');
 
-    // Both orders placed and live; then the bid leaves the stop's activation.
-    SwitchExitOn(*engine, ExitKind::Take, {50, 100, 50}, true);
-    image.SetIntegerCell(security, bid, 850);
+    // The take-profit placed and live; the bid stays above the stop's activation.
+    engine->SwitchOn(ExitKind::Take, {50, 100, 50}, true);
     engine->Cycle();
-    TrackTransactionReply(*engine, kReplyExecuted, engine->StopTransId, 102, "");
-    TrackTransactionReply(*engine, kReplyExecuted, engine->TakeTransId, 101, "");
-    image.SetIntegerCell(security, bid, 880);
+    engine->OnReply(0, kReplyExecuted, engine->View().Take.TransId, 101, "");
   }
 
   platform::SparseMemory memory;
   image::SparseImageMemory sparse;
   image::TerminalImage image;
   SharedState state;
+  TerminalExitMarket view{state};
   CountingSink sink;
-  platform::CriticalSection lock;
+  NullJournal journal;
   std::unique_ptr<TTaketread> engine;
 };
 

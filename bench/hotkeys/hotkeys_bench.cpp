@@ -38,8 +38,8 @@ void BM_HotkeyToTransaction(benchmark::State& state) {
   for (auto _ : state) {
     form.window().Post(platform::kWmHotKey, identifier);
     form.window().RunUntilIdle();
-    // The key seen up, so that the next message is a press of its own.
-    form.window().AdvanceTime(std::chrono::milliseconds(HotkeyPresses::kReleasePollMs));
+    // Far too soon for a repeat, so that the next message is a press of its own.
+    form.window().AdvanceTime(std::chrono::milliseconds(20));
     ++presses;
   }
   if (form.HotkeyTexts().size() != before + static_cast<std::size_t>(presses)) {

@@ -9,13 +9,13 @@
 #include <utility>
 
 #include "platform/headless/sparse_memory.h"
-#include "practice/image/sparse_image_memory.h"
 #include "practice/image/terminal_image.h"
 #include "reader/lookups.h"
 #include "reader/quote_readers.h"
 #include "reader/terminal.h"
 #include "reader/terminal_discovery.h"
 #include "reader/trade_readers.h"
+#include "support/sparse_image_memory.h"
 
 namespace velkor {
 namespace {

@@ -43,6 +43,10 @@ market::Notifications TerminalCore::Transact(const std::string& text, bool link_
   journal_.Append(text);
   if (link_closing) return Refusal(text, "Связь с библиотекой разорвана: транзакция не принята");
   if (!server_up_) return Refusal(text, "Нет связи с сервером: транзакция не исполнена");
+  if (refuse_next_ > 0) {
+    --refuse_next_;
+    return Refusal(text, "Транзакция отклонена: терминалу велено отказать");
+  }
   market::Notifications out = market::ExecuteTransaction(market_, text);
   sync_.Update();
   return out;
@@ -53,6 +57,11 @@ market::Notifications TerminalCore::Walk() {
   market::Notifications out = market_.Step();
   sync_.Update();
   return out;
+}
+
+ControlStatus TerminalCore::Status() const {
+  return {version_text_,    layout_,        library_link_up_, server_up_,
+          journal_.lines(), answer_timing_, refuse_next_,     layout_line_};
 }
 
 TerminalView TerminalCore::View() const {

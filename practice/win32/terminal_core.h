@@ -3,9 +3,11 @@
 // follow it, the journal, and the state of its two links (to the trading library, to its
 // server). One thread uses it.
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 
+#include "practice/control/control_commands.h"
 #include "practice/image/terminal_image.h"
 #include "practice/market/market.h"
 #include "practice/win32/image_sync.h"
@@ -14,7 +16,7 @@
 
 namespace velkor::practice {
 
-class TerminalCore {
+class TerminalCore final : public ControlledTerminal {
  public:
   // `layout_line` is the image's layout as a line of the layout file.
   TerminalCore(image::TerminalImage& image, const std::string& version_text,
@@ -23,20 +25,25 @@ class TerminalCore {
   bool journal_ok() const { return journal_.ok(); }
 
   // A transaction text from the trading library: journalled first, then carried out, or refused
-  // while the link it came by is closing or the terminal has no server. The reply comes first,
-  // the order and trade events after it.
+  // while the link it came by is closing, the terminal has no server or it was told to refuse
+  // the next ones. The reply comes first, the order and trade events after it.
   market::Notifications Transact(const std::string& text, bool link_closing);
   // One step of the random walk; nothing while paused or without a server.
   market::Notifications Walk();
   // After a control command changed the market.
-  void MarketChanged() { sync_.Update(); }
+  void MarketChanged() override { sync_.Update(); }
 
-  market::Market& market() { return market_; }
-  const std::string& layout_line() const { return layout_line_; }
+  market::Market& market() override { return market_; }
   bool library_link_up() const { return library_link_up_; }
   bool server_up() const { return server_up_; }
-  void set_library_link_up(bool up) { library_link_up_ = up; }
-  void set_server_up(bool up) { server_up_ = up; }
+  void set_library_link_up(bool up) override { library_link_up_ = up; }
+  void set_server_up(bool up) override { server_up_ = up; }
+  ControlStatus Status() const override;
+
+  AnswerTiming& answer_timing() override { return answer_timing_; }
+  const AnswerTiming& answer_timing() const { return answer_timing_; }
+  void refuse_next(int transactions) override { refuse_next_ = transactions; }
+  int refusing() const { return refuse_next_; }
 
   // The view without what only the server knows (port, clients).
   TerminalView View() const;
@@ -50,6 +57,8 @@ class TerminalCore {
   std::string layout_line_;
   bool library_link_up_ = true;
   bool server_up_ = true;
+  AnswerTiming answer_timing_;
+  int refuse_next_ = 0;
 };
 
 }  // namespace velkor::practice

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <variant>
 
-#include "practice/win32/control_commands.h"
+#include "practice/control/control_commands.h"
 #include "practice/win32/port_file.h"
 
 namespace velkor::practice {
@@ -98,6 +98,7 @@ void TerminalServer::Serve(const std::atomic<bool>& stop) {
     if (FD_ISSET(listener_.handle(), &readable)) AcceptAll();
     for (Client& client : clients_) {
       if (FD_ISSET(client.socket.handle(), &readable)) ReadFrom(client);
+      PassAnswers(client);
       WriteTo(client);
       if (client.closing && Clock::now() - client.closing_since > kClosingWait) client.dead = true;
       if (client.close_when_flushed && client.out.empty()) client.dead = true;
@@ -201,7 +202,7 @@ void TerminalServer::HandleLibraryLine(Client& client, const std::string& line) 
   market::Notifications events = core_.Transact(transaction.text, client.closing);
   view_dirty_ = true;
   if (events.empty() || !std::holds_alternative<market::Reply>(events.front())) return;
-  Send(client, EncodeReply({transaction.seq, std::get<market::Reply>(events.front())}));
+  Answer(client, EncodeReply({transaction.seq, std::get<market::Reply>(events.front())}));
   events.erase(events.begin());
   Broadcast(events);
 }
@@ -245,7 +246,26 @@ void TerminalServer::Broadcast(const market::Notifications& events) {
     if (line.empty()) continue;
     for (Client& client : clients_)
       if (client.role == Role::kLibrary && !client.closing && !client.close_when_flushed)
-        Send(client, line);
+        Answer(client, line);
+  }
+}
+
+void TerminalServer::Answer(Client& client, const std::string& line) {
+  const AnswerTiming& timing = core_.answer_timing();
+  if (!timing.held && timing.delay.count() == 0 && client.answers.empty()) {
+    Send(client, line);
+    return;
+  }
+  client.answers.emplace_back(Clock::now(), line);
+}
+
+void TerminalServer::PassAnswers(Client& client) {
+  const AnswerTiming& timing = core_.answer_timing();
+  if (timing.held || client.closing || client.close_when_flushed) return;
+  const auto now = Clock::now();
+  while (!client.answers.empty() && client.answers.front().first + timing.delay <= now) {
+    Send(client, client.answers.front().second);
+    client.answers.pop_front();
   }
 }
 

@@ -10,8 +10,10 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <deque>
 #include <list>
 #include <string>
+#include <utility>
 
 #include "practice/win32/loopback_socket.h"
 #include "practice/win32/terminal_core.h"
@@ -53,6 +55,9 @@ class TerminalServer {
     bool close_when_flushed = false;  // to be closed once its answers are out
     bool dead = false;
     std::chrono::steady_clock::time_point closing_since{};
+    // A library link's answers held back or delayed, oldest first, each with when it was made.
+    // They are lost with the link.
+    std::deque<std::pair<std::chrono::steady_clock::time_point, std::string>> answers;
   };
 
   void Serve(const std::atomic<bool>& stop);
@@ -63,6 +68,10 @@ class TerminalServer {
   void HandleLibraryLine(Client& client, const std::string& line);
   void HandleControlLine(Client& client, const std::string& line);
   void Broadcast(const market::Notifications& events);
+  // An answer to a library link: a reply, an order or a trade report. It goes out now, or waits
+  // as the terminal's answer timing says, behind the answers that wait already.
+  void Answer(Client& client, const std::string& line);
+  void PassAnswers(Client& client);
   void SayGoodbye(Client& client);
   void Send(Client& client, const std::string& line);
   void PublishView();

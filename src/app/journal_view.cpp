@@ -53,6 +53,11 @@ void JournalView::ShowRefusal(const JournalEntry& entry) {
   c_.Label16.SetCaption(refusal_[1]);
 }
 
+bool JournalView::ShowsRefusal() const {
+  return !refusal_[0].empty() && c_.Label15.Caption() == refusal_[0] &&
+         c_.Label16.Caption() == refusal_[1];
+}
+
 void JournalView::ClearRefusal() {
   if (refusal_[0].empty()) return;
   if (c_.Label15.Caption() == refusal_[0] && c_.Label16.Caption() == refusal_[1]) {

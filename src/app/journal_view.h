@@ -26,6 +26,9 @@ class JournalView {
   // A press has come: the red lines let go of the refusal they still show. Other texts there
   // (the terminal not found, ...) stay.
   void ClearRefusal();
+  // The red lines still show the latest refusal: what else would go there waits for the next
+  // press, so that the trader can read why a press sent nothing.
+  bool ShowsRefusal() const;
 
  private:
   void ShowDetail();

@@ -33,6 +33,7 @@ MainControls::MainControls()
       TabHotkeys("TabSheet3", PageControl1, "Настройка г.к."),
       TabAutoStop("TabSheet4", PageControl1, "Автостоп"),
       TabJournal("TabSheet5", PageControl1, "Журнал"),
+      TabTrailing("TabSheet6", PageControl1, "Трейлинг"),
 
       Label3("Label3", &TabWork, 0, 0, "Инструмент"),
       ComboBox1("ComboBox1", &TabWork, Rect{0, 16, 65, 21},
@@ -49,6 +50,7 @@ MainControls::MainControls()
       Label2("Label2", &TabWork, 40, 152, "------"),
       Label15("Label15", &TabWork, 8, 200, ""),
       Label16("Label16", &TabWork, 8, 216, ""),
+      LabelStopTrigger("LabelStopTrigger", &TabWork, 160, 152, ""),
       Button1("Button1", &TabWork, Rect{16, 232, 75, 25}, "Запуск"),
       Button2("Button2", &TabWork, Rect{120, 232, 75, 25}, "Выход"),
 
@@ -109,18 +111,38 @@ MainControls::MainControls()
       Label29("Label29", &GroupBox3, 176, 24, "Вкл/Выкл"),
       HotKey10("HotKey10", &GroupBox3, Rect{168, 40, 73, 19}, 0),
 
+      GroupBox4("GroupBox4", &TabTrailing, Rect{0, 8, 257, 81}, "Безубыток"),
+      Label30("Label30", &GroupBox4, 8, 24, "через"),
+      Edit9("Edit9", &GroupBox4, Rect{72, 20, 49, 21}, "0"),
+      UpDown9("UpDown9", &GroupBox4, Rect{121, 20, 15, 21}, Edit9, 0, 500, 5, 0),
+      Label31("Label31", &GroupBox4, 8, 52, "+ пунктов"),
+      Edit10("Edit10", &GroupBox4, Rect{72, 48, 49, 21}, "0"),
+      UpDown10("UpDown10", &GroupBox4, Rect{121, 48, 15, 21}, Edit10, -200, 200, 5, 0),
+      Label32("Label32", &GroupBox4, 152, 24, "0 — выключен"),
+      GroupBox5("GroupBox5", &TabTrailing, Rect{0, 104, 257, 89}, "Трейлинг"),
+      CheckBox3("CheckBox3", &GroupBox5, Rect{64, 0, 73, 17}, "Включить"),
+      Label33("Label33", &GroupBox5, 8, 28, "пунктов"),
+      Edit11("Edit11", &GroupBox5, Rect{72, 24, 49, 21}, "100"),
+      UpDown11("UpDown11", &GroupBox5, Rect{121, 24, 15, 21}, Edit11, 1, 500, 5, 100),
+      Label34("Label34", &GroupBox5, 8, 56, "шаг"),
+      Edit12("Edit12", &GroupBox5, Rect{72, 52, 49, 21}, "10"),
+      UpDown12("UpDown12", &GroupBox5, Rect{121, 52, 15, 21}, Edit12, 1, 500, 5, 10),
+      Label35("Label35", &GroupBox5, 176, 24, "Вкл/Выкл"),
+      HotKey11("HotKey11", &GroupBox5, Rect{168, 40, 73, 19}, 0),
+
       JournalList("JournalList", &TabJournal, Rect{0, 0, kTabControlWidth - 12, 186},
                   kJournalLines),
       JournalDetail("JournalDetail", &TabJournal, Rect{0, 190, kTabControlWidth - 12, 76}, ""),
 
       Timer1(150),
-      HotKeys{&HotKey1, &HotKey2, &HotKey3, &HotKey4, &HotKey5,
-              &HotKey6, &HotKey7, &HotKey8, &HotKey9, &HotKey10},
+      HotKeys{&HotKey1, &HotKey2, &HotKey3, &HotKey4,  &HotKey5, &HotKey6,
+              &HotKey7, &HotKey8, &HotKey9, &HotKey10, &HotKey11},
       HotKeyCaptions{{&Label17, nullptr},  {&Label18, nullptr}, {&Label19, &Label20},
                      {&Label21, &Label22}, {&Label23, nullptr}, {&Label25, nullptr},
                      {&Label26, nullptr},  {&Label24, nullptr}, {&Label28, nullptr},
-                     {&Label29, nullptr}},
-      PriceUpDowns{&UpDown5, &UpDown6, &UpDown7, &UpDown8, &UpDown2, &UpDown3, &UpDown4} {
+                     {&Label29, nullptr},  {&Label35, nullptr}},
+      PriceUpDowns{&UpDown5, &UpDown6, &UpDown7,  &UpDown8,  &UpDown2, &UpDown3,
+                   &UpDown4, &UpDown9, &UpDown10, &UpDown11, &UpDown12} {
   Label1.SetFont(Points(36));
   Label2.SetFont(Points(36));
   Label5.SetFont(Points(12));
@@ -152,7 +174,7 @@ void MainControls::RegisterWith(platform::Window& window) {
       &PageControl1, &TabWork, &TabSettings, &TabHotkeys, &TabAutoStop,
       // "Работа"
       &Label3, &ComboBox1, &Label4, &Edit4, &UpDown1, &Label13, &Label14, &Label1, &Label5, &Label7,
-      &Label6, &Label2, &Label15, &Label16, &Button1, &Button2,
+      &Label6, &Label2, &Label15, &Label16, &LabelStopTrigger, &Button1, &Button2,
       // "Настройки"
       &LabeledEdit1, &Button4, &LabeledEdit2, &GroupBox1, &RadioButton1, &RadioButton2, &Button3,
       &LabelVersion,
@@ -165,7 +187,11 @@ void MainControls::RegisterWith(platform::Window& window) {
       &HotKey9, &GroupBox3, &CheckBox2, &Label10, &Edit3, &UpDown3, &Label8, &Edit1, &UpDown4,
       &Label29, &HotKey10,
       // "Журнал"
-      &TabJournal, &JournalList, &JournalDetail};
+      &TabJournal, &JournalList, &JournalDetail,
+      // "Трейлинг"
+      &TabTrailing, &GroupBox4, &Label30, &Edit9, &UpDown9, &Label31, &Edit10, &UpDown10, &Label32,
+      &GroupBox5, &CheckBox3, &Label33, &Edit11, &UpDown11, &Label34, &Edit12, &UpDown12, &Label35,
+      &HotKey11};
   for (platform::Control* control : all)
     window.AddControl(*control);
   window.AddTimer(Timer1);

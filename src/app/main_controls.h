@@ -1,16 +1,17 @@
 #pragma once
-// Every control of the main window, laid out on its five tabs, with its designed text, default,
+// Every control of the main window, laid out on its six tabs, with its designed text, default,
 // range and step. The window's behaviour lives in TForm1; this is only what the trader sees.
 
 #include <cstddef>
+#include <iterator>
 
 #include "platform/controls.h"
 #include "platform/window.h"
 
 namespace velkor {
 
-// Wide enough for the five tabs' captions on one row.
-inline constexpr int kWindowWidth = 336;
+// Wide enough for the six tabs' captions on one row.
+inline constexpr int kWindowWidth = 410;
 inline constexpr int kWindowHeight = 339;
 inline constexpr int kTabControlWidth = kWindowWidth - 11;
 inline constexpr int kDesignedLeft = 744;
@@ -19,8 +20,8 @@ inline constexpr const char* kDesignedCaption = "Velkor(";
 // How many journal lines the journal tab keeps.
 inline constexpr std::size_t kJournalLines = 1000;
 
-// The commands 111 to 120 in the trader's words, in the order of MainControls::HotKeys.
-inline constexpr const char* kCommandNames[10] = {"Купить по оффер+отступ",
+// The commands 111 on in the trader's words, in the order of MainControls::HotKeys.
+inline constexpr const char* kCommandNames[11] = {"Купить по оффер+отступ",
                                                   "Продать по бид-отступ",
                                                   "Поставить покупку бид+отступ",
                                                   "Поставить продажу оффер-отступ",
@@ -29,7 +30,12 @@ inline constexpr const char* kCommandNames[10] = {"Купить по оффер+
                                                   "Перевернуть позицию",
                                                   "Снять последнюю",
                                                   "Тэйк Вкл/Выкл",
-                                                  "Стоп Вкл/Выкл"};
+                                                  "Стоп Вкл/Выкл",
+                                                  "Трейлинг Вкл/Выкл"};
+// How many commands have a key.
+inline constexpr std::size_t kCommandCount = std::size(kCommandNames);
+// How many up-downs hold a price distance.
+inline constexpr std::size_t kPriceUpDownCount = 11;
 
 struct MainControls {
   MainControls();
@@ -42,6 +48,7 @@ struct MainControls {
   platform::TabSheet TabHotkeys;
   platform::TabSheet TabAutoStop;
   platform::TabSheet TabJournal;
+  platform::TabSheet TabTrailing;
 
   // "Работа"
   platform::Label Label3;
@@ -58,6 +65,7 @@ struct MainControls {
   platform::Label Label2;
   platform::Label Label15;
   platform::Label Label16;
+  platform::Label LabelStopTrigger;  // "стоп: 149960", where the stop goes out
   platform::Button Button1;
   platform::Button Button2;
 
@@ -121,6 +129,26 @@ struct MainControls {
   platform::Label Label29;
   platform::HotKey HotKey10;
 
+  // "Трейлинг": breakeven and trailing, which move the stop's trigger.
+  platform::GroupBox GroupBox4;  // "Безубыток"
+  platform::Label Label30;
+  platform::Edit Edit9;
+  platform::UpDown UpDown9;  // after how much gain (0: no breakeven)
+  platform::Label Label31;
+  platform::Edit Edit10;
+  platform::UpDown UpDown10;  // the offset from the average price
+  platform::Label Label32;
+  platform::GroupBox GroupBox5;  // "Трейлинг"
+  platform::CheckBox CheckBox3;
+  platform::Label Label33;
+  platform::Edit Edit11;
+  platform::UpDown UpDown11;  // the distance from the best price
+  platform::Label Label34;
+  platform::Edit Edit12;
+  platform::UpDown UpDown12;  // the step it moves in
+  platform::Label Label35;
+  platform::HotKey HotKey11;
+
   // "Журнал": the latest events on top, and the whole of the selected one (or of the latest)
   // in the box below.
   platform::ListBox JournalList;
@@ -128,12 +156,12 @@ struct MainControls {
 
   platform::Timer Timer1;
 
-  // The hot-key editors of the commands 111 to 120, in that order.
-  platform::HotKey* HotKeys[10];
+  // The hot-key editors of the commands from 111 on, in that order.
+  platform::HotKey* HotKeys[kCommandCount];
   // The captions beside each of those editors (one or two labels).
-  platform::Label* HotKeyCaptions[10][2];
-  // The seven price up-downs in the order an instrument is applied to them.
-  platform::UpDown* PriceUpDowns[7];
+  platform::Label* HotKeyCaptions[kCommandCount][2];
+  // The price up-downs in the order an instrument is applied to them.
+  platform::UpDown* PriceUpDowns[kPriceUpDownCount];
 };
 
 }  // namespace velkor

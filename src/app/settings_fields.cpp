@@ -140,6 +140,12 @@ const std::array<SettingField, kSettingFieldCount>& SettingFields() {
       UpDownField<&MainControls::UpDown4>(24, "пунктов стопа"),
       HotKeyField<8>(25),
       HotKeyField<9>(26),
+      UpDownField<&MainControls::UpDown9>(27, "безубыток через"),
+      UpDownField<&MainControls::UpDown10>(28, "безубыток, + пунктов"),
+      CheckField<&MainControls::CheckBox3>(29, "трейлинг включён"),
+      UpDownField<&MainControls::UpDown11>(30, "трейлинг, пунктов"),
+      UpDownField<&MainControls::UpDown12>(31, "трейлинг, шаг"),
+      HotKeyField<10>(32),
   };
   return kFields;
 }

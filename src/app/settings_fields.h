@@ -25,7 +25,7 @@ struct SettingRange {
 };
 
 struct SettingField {
-  int line = 0;  // 1 to 26
+  int line = 0;  // 1 to kSettingFieldCount
   SettingKind kind = SettingKind::kInteger;
   const char* name = "";  // the setting in the trader's words
   // Text lines: the box.
@@ -37,7 +37,7 @@ struct SettingField {
   SettingRange (*range)(const MainControls&) = nullptr;
 };
 
-inline constexpr int kSettingFieldCount = 26;
+inline constexpr int kSettingFieldCount = 32;
 
 // Every line once, in the order the lines are applied when read: the instrument comes before
 // the lots, whose largest value is the chosen contract's largest order.

@@ -38,8 +38,18 @@ std::string_view TrimControls(std::string_view s) {
   return s;
 }
 
+static_assert(kSettingFieldCount == kSettingsLines, "every line has its field");
+
+// Whether a file of `count` lines holds every line at its own place: a whole file, or one of the
+// lines it had before the later settings were added. Any other count may have lines moved.
+bool LinesInPlace(std::size_t count) {
+  return count == static_cast<std::size_t>(kSettingsLines) ||
+         count == static_cast<std::size_t>(kEarlierSettingsLines);
+}
+
 // The file's lines: LF ends a line and a CR just before it belongs to the line end; a lone CR
-// stays inside its line. Blank lines after the 26th are an editor's, not the file's.
+// stays inside its line. Blank lines at the end are an editor's, not the file's: its last line
+// is a key code, never blank.
 std::vector<std::string> SplitLines(const std::string& bytes) {
   std::vector<std::string> lines;
   std::size_t start = 0;
@@ -52,10 +62,8 @@ std::vector<std::string> SplitLines(const std::string& bytes) {
     lines.push_back(std::move(line));
     start = end + 1;
   }
-  while (lines.size() > static_cast<std::size_t>(kSettingsLines) &&
-         TrimControls(lines.back()).empty()) {
+  while (!lines.empty() && TrimControls(lines.back()).empty())
     lines.pop_back();
-  }
   return lines;
 }
 
@@ -86,7 +94,7 @@ std::string FlagText(std::int32_t value) {
   return value != 0 ? "TRUE" : "FALSE";
 }
 
-// What one line of a 26-line file gives, applied to the controls; a problem with it, if any.
+// What one line of a file of its lines gives, applied to the controls; a problem with it, if any.
 class LineReader {
  public:
   LineReader(MainControls& c, platform::Window& w, platform::System& system)
@@ -239,7 +247,7 @@ SettingsReport ReadSettingsFile(const std::string& path, MainControls& c, platfo
   if (!in && !in.eof()) return whole_file("не читается: " + FileErrorText(errno ? errno : EIO));
   const std::vector<std::string> lines = SplitLines(bytes);
 
-  if (lines.size() != static_cast<std::size_t>(kSettingsLines)) {
+  if (!LinesInPlace(lines.size())) {
     // A line break too many or too few moves every line after it to another setting's place:
     // a key would arm another command. Nothing of such a file is taken.
     if (auto unreadable = FirstUnreadableLine(lines, system)) {
@@ -253,6 +261,8 @@ SettingsReport ReadSettingsFile(const std::string& path, MainControls& c, platfo
 
   LineReader reader(c, window, system);
   for (const SettingField& field : SettingFields()) {
+    // A file of the earlier lines leaves the later settings at their defaults.
+    if (field.line > static_cast<int>(lines.size())) continue;
     if (auto what = reader.Apply(field, lines[static_cast<std::size_t>(field.line - 1)])) {
       report.problems.push_back({field.line, std::move(*what)});
     }

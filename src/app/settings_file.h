@@ -1,6 +1,8 @@
 #pragma once
-// options.ini: 26 lines in a fixed order, one setting a line, in the ANSI code page. The order of
-// the lines is the format, so older files keep working as long as it never changes.
+// options.ini: 32 lines in a fixed order, one setting a line, in the ANSI code page. The order of
+// the lines is the format, so older files keep working as long as it never changes: new
+// settings only ever come after the last line, and a file of the 26 lines written before
+// breakeven and trailing reads as it did, those settings keeping their defaults.
 //
 // One table of fields (settings_fields.h) says for every line what kind of value it holds, which
 // control holds it and within what range; reading and writing both follow it.
@@ -8,7 +10,7 @@
 // Reading never lets a damaged file arm a key or set a number the window could not hold: every
 // line is read on its own, a line that cannot be read leaves its control at its designed default
 // and is named, a number outside its control's range is held to the range and named, and a file
-// whose lines may have moved (more or fewer than 26) is not taken at all.
+// whose lines may have moved (any other count than 32 or 26) is not taken at all.
 
 #include <optional>
 #include <string>
@@ -22,11 +24,13 @@ namespace velkor {
 
 inline constexpr const char* kSettingsFileName = "options.ini";
 inline constexpr const char* kSettingsBackupSuffix = ".bak";
-inline constexpr int kSettingsLines = 26;
+inline constexpr int kSettingsLines = 32;
+// The lines of a file written before breakeven and trailing were added.
+inline constexpr int kEarlierSettingsLines = 26;
 
 // Something the reading found, in the trader's words.
 struct SettingsProblem {
-  int line = 0;  // 1 to 26; 0 for the file as a whole
+  int line = 0;  // 1 to kSettingsLines; 0 for the file as a whole
   std::string what;
 };
 
@@ -46,7 +50,7 @@ SettingsReport ReadSettingsFile(const std::string& path, MainControls& controls,
 // One problem as the trader reads it: "options.ini, строка 5: «20п» — не число; ...".
 std::string ProblemText(const SettingsProblem& problem);
 
-// Writes all 26 lines from the controls as they are now. On failure gives the text for the
+// Writes all the lines from the controls as they are now. On failure gives the text for the
 // error box (in Russian); the file may then be incomplete.
 std::optional<std::string> WriteSettingsFile(const std::string& path, const MainControls& controls,
                                              const platform::Window& window,

@@ -11,7 +11,9 @@
 #include "gateway/quik.h"
 #include "reader/terminal.h"
 #include "reader/terminal_discovery.h"
+#include "trading/exit_market.h"
 #include "trading/take_tread.h"
+#include "velkor_version.h"
 
 namespace velkor {
 namespace {
@@ -102,7 +104,8 @@ void TForm1::WireHandlers() {
 
 void TForm1::FormCreate() {
   auto& c = controls_;
-  journal_.Record({JournalKind::kNotice, "Velkor запущен", system_.ExecutableFolder()});
+  journal_.Record({JournalKind::kNotice, std::string(kNameAndVersion) + " запущен",
+                   system_.ExecutableFolder()});
   settings_report_ = ReadSettingsFile(SettingsPath(), c, *window_, system_);
   ReportSettings();
   state_.QuikFolder = c.LabeledEdit1.Text();
@@ -176,6 +179,8 @@ bool TForm1::FindTerminal() {
       return true;
     case TerminalSearch::kNotRunning:
     case TerminalSearch::kElsewhere:
+      // Looked for every second: a press's reason on the same lines stays until the next press.
+      if (journal_view_.ShowsRefusal()) break;
       c.Label15.SetCaption(terminal_lost_ ? "Квик потерян, ищу снова…" : "Не запущен квик.");
       c.Label16.SetCaption(found.outcome == TerminalSearch::kNotRunning
                                ? "Программа ждёт его запуска."
@@ -484,9 +489,8 @@ void TForm1::Button4Click() {
 }
 
 void TForm1::Timer1Timer() {
-  const auto& c = controls_;
-  window_->SetCaption(state_.BaseCaption + "(" + (c.CheckBox1.Checked() ? "T" : "") + "," +
-                      (c.CheckBox2.Checked() ? "S" : "") + ")");
+  window_->SetCaption(state_.BaseCaption + ExitsCaption());
+  ShowStopTrigger();
 }
 
 void TForm1::QuotesSourceClick() {

@@ -14,6 +14,7 @@
 #include "platform/sync.h"
 #include "state/journal.h"
 #include "state/shared_state.h"
+#include "trading/exit_order.h"
 #include "trading/hotkey_presses.h"
 
 namespace velkor {
@@ -21,6 +22,7 @@ namespace velkor {
 class TQuik;
 class TDataTread;
 class TTaketread;
+class ExitMarket;
 class Terminal;
 struct Trans2QuikApi;
 struct FoundTerminal;
@@ -42,7 +44,6 @@ class TForm1 {
   // gateway, the poller and the engine.
   TradeJournal& TraderJournal() { return journal_; }
   TTaketread* Engine() { return Taketread.get(); }
-  platform::CriticalSection& Lock() { return ReplyLock; }
 
   // Shows the poller's four values (called on the window thread by its synchronous call).
   void UpdateCaption1();
@@ -117,7 +118,7 @@ class TForm1 {
   // until the next press, and in the journal. The text's part up to its first colon goes on
   // the first red line, the rest on the second.
   void ShowPressRefusal(const std::string& why);
-  // Registers the ten keys; says which the system refused.
+  // Registers the commands' keys; says which the system refused.
   void RegisterHotkeys();
   void UnregisterHotkeys();
   void StartPoller();
@@ -131,13 +132,21 @@ class TForm1 {
   void WireReplyHandlers();
   void CreateTaketread();
   void StopTaketread();
+  // The caption's "(T,S)" part: what the two sides keep.
+  std::string ExitsCaption() const;
+  void SwitchExitSide(ExitKind kind, const platform::CheckBox& box,
+                      const platform::CheckBox& other);
   void CheckBox1Click();
   void CheckBox2Click();
   void UpDown2Click();
   void UpDown3Click();
   void UpDown4Click();
-  void OnReplyEvent(std::int32_t aReplyCode, std::uint32_t aTransactionId, double aOrderNum,
-                    const std::string& aMessage);
+  // Breakeven and trailing: a change of their controls reaches the engine at once.
+  void StopTriggerChange();
+  // The first tab's "стоп: 149960": the trigger in use.
+  void ShowStopTrigger();
+  void OnReplyEvent(std::int32_t aResult, std::int32_t aReplyCode, std::uint32_t aTransactionId,
+                    double aOrderNum, const std::string& aMessage);
   void OnOrderReply1(std::uint32_t dwTransID, double dNumber, std::int32_t nBalance,
                      std::int32_t nStatus);
   void OnTradeReply1(double dONumber, std::int32_t nQty);
@@ -156,7 +165,6 @@ class TForm1 {
   // A terminal was read and then lost; it is being looked for again.
   bool terminal_lost_ = false;
   platform::Timer watch_timer_{kWatchIntervalMs};
-  platform::CriticalSection ReplyLock;
   // Before everything that reports to it, so that it goes after them.
   TradeJournal journal_;
   JournalView journal_view_{journal_, controls_};
@@ -164,6 +172,8 @@ class TForm1 {
   // The file could not be read whole and has not been kept as options.ini.bak yet.
   bool settings_backup_due_ = false;
   std::unique_ptr<TQuik> Quik;
+  // The automatic exits' view of the terminal.
+  std::unique_ptr<ExitMarket> ExitView;
   // The two worker threads go first at shutdown: both use the gateway and the window.
   std::unique_ptr<TDataTread> DataTread;
   std::unique_ptr<TTaketread> Taketread;

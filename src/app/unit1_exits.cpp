@@ -1,13 +1,12 @@
 // The automatic exits on the main window: the engine's creation and end, the "Автостоп" tab's
 // controls, and the gateway's replies about the engine's orders.
-#include <mutex>
 #include <stdexcept>
 
 #include "app/unit1.h"
+#include "core/number_text.h"
 #include "gateway/quik.h"
-#include "trading/exit_controls.h"
-#include "trading/reply_tracking.h"
 #include "trading/take_tread.h"
+#include "trading/terminal_exit_market.h"
 
 namespace velkor {
 
@@ -18,13 +17,16 @@ void TForm1::WireExitHandlers() {
   c.UpDown2.OnClick = [this] { UpDown2Click(); };
   c.UpDown3.OnClick = [this] { UpDown3Click(); };
   c.UpDown4.OnClick = [this] { UpDown4Click(); };
+  c.CheckBox3.OnClick = [this] { StopTriggerChange(); };
+  for (platform::UpDown* updown : {&c.UpDown9, &c.UpDown10, &c.UpDown11, &c.UpDown12})
+    updown->OnClick = [this] { StopTriggerChange(); };
 }
 
 void TForm1::WireReplyHandlers() {
-  Quik->OnReply = [this](TQuik&, std::int32_t, std::int32_t, std::int32_t aReplyCode,
+  Quik->OnReply = [this](TQuik&, std::int32_t aResult, std::int32_t, std::int32_t aReplyCode,
                          std::uint32_t aTransactionId, double aOrderNum,
                          const std::string& aMessage) {
-    OnReplyEvent(aReplyCode, aTransactionId, aOrderNum, aMessage);
+    OnReplyEvent(aResult, aReplyCode, aTransactionId, aOrderNum, aMessage);
   };
   Quik->OnOrderReply = [this](TQuik&, std::int32_t, std::uint32_t dwTransID, double dNumber,
                               const char*, const char*, double, std::int32_t nBalance, double,
@@ -38,22 +40,38 @@ void TForm1::WireReplyHandlers() {
 }
 
 void TForm1::CreateTaketread() {
+  ExitView = std::make_unique<TerminalExitMarket>(state_);
   Taketread = std::make_unique<TTaketread>(
-      state_, *Quik, ReplyLock, [this] { return system_.LocalTime(); }, DecimalSeparator());
-  std::lock_guard lock(ReplyLock);
-  Taketread->TakeTransId = 0;
-  Taketread->TakeOrderNum = 0;
-  Taketread->StopTransId = 0;
-  Taketread->StopOrderNum = 0;
-  Taketread->TakePending = 0;
-  Taketread->StopPending = 0;
-  Taketread->TakeAllowed = 1;
-  Taketread->StopAllowed = 1;
+      state_, *ExitView, *Quik, journal_, [this] { return system_.LocalTime(); },
+      DecimalSeparator());
+  StopTriggerChange();
 }
 
 void TForm1::StopTaketread() {
   // Ends the engine after the cycle it is in and waits: the gateway goes next.
   Taketread.reset();
+}
+
+std::string TForm1::ExitsCaption() const {
+  if (Taketread) return "(" + Taketread->CaptionMarks() + ")";
+  const auto& c = controls_;
+  std::string trailing;
+  if (c.CheckBox3.Checked()) trailing = c.CheckBox2.Checked() ? ",Тр" : ",тр";
+  return std::string("(") + (c.CheckBox1.Checked() ? "T" : "") + "," +
+         (c.CheckBox2.Checked() ? "S" : "") + trailing + ")";
+}
+
+void TForm1::ShowStopTrigger() {
+  // Where the stop goes out for the selected contract's position; nothing while there is no
+  // position or the stop is off.
+  std::string text;
+  if (Taketread) {
+    const auto trigger = Taketread->StopTriggerInUse();
+    if (trigger && trigger->SecCode == state_.Instrument.Snapshot()->SecCode) {
+      text = "стоп: " + FormatScaledPrice(trigger->Price, trigger->PriceScale, DecimalSeparator());
+    }
+  }
+  if (controls_.LabelStopTrigger.Caption() != text) controls_.LabelStopTrigger.SetCaption(text);
 }
 
 namespace {
@@ -62,73 +80,70 @@ ExitDistances DistancesOf(const MainControls& c) {
   return {c.UpDown3.Position(), c.UpDown4.Position(), c.UpDown2.Position()};
 }
 
+StopTriggerSettings TriggerSettingsOf(const MainControls& c) {
+  return {c.UpDown9.Position(), c.UpDown10.Position(), c.CheckBox3.Checked(), c.UpDown11.Position(),
+          c.UpDown12.Position()};
+}
+
 }  // namespace
 
-void TForm1::CheckBox1Click() {
+void TForm1::StopTriggerChange() {
+  if (Taketread) Taketread->SetStopTrigger(TriggerSettingsOf(controls_));
+}
+
+void TForm1::SwitchExitSide(ExitKind kind, const platform::CheckBox& box,
+                            const platform::CheckBox& other) {
   auto& c = controls_;
-  if (c.CheckBox1.Checked()) {
+  if (box.Checked()) {
     c.Label15.SetCaption("");
     c.Label16.SetCaption("");
     if (!Taketread) return;
-    SwitchExitOn(*Taketread, ExitKind::Take, DistancesOf(c), c.CheckBox2.Checked());
+    Taketread->SwitchOn(kind, DistancesOf(c), other.Checked());
     Taketread->Resume();
-  } else {
-    if (!Taketread) return;
-    SwitchExitOff(*Taketread, ExitKind::Take);
-    if (!c.CheckBox2.Checked()) Taketread->Pause();
+  } else if (Taketread) {
+    Taketread->SwitchOff(kind);
   }
+}
+
+void TForm1::CheckBox1Click() {
+  SwitchExitSide(ExitKind::Take, controls_.CheckBox1, controls_.CheckBox2);
 }
 
 void TForm1::CheckBox2Click() {
-  auto& c = controls_;
-  if (c.CheckBox2.Checked()) {
-    c.Label15.SetCaption("");
-    c.Label16.SetCaption("");
-    if (!Taketread) return;
-    SwitchExitOn(*Taketread, ExitKind::Stop, DistancesOf(c), c.CheckBox1.Checked());
-    Taketread->Resume();
-  } else {
-    if (!Taketread) return;
-    SwitchExitOff(*Taketread, ExitKind::Stop);
-    if (!c.CheckBox1.Checked()) Taketread->Pause();
-  }
+  SwitchExitSide(ExitKind::Stop, controls_.CheckBox2, controls_.CheckBox1);
 }
 
 void TForm1::UpDown2Click() {
-  if (!Taketread) return;
-  std::lock_guard lock(ReplyLock);
-  Taketread->TakeDistance = controls_.UpDown2.Position();
+  if (Taketread) Taketread->SetTakeDistance(controls_.UpDown2.Position());
 }
 
 void TForm1::UpDown3Click() {
-  if (!Taketread) return;
-  std::lock_guard lock(ReplyLock);
-  Taketread->ActivationDistance = controls_.UpDown3.Position();
+  if (Taketread) Taketread->SetActivationDistance(controls_.UpDown3.Position());
 }
 
 void TForm1::UpDown4Click() {
-  if (!Taketread) return;
-  std::lock_guard lock(ReplyLock);
-  Taketread->StopDistance = controls_.UpDown4.Position();
+  if (Taketread) Taketread->SetStopDistance(controls_.UpDown4.Position());
 }
 
-void TForm1::OnReplyEvent(std::int32_t aReplyCode, std::uint32_t aTransactionId, double aOrderNum,
+void TForm1::OnReplyEvent(std::int32_t aResult, std::int32_t aReplyCode,
+                          std::uint32_t aTransactionId, double aOrderNum,
                           const std::string& aMessage) {
   if (!Taketread) return;
-  // The lock is free again here: the error box waits for the trader, the engine does not.
+  // The engine's lock is free again here: the error box waits for the trader, the engine does
+  // not.
   if (const auto error =
-          TrackTransactionReply(*Taketread, aReplyCode, aTransactionId, aOrderNum, aMessage)) {
+          Taketread->OnReply(aResult, aReplyCode, aTransactionId, aOrderNum, aMessage)) {
     throw std::runtime_error(*error);
   }
 }
 
 void TForm1::OnOrderReply1(std::uint32_t dwTransID, double dNumber, std::int32_t nBalance,
                            std::int32_t nStatus) {
-  if (Taketread) TrackOrderReply(*Taketread, dwTransID, dNumber, nBalance, nStatus);
+  if (Taketread) Taketread->OnOrderStatus(dwTransID, dNumber, nBalance, nStatus);
 }
 
 void TForm1::OnTradeReply1(double dONumber, std::int32_t nQty) {
-  if (Taketread) TrackTradeReply(*Taketread, dONumber, nQty);
+  if (Taketread) Taketread->OnTrade(dONumber, nQty);
 }
 
 }  // namespace velkor

@@ -17,7 +17,10 @@
 namespace velkor {
 namespace {
 
-// The commands that send a transaction, as against the two that switch an exit.
+// The commands that send a transaction, as against those that switch an exit.
+static_assert(kCommandCount == static_cast<std::size_t>(kHotkeyCount),
+              "one key editor for each command");
+
 bool SendsTransaction(std::uintptr_t identifier) {
   return identifier >= static_cast<std::uintptr_t>(kBuyAtOfferHotkey) &&
          identifier <= static_cast<std::uintptr_t>(kKillLastHotkey);
@@ -110,6 +113,9 @@ void TForm1::WMHotKey(std::uintptr_t identifier) {
       break;
     case HotkeyDecision::Kind::kToggleStop:
       c.CheckBox2.UserClick();
+      break;
+    case HotkeyDecision::Kind::kToggleTrailing:
+      c.CheckBox3.UserClick();
       break;
   }
 }

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "core/error_text.h"
+#include "velkor_version.h"
 
 namespace velkor {
 namespace {
@@ -73,7 +74,8 @@ std::optional<std::string> DailyLog::Open(const JournalStamp& stamp) {
     file_.clear();
     return Why(path, code ? code : EACCES);
   }
-  if (fresh) file_ << kByteOrderMark;
+  // A day's file begins with the program that wrote it.
+  if (fresh) file_ << kByteOrderMark << kNameAndVersion << "\r\n";
   day_ = StampDay(stamp);
   RemoveOldFiles(stamp);
   return std::nullopt;

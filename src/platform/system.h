@@ -62,7 +62,7 @@ class System {
   // --- global hotkeys, delivered to `window` as kWmHotKey with the identifier in wparam ---
   virtual bool RegisterHotKey(Window& window, int id, unsigned modifiers, unsigned key) = 0;
   virtual bool UnregisterHotKey(Window& window, int id) = 0;
-  // Whether the key with virtual-key code `key` is held down right now.
+  // Whether the key with virtual-key code `key` is held down right now; any thread.
   virtual bool IsKeyDown(unsigned key) {
     (void)key;
     return false;
@@ -90,6 +90,8 @@ class System {
 
   // --- time ---
   virtual TimeOfDay LocalTime() = 0;
+  // Milliseconds on the system's running clock (it wraps after some 49 days); any thread.
+  virtual std::uint32_t TickCount() { return 0; }
 };
 
 }  // namespace platform

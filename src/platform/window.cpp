@@ -7,12 +7,16 @@ namespace platform {
 void Window::Dispatch(std::uint32_t message, std::uintptr_t wparam, std::intptr_t lparam) {
   const auto it = handlers_.find(message);
   if (it == handlers_.end() || !it->second) return;
+  RunReportingErrors([&] { it->second(wparam, lparam); });
+}
+
+void Window::RunReportingErrors(const std::function<void()>& fn) {
   try {
-    it->second(wparam, lparam);
+    fn();
   } catch (const std::exception& e) {
     ReportError(e.what());
   } catch (...) {
-    ReportError("Unknown error");
+    ReportError("Неизвестная ошибка");
   }
 }
 

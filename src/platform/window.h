@@ -70,7 +70,15 @@ class Window {
   // Shows an exception that escaped a handler in the platform's standard error box.
   virtual void ReportError(const std::string& text) = 0;
 
+  // --- window thread only, while a handler runs ---
+  // When the message being handled was posted, on the system's millisecond clock (the one
+  // System::TickCount reads): for a hotkey, when its key went down.
+  virtual std::uint32_t MessageTime() const { return 0; }
+
  protected:
+  // Runs `fn`; an exception that escapes it is shown by ReportError and goes no further.
+  void RunReportingErrors(const std::function<void()>& fn);
+
   // Told when the caption, place or size changes from code.
   virtual void FrameChanged() {}
   // For a backend whose user moved the window: takes the new place without telling FrameChanged.

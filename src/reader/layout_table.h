@@ -86,6 +86,7 @@ class LayoutRef {
  public:
   LayoutRef(int built_in) : layout_(BuiltInLayout(built_in)) {}  // NOLINT: a row's number
   LayoutRef(const MemoryLayout& layout) : layout_(&layout) {}    // NOLINT: a layout of its own
+  LayoutRef(const MemoryLayout* layout) : layout_(layout) {}     // NOLINT: or none
 
   const MemoryLayout* get() const { return layout_; }
   // The row, or null.

@@ -107,6 +107,9 @@ class Reading {
   bool Lacking() const { return lacking_; }
   // The calls of the terminal's process made so far.
   std::uint64_t Calls() const { return cache_.Calls(); }
+  // The terminal's memory as this reading sees it, for readers of its own: what they read comes
+  // through the reading's blocks, and what they cannot read fails the reading.
+  const platform::ProcessMemory& Memory() const { return cache_; }
 
  private:
   // The terminal's layout; empty when it has none, and every reader then finds nothing.

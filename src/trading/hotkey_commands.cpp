@@ -175,6 +175,8 @@ HotkeyDecision DecideHotkey(int identifier, const HotkeySnapshot& s) {
       return {Kind::kToggleTake, {}};
     case kToggleStopHotkey:
       return {Kind::kToggleStop, {}};
+    case kToggleTrailingHotkey:
+      return {Kind::kToggleTrailing, {}};
     default:
       return {};
   }

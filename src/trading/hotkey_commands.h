@@ -1,5 +1,5 @@
 #pragma once
-// What one hotkey press does. The ten commands, the lots each trades, and the one transaction
+// What one hotkey press does. The eleven commands, the lots each trades, and the one transaction
 // text (or check-box switch) a press turns into, decided from what the window showed and the
 // terminal held at the moment of the press. Nothing here touches a window or the terminal.
 
@@ -14,19 +14,20 @@ namespace velkor {
 
 // The identifiers the commands are registered under, in the order of their key editors.
 enum HotkeyId : int {
-  kBuyAtOfferHotkey = 111,  // buy at the offer plus the offset
-  kSellAtBidHotkey = 112,   // sell at the bid minus the offset
-  kPlaceBuyHotkey = 113,    // place a buy at the bid plus the offset
-  kPlaceSellHotkey = 114,   // place a sell at the offer minus the offset
-  kKillAllHotkey = 115,     // cancel all orders of the base contract
-  kCloseHotkey = 116,       // close the position at the best quote and the offset
-  kReverseHotkey = 117,     // reverse the position at the best quote and the offset
-  kKillLastHotkey = 118,    // cancel the last active order
-  kToggleTakeHotkey = 119,  // switch the take-profit on or off
-  kToggleStopHotkey = 120,  // switch the stop on or off
+  kBuyAtOfferHotkey = 111,      // buy at the offer plus the offset
+  kSellAtBidHotkey = 112,       // sell at the bid minus the offset
+  kPlaceBuyHotkey = 113,        // place a buy at the bid plus the offset
+  kPlaceSellHotkey = 114,       // place a sell at the offer minus the offset
+  kKillAllHotkey = 115,         // cancel all orders of the base contract
+  kCloseHotkey = 116,           // close the position at the best quote and the offset
+  kReverseHotkey = 117,         // reverse the position at the best quote and the offset
+  kKillLastHotkey = 118,        // cancel the last active order
+  kToggleTakeHotkey = 119,      // switch the take-profit on or off
+  kToggleStopHotkey = 120,      // switch the stop on or off
+  kToggleTrailingHotkey = 121,  // switch the stop's trailing on or off
 };
 inline constexpr int kFirstHotkeyId = kBuyAtOfferHotkey;
-inline constexpr int kHotkeyCount = 10;
+inline constexpr int kHotkeyCount = 11;
 
 enum class QuantityRule { kBuySide, kSellSide, kClose, kReverse };
 
@@ -68,7 +69,7 @@ struct HotkeyDecision {
   // kNothing: the press was not for us (another window in front, another identifier).
   // kRefuse: the press sends nothing, and `text` says why in the trader's words, the command's
   // outcome before the first colon and the reason after it.
-  enum class Kind { kNothing, kSend, kRefuse, kToggleTake, kToggleStop };
+  enum class Kind { kNothing, kSend, kRefuse, kToggleTake, kToggleStop, kToggleTrailing };
   Kind kind = Kind::kNothing;
   // For kSend: the transaction text. Empty when a value would have made it unsafe (a code
   // carrying a separator, a price or a quantity that cannot be written): nothing may be sent.

@@ -4,11 +4,15 @@
 
 namespace velkor {
 
-HotkeyPresses::HotkeyPresses(platform::System& system, platform::Window& window)
-    : system_(system), window_(window) {
-  release_timer_.OnTimer = [this] { ReleaseTimerTick(); };
-  window_.AddTimer(release_timer_);
-}
+HotkeyPresses::HotkeyPresses(platform::System& system, platform::Window& window, Watch watch)
+    : system_(system), window_(window), watch_(watch), watcher_([this](platform::Thread& thread) {
+        while (thread.WaitWhilePaused()) {
+          WatchKeys();
+          thread.Sleep(kWatchEvery);
+        }
+      }) {}
+
+HotkeyPresses::~HotkeyPresses() = default;
 
 std::vector<int> HotkeyPresses::Register(const std::array<std::uint16_t, kHotkeyCount>& codes) {
   // Keys left registered by an earlier start make way for the editors' keys now.
@@ -27,6 +31,7 @@ std::vector<int> HotkeyPresses::Register(const std::array<std::uint16_t, kHotkey
     }
     guard_.Track(identifier, registration.key);
   }
+  if (watch_ == Watch::kOwnThread) watcher_.Resume();
   return refused;
 }
 
@@ -34,7 +39,7 @@ void HotkeyPresses::Unregister() {
   for (int i = 0; i < kHotkeyCount; ++i)
     system_.UnregisterHotKey(window_, kFirstHotkeyId + i);
   guard_.Clear();
-  release_timer_.SetEnabled(false);
+  watcher_.Pause();
 }
 
 bool HotkeyPresses::Admit(std::uintptr_t identifier) {
@@ -42,13 +47,12 @@ bool HotkeyPresses::Admit(std::uintptr_t identifier) {
       identifier >= static_cast<std::uintptr_t>(kFirstHotkeyId + kHotkeyCount)) {
     return false;
   }
-  if (!guard_.Admit(static_cast<int>(identifier))) return false;
-  release_timer_.SetEnabled(true);
-  return true;
+  return guard_.Admit(static_cast<int>(identifier), window_.MessageTime());
 }
 
-void HotkeyPresses::ReleaseTimerTick() {
-  if (!guard_.Poll(system_)) release_timer_.SetEnabled(false);
+void HotkeyPresses::WatchKeys() {
+  for (const unsigned key : guard_.Keys())
+    guard_.Saw(key, system_.IsKeyDown(key), system_.TickCount());
 }
 
 }  // namespace velkor

@@ -1,19 +1,20 @@
 #pragma once
-// The ten global hotkeys of a window: their registration, and one command per press however
-// long the key is held.
+// The global hotkeys of a window (kHotkeyCount of them): their registration, and one command per
+// press however long the key is held.
 //
 // A code is registered as its bare key with the modifier flags the code carries, so that a key
 // with Shift, Ctrl or Alt arrives at all, and with the request not to repeat. A code without a
-// key is not registered. A short timer of the window looks at the keys of held identifiers and
-// lets each go once its key is up.
+// key is not registered. While keys are registered a thread of this object reads them every
+// few milliseconds, so the repeat guard knows when each was up, whatever the window thread is
+// busy with.
 
 #include <array>
 #include <chrono>
 #include <cstdint>
 #include <vector>
 
-#include "platform/controls.h"
 #include "platform/system.h"
+#include "platform/thread.h"
 #include "platform/window.h"
 #include "trading/hotkey_commands.h"
 #include "trading/hotkey_repeat_guard.h"
@@ -22,32 +23,41 @@ namespace velkor {
 
 class HotkeyPresses {
  public:
-  static constexpr int kReleasePollMs = 20;
+  static constexpr std::chrono::milliseconds kWatchEvery{5};
 
-  // Adds the release timer to `window`, which must not have been shown yet; both must outlive
-  // this object.
-  HotkeyPresses(platform::System& system, platform::Window& window);
+  // Who reads the keys: a thread of this object, or the caller through WatchKeys.
+  enum class Watch { kOwnThread, kByCaller };
+
+  // Both must outlive this object.
+  HotkeyPresses(platform::System& system, platform::Window& window,
+                Watch watch = Watch::kOwnThread);
+  // Ends the watching thread.
+  ~HotkeyPresses();
   HotkeyPresses(const HotkeyPresses&) = delete;
   HotkeyPresses& operator=(const HotkeyPresses&) = delete;
 
   // Registers identifier 111 + i for codes[i], in rising order, in place of any earlier
-  // registration of the ten. Returns the identifiers whose key the system refused (another
+  // registration of them. Returns the identifiers whose key the system refused (another
   // program holds it): those never arrive.
   std::vector<int> Register(const std::array<std::uint16_t, kHotkeyCount>& codes);
-  // Unregisters 111 to 120; their messages are dropped from now on.
+  // Unregisters them all; their messages are dropped from now on.
   void Unregister();
 
-  // For the window's hotkey message: true when it is a new press of `identifier` that should
-  // act, false for a repeat of a held key or an identifier that is not registered.
+  // For the window's hotkey message, while its handler runs: true when it is a new press of
+  // `identifier` that should act, false for a repeat of a held key or an identifier that is not
+  // registered.
   bool Admit(std::uintptr_t identifier);
 
- private:
-  void ReleaseTimerTick();
+  // Reads every registered key once.
+  void WatchKeys();
 
+ private:
   platform::System& system_;
   platform::Window& window_;
   HotkeyRepeatGuard guard_;
-  platform::Timer release_timer_{kReleasePollMs};
+  const Watch watch_;
+  // Last: it ends before what it reads goes.
+  platform::Thread watcher_;
 };
 
 }  // namespace velkor

@@ -1,13 +1,12 @@
 #include "trading/reply_tracking.h"
 
+#include <algorithm>
 #include <charconv>
-#include <limits>
-#include <mutex>
-
-#include "trading/exit_orders.h"
 
 namespace velkor {
 namespace {
+
+using What = LedgerChange::What;
 
 std::string_view Trimmed(std::string_view text) {
   const auto blank = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
@@ -34,63 +33,30 @@ std::string_view After(std::string_view text, char mark) {
   return at == std::string_view::npos ? text : text.substr(at + 1);
 }
 
-bool SameTransaction(std::uint32_t reported, std::int32_t kept) {
-  return static_cast<std::int64_t>(reported) == static_cast<std::int64_t>(kept);
+// Nothing about the entry waits any more.
+void Settle(ExitOrder& order) {
+  order.state = OrderState::kLive;
+  order.trans_id = 0;
+  order.waited = 0;
+  order.overdue = false;
+  order.cancel_seen = false;
 }
 
-std::int32_t Clamped(std::int64_t value) {
-  if (value < std::numeric_limits<std::int32_t>::min())
-    return std::numeric_limits<std::int32_t>::min();
-  if (value > std::numeric_limits<std::int32_t>::max())
-    return std::numeric_limits<std::int32_t>::max();
-  return static_cast<std::int32_t>(value);
+LedgerChange Gone(ExitLedger& ledger, ExitOrder& order, What what, std::string message = {}) {
+  LedgerChange change{what, order, std::move(message)};
+  ledger.Remove(order.key);
+  return change;
 }
 
-// One side's part of a transaction reply; the error text when the message was not readable.
-std::optional<std::string> TrackReplyFor(ExitFields side, std::int32_t aReplyCode,
-                                         std::uint32_t aTransactionId, double aOrderNum,
-                                         std::string_view aMessage) {
-  if (aTransactionId == 0 || !SameTransaction(aTransactionId, side.TransId) || side.Pending != 1)
-    return std::nullopt;
-  if (aReplyCode == kReplyExecuted) {
-    side.OrderNum = aOrderNum;
-    side.Status = kOrderLive;
-    ClearRefusals(side.Track);
-    if (aOrderNum == 0) {
-      const ReplyOrderNumber read = ReadReplyOrderNumber(aMessage);
-      // The side stays waiting; the order's status report completes it.
-      if (!read.number) return NotAnIntegerText(read.not_an_integer);
-      side.OrderNum = static_cast<double>(*read.number);
-    }
-  } else {
-    side.TransId = 0;
-    if (side.Track.Moving) {
-      // A refused move leaves the order where it was: it is still the side's order, also when
-      // a flat cycle has meanwhile let go of its number, so that the next one cancels it.
-      side.OrderNum = side.Track.MovedOrderNum;
-      side.Price = side.Track.PriceBeforeMove;
-      side.Qty = Clamped(static_cast<std::int64_t>(side.Qty) - side.Track.QtyAddedByMove);
-    } else {
-      side.OrderNum = 0;
-    }
-    CountRefusal(side.Track);
+// The order made by the entry's placing or move is known now.
+void TakeNewOrder(ExitOrder& order, double number) {
+  if (order.state == OrderState::kMoving) {
+    order.price = order.move_price;
+    order.lots = order.move_lots;
   }
-  side.Track.Moving = false;
-  side.Pending = 0;
-  return std::nullopt;
-}
-
-void TrackOrderFor(ExitFields side, std::uint32_t dwTransID, double dNumber, std::int32_t nBalance,
-                   std::int32_t nStatus) {
-  const bool by_transaction = side.TransId != 0 && SameTransaction(dwTransID, side.TransId);
-  const bool by_number = side.OrderNum != 0 && dNumber == side.OrderNum;
-  if (!by_transaction && !by_number) return;
-  side.OrderNum = dNumber;
-  side.Status = nStatus;
-  if (nBalance < side.Qty) side.Qty = nBalance;
-  side.Pending = 0;
-  side.Track.Moving = false;
-  ClearRefusals(side.Track);
+  order.number = number;
+  Settle(order);
+  order.backoff.Clear();
 }
 
 }  // namespace
@@ -109,35 +75,90 @@ ReplyOrderNumber ReadReplyOrderNumber(std::string_view message) {
 }
 
 std::string NotAnIntegerText(std::string_view text) {
-  return "'" + std::string(text) + "' is not a valid integer value";
+  return "«" + std::string(text) + "» — не целое число";
 }
 
-std::optional<std::string> TrackTransactionReply(TTaketread& engine, std::int32_t aReplyCode,
-                                                 std::uint32_t aTransactionId, double aOrderNum,
-                                                 std::string_view aMessage) {
-  std::lock_guard lock(engine.ReplyLock());
-  for (const ExitKind kind : {ExitKind::Stop, ExitKind::Take}) {
-    if (auto error =
-            TrackReplyFor(engine.Fields(kind), aReplyCode, aTransactionId, aOrderNum, aMessage))
-      return error;
+LedgerChange ApplyTransactionReply(ExitLedger& ledger, std::int32_t aResult,
+                                   std::int32_t aReplyCode, std::uint32_t aTransactionId,
+                                   double aOrderNum, std::string_view aMessage) {
+  ExitOrder* order = ledger.ByTransaction(aTransactionId);
+  if (order == nullptr) return {};
+  const std::string message(aMessage);
+  if (aResult != 0) {
+    // The terminal may have carried it out or never seen it: its order table will tell, and
+    // meanwhile nothing more is sent about the entry.
+    order->overdue = true;
+    order->look_up = true;
+    return {What::kUnknownOutcome, *order, message};
   }
-  return std::nullopt;
-}
-
-void TrackOrderReply(TTaketread& engine, std::uint32_t dwTransID, double dNumber,
-                     std::int32_t nBalance, std::int32_t nStatus) {
-  std::lock_guard lock(engine.ReplyLock());
-  for (const ExitKind kind : {ExitKind::Stop, ExitKind::Take})
-    TrackOrderFor(engine.Fields(kind), dwTransID, dNumber, nBalance, nStatus);
-}
-
-void TrackTradeReply(TTaketread& engine, double dONumber, std::int32_t nQty) {
-  std::lock_guard lock(engine.ReplyLock());
-  for (const ExitKind kind : {ExitKind::Stop, ExitKind::Take}) {
-    ExitFields side = engine.Fields(kind);
-    if (dONumber != 0 && dONumber == side.OrderNum)
-      side.Qty = Clamped(static_cast<std::int64_t>(side.Qty) - nQty);
+  if (aReplyCode == kReplyExecuted) {
+    if (order->state == OrderState::kCancelling) return Gone(ledger, *order, What::kEnded, message);
+    double number = aOrderNum;
+    if (number == 0) {
+      const ReplyOrderNumber read = ReadReplyOrderNumber(aMessage);
+      // The entry keeps waiting; the order's status report completes it.
+      if (!read.number) return {What::kUnreadable, *order, NotAnIntegerText(read.not_an_integer)};
+      number = static_cast<double>(*read.number);
+    }
+    TakeNewOrder(*order, number);
+    return {What::kConfirmed, *order, message};
   }
+  switch (order->state) {
+    case OrderState::kPlacing:
+      return Gone(ledger, *order, What::kPlacingRefused, message);
+    case OrderState::kMoving:
+      // The old order was cancelled meanwhile, and not by the move.
+      if (order->cancel_seen) return Gone(ledger, *order, What::kCancelledByOthers, message);
+      break;
+    case OrderState::kCancelling:
+    case OrderState::kLive:
+      break;
+  }
+  // The order stays as it was. Whether it is still live the order table tells; it is tried
+  // again after the back-off if it is.
+  Settle(*order);
+  order->backoff.Failed();
+  order->look_up = true;
+  return {What::kRefused, *order, message};
+}
+
+LedgerChange ApplyOrderStatus(ExitLedger& ledger, std::uint32_t dwTransID, double dNumber,
+                              std::int32_t nBalance, std::int32_t nStatus) {
+  if (ExitOrder* order = ledger.ByNumber(dNumber)) {
+    if (nStatus == kOrderLive) {
+      order->lots = std::min(order->lots, std::max(nBalance, 0));
+      return {What::kConfirmed, *order, {}};
+    }
+    if (nStatus != kOrderCancelled) return Gone(ledger, *order, What::kEnded);
+    switch (order->state) {
+      case OrderState::kMoving:
+        // A move takes the old order off: its answer tells whether it did.
+        order->cancel_seen = true;
+        return {What::kNone, *order, {}};
+      case OrderState::kCancelling:
+        return Gone(ledger, *order, What::kEnded);
+      case OrderState::kPlacing:
+      case OrderState::kLive:
+        break;
+    }
+    return Gone(ledger, *order, What::kCancelledByOthers);
+  }
+  // An order made by a placing or a move whose answer has not come yet (a cancel makes no
+  // order, and a report carries the identifier of the transaction that made its order).
+  ExitOrder* order = ledger.ByTransaction(dwTransID);
+  if (order == nullptr || order->state == OrderState::kCancelling || dNumber == 0) return {};
+  TakeNewOrder(*order, dNumber);
+  order->lots = std::max(nBalance, 0);
+  if (nStatus == kOrderLive) return {What::kConfirmed, *order, {}};
+  if (nStatus == kOrderCancelled) return Gone(ledger, *order, What::kCancelledByOthers);
+  return Gone(ledger, *order, What::kEnded);
+}
+
+LedgerChange ApplyTrade(ExitLedger& ledger, double dONumber, std::int32_t nQty) {
+  ExitOrder* order = ledger.ByNumber(dONumber);
+  if (order == nullptr) return {};
+  order->lots = std::max(order->lots - std::max(nQty, 0), 0);
+  return {What::kConfirmed, *order, {}};
 }
 
 }  // namespace velkor

@@ -1,20 +1,24 @@
 #pragma once
-// The terminal's notifications about the engine's own orders: the reply to a transaction, an
-// order's status and a trade. Each recognises what concerns the stop or the take-profit and
-// writes it into that side's fields, under the reply lock for its whole work; anything else is
-// ignored.
+// The terminal's notifications about the engine's own orders, applied to its ledger: the reply
+// to a transaction, an order's status and a trade. A reply is matched by the identifier of the
+// transaction that waits for it (identifiers are unique, so a late answer finds nothing); a
+// status report by the order's number, or by the identifier of the placing or move that made the
+// order. Anything else is ignored.
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include "trading/take_tread.h"
+#include "trading/exit_ledger.h"
 
 namespace velkor {
 
 // The terminal's reply code for a transaction carried out.
 inline constexpr std::int32_t kReplyExecuted = 3;
+// An order's status as the terminal reports it; any other value is a filled order.
+inline constexpr std::int32_t kOrderLive = 1;
+inline constexpr std::int32_t kOrderCancelled = 2;
 
 // The order number a reply message gives when the reply carries none: the integer between the
 // message's first ":" and the next ",", when the text after the colon that follows is an integer
@@ -28,18 +32,29 @@ ReplyOrderNumber ReadReplyOrderNumber(std::string_view message);
 // The error text that names a piece of a reply message that is not an integer.
 std::string NotAnIntegerText(std::string_view text);
 
-// A reply to a transaction. When the reply of a carried-out transaction has no order number and
-// its message does not give one, the side keeps waiting for the order's status report and the
-// error text is returned, to be shown once the lock is free.
-std::optional<std::string> TrackTransactionReply(TTaketread& engine, std::int32_t aReplyCode,
-                                                 std::uint32_t aTransactionId, double aOrderNum,
-                                                 std::string_view aMessage);
+// What a notification did to an entry, for the sides and the journal.
+struct LedgerChange {
+  enum class What : std::uint8_t {
+    kNone,               // it concerned no entry
+    kConfirmed,          // a placing or move carried out, or a live order's new balance
+    kPlacingRefused,     // the entry is gone
+    kRefused,            // a move or cancel refused: the order stays as it was
+    kUnknownOutcome,     // the library answered itself: whether the terminal got it is unknown
+    kEnded,              // filled, or cancelled as the engine asked: the entry is gone
+    kCancelledByOthers,  // cancelled, not by the engine: the entry is gone, the side barred
+    kUnreadable,         // carried out, but its order number cannot be read from the message
+  };
+  What what = What::kNone;
+  ExitOrder order;      // the entry as the notification left it (or as it was when it went)
+  std::string message;  // the terminal's message, or the error text of kUnreadable
+};
 
-// An order's status report: its number, what is left of it and its status.
-void TrackOrderReply(TTaketread& engine, std::uint32_t dwTransID, double dNumber,
-                     std::int32_t nBalance, std::int32_t nStatus);
-
-// A trade of the order `dONumber` for `nQty` lots.
-void TrackTradeReply(TTaketread& engine, double dONumber, std::int32_t nQty);
+// `aResult` other than 0 means that the library made the reply itself.
+LedgerChange ApplyTransactionReply(ExitLedger& ledger, std::int32_t aResult,
+                                   std::int32_t aReplyCode, std::uint32_t aTransactionId,
+                                   double aOrderNum, std::string_view aMessage);
+LedgerChange ApplyOrderStatus(ExitLedger& ledger, std::uint32_t dwTransID, double dNumber,
+                              std::int32_t nBalance, std::int32_t nStatus);
+LedgerChange ApplyTrade(ExitLedger& ledger, double dONumber, std::int32_t nQty);
 
 }  // namespace velkor

@@ -1,223 +1,372 @@
 #include "trading/take_tread.h"
 
-#include <mutex>
+#include <algorithm>
 #include <utility>
 
-#include "reader/terminal_snapshot.h"
-#include "trading/exit_orders.h"
+#include "trading/exit_journal.h"
+#include "trading/exit_plan.h"
+#include "trading/exit_reconcile.h"
+#include "trading/exit_transactions.h"
+#include "trading/reply_tracking.h"
 
 namespace velkor {
 namespace {
 
-// The exit order's side, size and target price for a position that is not flat.
-struct ExitPlan {
-  Side side;
-  std::int64_t size;
-  std::int64_t target;
-};
+ExitKind Other(ExitKind kind) {
+  return kind == ExitKind::Stop ? ExitKind::Take : ExitKind::Stop;
+}
 
-// Long positions are closed by selling, short ones by buying. `distance` is taken from the
-// average price towards the loss for the stop and towards the profit for the take-profit.
-ExitPlan PlanExit(std::int64_t position, std::int64_t avg_price, std::int64_t distance,
-                  ExitKind kind) {
-  const bool is_long = position > 0;
-  const bool below_average = is_long == (kind == ExitKind::Stop);
-  return {is_long ? Side::Sell : Side::Buy, is_long ? position : -position,
-          below_average ? avg_price - distance : avg_price + distance};
+void StartAfresh(ExitSide& side) {
+  side.barred = false;
+  side.triggered = false;
+  side.backoff.Clear();
 }
 
 }  // namespace
 
-TTaketread::TTaketread(const SharedState& state, TransactionSink& quik,
-                       platform::CriticalSection& reply_lock, Clock clock, char decimal_separator,
-                       Timing timing)
+TTaketread::TTaketread(const SharedState& state, ExitMarket& market, TransactionSink& quik,
+                       Journal& journal, Clock clock, char decimal_separator, Timing timing)
     : state_(state),
+      market_(market),
       quik_(quik),
-      reply_lock_(reply_lock),
+      journal_(journal),
       clock_(std::move(clock)),
       decimal_separator_(decimal_separator),
       timing_(timing),
+      instrument_(state.Instrument.Snapshot()),
       thread_([this](platform::Thread& thread) { Execute(thread); }) {}
 
 // The thread's own destructor asks it to end and joins it; it is the last member, so it goes
 // first.
 TTaketread::~TTaketread() = default;
 
-ExitFields TTaketread::Fields(ExitKind kind) {
-  if (kind == ExitKind::Stop) {
-    return {StopTransId, StopOrderNum, StopStatus,  StopPrice, StopQty,
-            StopPending, StopAllowed,  StopEnabled, StopTrack};
-  }
-  return {TakeTransId, TakeOrderNum, TakeStatus,  TakePrice, TakeQty,
-          TakePending, TakeAllowed,  TakeEnabled, TakeTrack};
-}
-
 void TTaketread::Execute(platform::Thread& thread) {
-  const Sleep sleep = [&thread](std::chrono::milliseconds duration) { thread.Sleep(duration); };
   while (thread.WaitWhilePaused()) {
-    Cycle(sleep);
+    Cycle();
+    {
+      // Decided under the lock that every switch takes: a side switched on after this is
+      // followed by a Resume, which lifts the pause.
+      std::lock_guard lock(lock_);
+      if (Idle()) thread_.Pause();
+    }
     thread.Sleep(timing_.Cycle);
   }
 }
 
-void TTaketread::Cycle(const Sleep& sleep) {
-  // One reading for the whole cycle: the terminal's memory is read once, in blocks.
-  const TerminalSnapshot snapshot = TakeSnapshot(state_);
-  // No terminal is being read, or the instrument belongs to another: nothing is decided.
-  if (!snapshot) return;
-  const std::shared_ptr<const Instrument>& instrument = snapshot.instrument;
-  const Reading reading(*snapshot.terminal);
-  bool stop_on = false;
-  bool take_on = false;
+bool TTaketread::Idle() const {
+  return !sides_[0].enabled && !sides_[1].enabled && ledger_.Empty();
+}
+
+void TTaketread::SwitchOn(ExitKind kind, const ExitDistances& distances, bool other_on) {
+  std::lock_guard lock(lock_);
+  distances_ = distances;
+  for (ExitSide& side : sides_)
+    StartAfresh(side);
+  for (ExitOrder& order : ledger_.Entries())
+    order.backoff.Clear();
+  // While the stop was off nobody watched the market for it: its trigger starts from what it
+  // sees now. Switching the take-profit on leaves a running stop's trigger where it is.
+  if (kind == ExitKind::Stop) SideOf(kind).trigger = {};
+  SideOf(kind).enabled = true;
+  SideOf(Other(kind)).enabled = other_on;
+}
+
+void TTaketread::SwitchOff(ExitKind kind) {
+  std::lock_guard lock(lock_);
+  SideOf(kind).enabled = false;
+  if (Idle()) thread_.Pause();
+}
+
+void TTaketread::SetActivationDistance(std::int32_t distance) {
+  std::lock_guard lock(lock_);
+  distances_.Activation = distance;
+}
+
+void TTaketread::SetStopDistance(std::int32_t distance) {
+  std::lock_guard lock(lock_);
+  distances_.Stop = distance;
+}
+
+void TTaketread::SetTakeDistance(std::int32_t distance) {
+  std::lock_guard lock(lock_);
+  distances_.Take = distance;
+}
+
+void TTaketread::SetStopTrigger(const StopTriggerSettings& settings) {
+  std::lock_guard lock(lock_);
+  trigger_settings_ = settings;
+}
+
+std::optional<std::string> TTaketread::OnReply(std::int32_t aResult, std::int32_t aReplyCode,
+                                               std::uint32_t aTransactionId, double aOrderNum,
+                                               std::string_view aMessage) {
+  std::vector<JournalEvent> events;
+  LedgerChange change;
   {
-    std::lock_guard lock(reply_lock_);
-    stop_on = StopEnabled == 1;
-    take_on = TakeEnabled == 1;
+    std::lock_guard lock(lock_);
+    change =
+        ApplyTransactionReply(ledger_, aResult, aReplyCode, aTransactionId, aOrderNum, aMessage);
+    Apply(change, events);
   }
-  // An open position whose average price the trades do not give (0: they are not all in the
-  // terminal's table) has no price to place exits from; such a step waits for a known one.
-  // A reading that failed says nothing about the position, not even that it is flat.
-  if (stop_on) {
-    if (!ReadPosition(reading, *instrument)) return;
-    const Quotes quotes = ReadQuotes(reading, *instrument);
-    if (reading.Failed()) return;
-    if (!PositionWithoutPrice()) Finish(StopStep(*instrument, quotes), sleep);
-  }
-  if (take_on) {
-    if (!ReadPosition(reading, *instrument)) return;
-    if (!PositionWithoutPrice()) Finish(TakeStep(*snapshot.terminal, *instrument), sleep);
-  }
+  Report(events);
+  if (change.what == LedgerChange::What::kUnreadable) return change.message;
+  return std::nullopt;
 }
 
-bool TTaketread::PositionWithoutPrice() const {
-  return Position != 0 && AvgPrice <= 0;
-}
-
-bool TTaketread::ReadPosition(const Reading& reading, const Instrument& instrument) {
-  Position = reading.TradeSum(instrument, instrument.PositionBase);
-  AvgPrice = reading.AveragePrice(instrument, Position);
-  return !reading.Failed();
-}
-
-TTaketread::Quotes TTaketread::ReadQuotes(const Reading& reading,
-                                          const Instrument& instrument) const {
-  const BookQuotes quotes = reading.BestQuotes(instrument, state_.QuotesFromBook.load() == 1);
-  return {quotes.bid, quotes.offer};
-}
-
-TransactionValues TTaketread::Values(const Instrument& instrument) const {
-  return {state_.ClassCode, instrument.SecCode, state_.Account, instrument.BaseContract,
-          decimal_separator_};
-}
-
-TTaketread::StepResult TTaketread::StopStep(const Instrument& instrument, const Quotes& quotes) {
-  const TransactionValues values = Values(instrument);
-  const ExitOrderContext context{values, instrument.PriceScale, clock_()};
-  std::lock_guard lock(reply_lock_);
-  ExitFields stop = Fields(ExitKind::Stop);
-  if (StopEnabled != 1) return {};
-  const bool held = HoldThisCycle(StopTrack);
-
-  if (Position == 0) {
-    StepResult result;
-    // The pending flag is 0 already: the cancel is sent only when nothing waits for an answer.
-    if (StopOrderNum != 0 && StopStatus == kOrderLive && StopPending == 0)
-      result.text = CancelExitOrder(stop, context, EngineAction::StopCancelled);
-    StopAllowed = 1;
-    StopOrderNum = 0;
-    return result;
-  }
-
-  const std::int64_t avg = AvgPrice;
-  const ExitPlan plan = PlanExit(Position, avg, StopDistance, ExitKind::Stop);
-  const bool activated = Position > 0 ? quotes.bid <= avg - ActivationDistance
-                                      : quotes.offer >= avg + ActivationDistance;
-
-  if (StopOrderNum != 0) {
-    if (StopStatus != kOrderLive) {
-      EndExitOrder(stop);
-      return {.text = {}, .order_ended = true};
-    }
-    if (StopTrack.OrderSide != plan.side) {
-      if (StopPending != 0) return {};
-      return {DropExitOrder(stop, context, EngineAction::StopCancelled)};
-    }
-    const bool needs_moving =
-        PriceDistance(avg, StopPrice) > kMoveThreshold || plan.size != StopQty;
-    if (needs_moving && StopPending == 0 && activated && !held)
-      return {MoveExitOrder(stop, context, EngineAction::StopMoved, plan.target, plan.size)};
-    return {};
-  }
-
-  if (StopPending == 0 && activated && StopAllowed == 1 && !held) {
-    return {
-        PlaceExitOrder(stop, context, EngineAction::StopPlaced, plan.side, plan.target, plan.size)};
-  }
-  return {};
-}
-
-TTaketread::StepResult TTaketread::TakeStep(const Terminal& terminal,
-                                            const Instrument& instrument) {
-  const TransactionValues values = Values(instrument);
+void TTaketread::OnOrderStatus(std::uint32_t dwTransID, double dNumber, std::int32_t nBalance,
+                               std::int32_t nStatus) {
+  std::vector<JournalEvent> events;
   {
-    const ExitOrderContext context{values, instrument.PriceScale, clock_()};
-    std::lock_guard lock(reply_lock_);
-    ExitFields take = Fields(ExitKind::Take);
-    if (TakeEnabled != 1) return {};
-    const bool held = HoldThisCycle(TakeTrack);
-
-    if (Position == 0) {
-      StepResult result;
-      if (TakeOrderNum != 0 && TakeStatus == kOrderLive && TakePending == 0) {
-        result.text = CancelExitOrder(take, context, EngineAction::TakeCancelled);
-        // Unlike the stop, the side waits for the cancelled order's status report.
-        if (!result.text.empty()) TakePending = 1;
-      }
-      TakeAllowed = 1;
-      TakeOrderNum = 0;
-      return result;
-    }
-
-    if (TakeOrderNum != 0) {
-      if (TakeStatus != kOrderLive) {
-        EndExitOrder(take);
-        return {.text = {}, .order_ended = true};
-      }
-      const std::int64_t avg = AvgPrice;
-      const ExitPlan plan = PlanExit(Position, avg, TakeDistance, ExitKind::Take);
-      if (TakeTrack.OrderSide != plan.side) {
-        if (TakePending != 0) return {};
-        return {DropExitOrder(take, context, EngineAction::TakeCancelled)};
-      }
-      const bool needs_moving =
-          PriceDistance(avg, TakePrice) > kMoveThreshold || plan.size != TakeQty;
-      if (needs_moving && TakePending == 0 && !held)
-        return {MoveExitOrder(take, context, EngineAction::TakeMoved, plan.target, plan.size)};
-      return {};
-    }
-    // No order known: it is placed from a fresh reading, made outside the lock.
-    if (TakePending != 0 || TakeAllowed != 1 || held) return {};
+    std::lock_guard lock(lock_);
+    Apply(ApplyOrderStatus(ledger_, dwTransID, dNumber, nBalance, nStatus), events);
   }
-
-  // A reading of its own: the cycle's may be older than the side's state just looked at.
-  const Reading fresh(terminal);
-  if (!ReadPosition(fresh, instrument)) return {};
-  const ExitOrderContext context{values, instrument.PriceScale, clock_()};
-  std::lock_guard lock(reply_lock_);
-  // The side may have changed while the lock was free; it is looked at afresh.
-  if (TakeEnabled != 1 || TakeOrderNum != 0 || TakePending != 0 || TakeAllowed != 1 ||
-      Position == 0 || PositionWithoutPrice()) {
-    return {};
-  }
-  const ExitPlan plan = PlanExit(Position, AvgPrice, TakeDistance, ExitKind::Take);
-  return {PlaceExitOrder(Fields(ExitKind::Take), context, EngineAction::TakePlaced, plan.side,
-                         plan.target, plan.size)};
+  Report(events);
 }
 
-void TTaketread::Finish(const StepResult& result, const Sleep& sleep) {
-  // Recorded already, so whatever the answer, it finds the side waiting for it.
-  if (!result.text.empty()) quik_.SendTransaction(result.text);
-  if (result.order_ended && sleep) sleep(timing_.Ended);
+void TTaketread::OnTrade(double dONumber, std::int32_t nQty) {
+  std::lock_guard lock(lock_);
+  ApplyTrade(ledger_, dONumber, nQty);
+}
+
+void TTaketread::OnContractChanged(std::shared_ptr<const Instrument> instrument) {
+  std::vector<JournalEvent> events;
+  {
+    std::lock_guard lock(lock_);
+    FollowInstrument(instrument, events);
+  }
+  Report(events);
+}
+
+void TTaketread::FollowInstrument(const std::shared_ptr<const Instrument>& instrument,
+                                  std::vector<JournalEvent>& events) {
+  if (!instrument || instrument == instrument_) return;
+  const bool other_contract = instrument->SecCode != instrument_->SecCode;
+  instrument_ = instrument;
+  if (!other_contract) return;
+  for (ExitSide& side : sides_) {
+    StartAfresh(side);
+    side.trigger = {};
+  }
+  if (!ledger_.Empty()) events.push_back(ContractChangedEvent(instrument->SecCode));
+}
+
+void TTaketread::Apply(const LedgerChange& change, std::vector<JournalEvent>& events) {
+  using What = LedgerChange::What;
+  if (change.what == What::kNone) return;
+  if (change.order.SecCode() == instrument_->SecCode) {
+    ExitSide& side = SideOf(change.order.kind);
+    if (change.what == What::kPlacingRefused) side.backoff.Failed();
+    if (change.what == What::kCancelledByOthers) side.barred = true;
+    if (change.what == What::kConfirmed) side.backoff.Clear();
+  }
+  JournalEvent event = ChangeEvent(change);
+  if (!event.words.empty()) events.push_back(std::move(event));
+}
+
+ExitReadRequest TTaketread::Request(std::vector<std::string>& other_codes) const {
+  ExitReadRequest request;
+  request.current = instrument_;
+  request.quotes = sides_[IndexOf(ExitKind::Stop)].enabled;
+  for (const ExitOrder& order : ledger_.Entries()) {
+    if (order.SecCode() == instrument_->SecCode) continue;
+    if (std::find(other_codes.begin(), other_codes.end(), order.SecCode()) != other_codes.end())
+      continue;
+    other_codes.push_back(order.SecCode());
+    request.others.push_back(order.contract);
+  }
+  AskForOrders(ledger_, request);
+  return request;
+}
+
+void TTaketread::Cycle() {
+  std::vector<JournalEvent> events;
+  std::vector<std::string> other_codes;
+  ExitReadRequest request;
+  if (Prepare(request, other_codes, events)) {
+    const std::optional<ExitSnapshot> snapshot = market_.Read(request);
+    Send(Decide(snapshot, request, other_codes, clock_(), events), events);
+  }
+  Report(events);
+}
+
+bool TTaketread::Prepare(ExitReadRequest& request, std::vector<std::string>& other_codes,
+                         std::vector<JournalEvent>& events) {
+  std::lock_guard lock(lock_);
+  // Taken under the lock, so that no older contract than the one a change brought is followed.
+  FollowInstrument(state_.Instrument.Snapshot(), events);
+  if (Idle()) return false;
+  for (const ExitOrder& order : AgeOutstanding(ledger_))
+    events.push_back(OverdueEvent(order));
+  request = Request(other_codes);
+  return true;
+}
+
+std::vector<TTaketread::Outgoing> TTaketread::Decide(const std::optional<ExitSnapshot>& snapshot,
+                                                     const ExitReadRequest& request,
+                                                     const std::vector<std::string>& other_codes,
+                                                     const platform::TimeOfDay& now,
+                                                     std::vector<JournalEvent>& events) {
+  std::lock_guard lock(lock_);
+  std::vector<Outgoing> outgoing;
+  if (!snapshot) {
+    // Nothing read is no flat position: nothing is sent until the terminal can be read, and
+    // then every order is checked against its table.
+    if (!holding_) events.push_back(UnreadableEvent());
+    holding_ = true;
+    LookUpAll(ledger_);
+    return outgoing;
+  }
+  // A contract chosen while the terminal was read: the next cycle reads the new one.
+  if (request.current != instrument_) return outgoing;
+  if (holding_) events.push_back(ReadableAgainEvent());
+  holding_ = false;
+  if (snapshot->orders) {
+    for (const Reconciled& r : Reconcile(ledger_, *snapshot->orders, request.find_other_active))
+      events.push_back(ReconciledEvent(r));
+  }
+  const ExitPlan plan = Plan({instrument_->SecCode, *snapshot, other_codes, distances_, sides_,
+                              ledger_, trigger_settings_, instrument_->PriceStep});
+  sides_ = plan.sides;
+  for (const ExitAction& action : plan.actions)
+    if (auto sent = Record(action, now)) outgoing.push_back(std::move(*sent));
+  for (ExitSide& side : sides_)
+    side.backoff.Tick();
+  for (ExitOrder& order : ledger_.Entries())
+    order.backoff.Tick();
+  return outgoing;
+}
+
+void TTaketread::Send(std::vector<Outgoing> outgoing, std::vector<JournalEvent>& events) {
+  bool were_failing = false;
+  {
+    std::lock_guard lock(lock_);
+    were_failing = sends_failing_;
+  }
+  // Recorded already, so whatever the answer, it finds the entry waiting for it.
+  std::vector<Outgoing> failed;
+  for (Outgoing& sent : outgoing) {
+    const std::int32_t result = quik_.SendTransaction(sent.text);
+    if (result == 0) {
+      events.push_back(std::move(sent.event));
+    } else {
+      // Told once while sends keep failing: they are tried again every cycle.
+      if (!were_failing && failed.empty())
+        events.push_back(SendFailedEvent(sent.kind, sent.text, result));
+      failed.push_back(std::move(sent));
+    }
+  }
+  if (outgoing.empty()) return;
+  std::lock_guard lock(lock_);
+  sends_failing_ = !failed.empty();
+  for (const Outgoing& sent : failed)
+    SendFailed(sent);
+}
+
+std::optional<TTaketread::Outgoing> TTaketread::Record(const ExitAction& action,
+                                                       const platform::TimeOfDay& now) {
+  const ExitTextContext context{state_.Account, decimal_separator_};
+  const bool place = action.type == ActionType::kPlace;
+  const bool move = action.type == ActionType::kMove;
+  ExitOrder* order = place ? nullptr : ledger_.ByKey(action.key);
+  if (!place && order == nullptr) return std::nullopt;
+  const Instrument& contract = place ? *instrument_ : *order->contract;
+  const EngineTransactionId id = ids_.Next(now, ActionOf(action.kind, place, move));
+
+  Outgoing out;
+  out.trans_id = id.value;
+  out.kind = action.kind;
+  out.type = action.type;
+  if (place) {
+    out.text =
+        PlaceText(context, state_.ClassCode, contract, id, action.side, action.price, action.lots);
+    if (out.text.empty()) return std::nullopt;
+    ExitOrder placed;
+    placed.class_code = state_.ClassCode;
+    placed.contract = instrument_;
+    placed.kind = action.kind;
+    placed.side = action.side;
+    placed.price = static_cast<std::int32_t>(action.price);
+    placed.lots = static_cast<std::int32_t>(action.lots);
+    placed.state = OrderState::kPlacing;
+    placed.trans_id = id.value;
+    ledger_.Add(std::move(placed));
+  } else {
+    out.text = move ? MoveText(context, *order, id, action.price, action.lots)
+                    : CancelText(context, *order, id);
+    if (out.text.empty()) return std::nullopt;
+    order->state = move ? OrderState::kMoving : OrderState::kCancelling;
+    order->trans_id = id.value;
+    order->move_price = static_cast<std::int32_t>(action.price);
+    order->move_lots = static_cast<std::int32_t>(action.lots);
+    order->waited = 0;
+    order->overdue = false;
+    order->cancel_seen = false;
+  }
+  out.event = SentEvent(action, contract, out.text, decimal_separator_);
+  return out;
+}
+
+void TTaketread::SendFailed(const Outgoing& sent) {
+  // Nothing reached the terminal, so nothing waits for an answer: the entry is as it was before,
+  // and the next cycle decides again. A placing's entry goes, since no order was made.
+  ExitOrder* order = ledger_.ByTransaction(sent.trans_id);
+  if (order == nullptr) return;
+  if (sent.type == ActionType::kPlace) {
+    ledger_.Remove(order->key);
+    return;
+  }
+  order->state = OrderState::kLive;
+  order->trans_id = 0;
+  order->waited = 0;
+}
+
+void TTaketread::Report(const std::vector<JournalEvent>& events) {
+  for (const JournalEvent& event : events)
+    journal_.Record(event);
+}
+
+ExitSideView TTaketread::SideView(ExitKind kind) const {
+  const ExitSide& side = sides_[IndexOf(kind)];
+  ExitSideView view;
+  view.Enabled = side.enabled;
+  view.Allowed = !side.barred;
+  if (const ExitOrder* order = ledger_.Find(instrument_->SecCode, kind)) {
+    view.HasOrder = true;
+    view.OrderNum = order->number;
+    view.TransId = order->trans_id;
+    view.Price = order->price;
+    view.Qty = order->lots;
+    view.Pending = order->Outstanding();
+  }
+  return view;
+}
+
+ExitEngineView TTaketread::View() const {
+  std::lock_guard lock(lock_);
+  return {SideView(ExitKind::Stop), SideView(ExitKind::Take), distances_, ledger_.Entries(),
+          holding_};
+}
+
+std::optional<StopTriggerView> TTaketread::StopTriggerInUse() const {
+  std::lock_guard lock(lock_);
+  const ExitSide& stop = sides_[IndexOf(ExitKind::Stop)];
+  if (!stop.enabled || !stop.trigger.open) return std::nullopt;
+  return StopTriggerView{stop.trigger.in_use.price, stop.trigger.in_use.source,
+                         instrument_->SecCode, instrument_->PriceScale};
+}
+
+std::string TTaketread::CaptionMarks() const {
+  std::lock_guard lock(lock_);
+  const ExitSide& stop = sides_[IndexOf(ExitKind::Stop)];
+  const ExitSide& take = sides_[IndexOf(ExitKind::Take)];
+  const bool stop_rests = ledger_.Find(instrument_->SecCode, ExitKind::Stop) != nullptr ||
+                          (stop.enabled && stop.triggered && !stop.barred);
+  std::string marks;
+  if (take.enabled) marks += take.barred || stop_rests ? "t" : "T";
+  marks += ",";
+  if (stop.enabled) marks += stop.barred ? "s" : "S";
+  if (trigger_settings_.trailing) marks += stop.enabled ? ",Тр" : ",тр";
+  return marks;
 }
 
 }  // namespace velkor

@@ -1,164 +1,182 @@
 #pragma once
-// TTaketread: the automatic exits. While it runs it keeps two exit orders for the open position
-// in the selected contract: a stop on the losing side, placed once the market has moved against
-// the position by the activation distance, and a take-profit on the winning side, placed at
-// once. Each cycle it reads the position, its average price and the best quotes out of the
-// terminal, then places, moves or cancels its orders through the transaction sink. The replies
-// about those orders reach its fields through the reply tracking; the "Включить" check boxes
-// switch its sides and copy the distances in.
+// TTaketread: the automatic exits. It keeps a stop and a take-profit for the open position in
+// the selected contract, and looks after every exit order it ever sent until the terminal
+// reports it ended, whatever the switches say and whichever contract is selected.
 //
-// Every field below is guarded by the reply lock: the engine takes it for each decision step
-// (from the first test of a side's fields to the record of the transaction it sends), the reply
-// handlers and the controls for their writes. Memory reads, sends and sleeps happen outside it.
+// Each cycle (150 ms) it reads the terminal once through its ExitMarket, decides (Plan) and
+// sends its transactions through the transaction sink; the terminal's notifications reach it
+// through the On* methods. Its state is its own and private: every method takes the engine's
+// lock for the state it changes, and memory reads, sends, journal records and waits happen with
+// the lock free.
+//
+// The thread starts with the first Resume (the window resumes it whenever a side is switched
+// on), runs while a side is on or the ledger holds an order, and pauses itself between cycles
+// otherwise.
 
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "gateway/transaction_sink.h"
-#include "gateway/transaction_texts.h"
-#include "platform/sync.h"
 #include "platform/system.h"
 #include "platform/thread.h"
-#include "reader/terminal.h"
+#include "state/journal.h"
 #include "state/shared_state.h"
+#include "trading/exit_ledger.h"
+#include "trading/exit_market.h"
+#include "trading/exit_plan.h"
+#include "trading/exit_side.h"
+#include "trading/exit_transaction_ids.h"
+#include "trading/reply_tracking.h"
+#include "trading/stop_trigger.h"
 
 namespace velkor {
 
-enum class ExitKind { Stop, Take };
-
-// What the engine remembers about its own orders beyond the fields of a side.
-struct ExitTrack {
-  // The side of the order the engine tracks, as it was placed (a move keeps the side).
-  Side OrderSide = Side::Sell;
-  // The pending transaction moves the tracked order: a refusal leaves that order as it was.
-  bool Moving = false;
-  double MovedOrderNum = 0;
-  std::int32_t PriceBeforeMove = 0;
-  std::int32_t QtyAddedByMove = 0;
-  // Placings and moves the terminal refused in a row, and the cycles the side still waits before
-  // it places or moves again.
-  int Rejections = 0;
-  int HoldCycles = 0;
+// One side as tests and the window see it: its switch and the selected contract's order of it.
+struct ExitSideView {
+  bool Enabled = false;
+  bool Allowed = true;  // not barred by an order the trader cancelled
+  bool HasOrder = false;
+  double OrderNum = 0;
+  std::uint32_t TransId = 0;  // of its outstanding transaction
+  std::int32_t Price = 0;
+  std::int32_t Qty = 0;
+  bool Pending = false;  // a transaction about it waits for its answer
 };
 
-// One side's fields, by reference, so the stop and the take-profit share the rules that are the
-// same for both.
-struct ExitFields {
-  std::int32_t& TransId;
-  double& OrderNum;
-  std::int32_t& Status;
-  std::int32_t& Price;
-  std::int32_t& Qty;
-  std::int32_t& Pending;
-  std::int32_t& Allowed;
-  std::int32_t& Enabled;
-  ExitTrack& Track;
+// The stop's trigger in use for the selected contract's open position.
+struct StopTriggerView {
+  std::int64_t Price = 0;
+  TriggerSource Source = TriggerSource::kActivation;
+  std::string SecCode;  // the contract it is for, and its price scale
+  std::int32_t PriceScale = 0;
 };
 
-// An order's status as the terminal reports it.
-inline constexpr std::int32_t kOrderLive = 1;
-inline constexpr std::int32_t kOrderCancelled = 2;
+struct ExitEngineView {
+  ExitSideView Stop;
+  ExitSideView Take;
+  ExitDistances Distances;
+  std::vector<ExitOrder> Orders;  // the whole ledger
+  bool Holding = false;           // the terminal cannot be read
+};
 
-// The engine's pauses.
+// The engine's pause between two cycles.
 struct TaketreadTiming {
-  // Between two cycles.
   std::chrono::milliseconds Cycle{150};
-  // After a side found that its order is no longer live.
-  std::chrono::milliseconds Ended{100};
 };
 
 class TTaketread {
  public:
   using Clock = std::function<platform::TimeOfDay()>;
-  using Sleep = std::function<void(std::chrono::milliseconds)>;
-
   using Timing = TaketreadTiming;
 
-  // Created suspended, one priority step below normal. `state` gives the terminal, the account
-  // and the instrument; transactions go to `quik`; `reply_lock` guards the fields; `clock` gives
-  // the time of day the identifiers are made of.
-  TTaketread(const SharedState& state, TransactionSink& quik, platform::CriticalSection& reply_lock,
+  // Created suspended, one priority step below normal. `state` gives the account and the class
+  // code and publishes the selected instrument; the terminal is read through `market`,
+  // transactions go to `quik`, what the engine does to `journal`; `clock` gives the time of day
+  // the identifiers show.
+  TTaketread(const SharedState& state, ExitMarket& market, TransactionSink& quik, Journal& journal,
              Clock clock, char decimal_separator, Timing timing = {});
   // Ends the thread after the cycle it is in and waits for it.
   ~TTaketread();
   TTaketread(const TTaketread&) = delete;
   TTaketread& operator=(const TTaketread&) = delete;
 
+  // The "Включить" check boxes: switching a side on copies the distances and lifts both sides'
+  // bars and back-offs (the caller then resumes the engine); `other_on` tells whether the other
+  // box is checked. Switching off stops the side's own steering; its order stays in the
+  // terminal, watched.
+  void SwitchOn(ExitKind kind, const ExitDistances& distances, bool other_on);
+  void SwitchOff(ExitKind kind);
+  void SetActivationDistance(std::int32_t distance);
+  void SetStopDistance(std::int32_t distance);
+  void SetTakeDistance(std::int32_t distance);
+  // Breakeven and trailing, from the next cycle on. A trigger they moved stays where it is when
+  // they are switched off or widened, until the position changes.
+  void SetStopTrigger(const StopTriggerSettings& settings);
+
+  // The gateway's notifications. A reply whose order number cannot be read returns the error
+  // text, to be shown once the lock is free; the entry keeps waiting for its order's report.
+  std::optional<std::string> OnReply(std::int32_t aResult, std::int32_t aReplyCode,
+                                     std::uint32_t aTransactionId, double aOrderNum,
+                                     std::string_view aMessage);
+  void OnOrderStatus(std::uint32_t dwTransID, double dNumber, std::int32_t nBalance,
+                     std::int32_t nStatus);
+  void OnTrade(double dONumber, std::int32_t nQty);
+  // Another contract is selected: the sides start afresh for it; the old contract's orders go
+  // on protecting its position under their own codes.
+  void OnContractChanged(std::shared_ptr<const Instrument> instrument);
+
+  // One cycle on the calling thread.
+  void Cycle();
+
   // Starts or continues the cycles; no effect on a running engine.
   void Resume() { thread_.Resume(); }
-  // Takes effect between two cycles: a cycle that has begun is completed first.
-  void Pause() { thread_.Pause(); }
   bool Paused() const { return thread_.Paused(); }
   bool Started() const { return thread_.Started(); }
 
-  // One cycle on the calling thread, without the pause that follows it: the stop step, then the
-  // take-profit step, over one snapshot of the instrument. `sleep` makes the short pause after
-  // a side found its order ended (none when empty).
-  void Cycle(const Sleep& sleep = {});
-
-  platform::CriticalSection& ReplyLock() { return reply_lock_; }
-  ExitFields Fields(ExitKind kind);
-
-  // The stop.
-  std::int32_t StopTransId = 0;
-  double StopOrderNum = 0;
-  std::int32_t StopStatus = 0;
-  std::int32_t StopPrice = 0;
-  std::int32_t StopQty = 0;
-  std::int32_t StopPending = 0;
-  std::int32_t StopAllowed = 0;
-  ExitTrack StopTrack;
-
-  // The take-profit.
-  std::int32_t TakeTransId = 0;
-  double TakeOrderNum = 0;
-  std::int32_t TakeStatus = 0;
-  std::int32_t TakePrice = 0;
-  std::int32_t TakeQty = 0;
-  std::int32_t TakePending = 0;
-  std::int32_t TakeAllowed = 0;
-  ExitTrack TakeTrack;
-
-  // The settings, scaled prices.
-  std::int32_t ActivationDistance = 0;
-  std::int32_t StopDistance = 0;
-  std::int32_t TakeDistance = 0;
-  std::int32_t StopEnabled = 0;
-  std::int32_t TakeEnabled = 0;
+  ExitEngineView View() const;
+  // Where the stop goes out for the open position, while the stop is on and follows one.
+  std::optional<StopTriggerView> StopTriggerInUse() const;
+  // The caption's marks of the two sides, "T,S": a capital while the side is on and keeps (or
+  // stands ready to keep) its order; a small letter while it is on but keeps none (the
+  // take-profit standing aside for a resting stop, a side barred by a cancelled order); nothing
+  // while it is off. Then ",Тр" while trailing is on (",тр" while the stop it moves is off).
+  std::string CaptionMarks() const;
 
  private:
-  struct Quotes {
-    std::int32_t bid = 0;
-    std::int32_t offer = 0;
-  };
-  // A transaction decided under the lock and already recorded, to be sent after it.
-  struct StepResult {
+  struct Outgoing {
     std::string text;
-    bool order_ended = false;
+    std::uint32_t trans_id = 0;
+    ExitKind kind = ExitKind::Stop;
+    ActionType type = ActionType::kPlace;
+    JournalEvent event;
   };
 
   void Execute(platform::Thread& thread);
-  // False when the reading failed: the terminal cannot be read, and nothing is known.
-  bool ReadPosition(const Reading& reading, const Instrument& instrument);
-  bool PositionWithoutPrice() const;
-  Quotes ReadQuotes(const Reading& reading, const Instrument& instrument) const;
-  StepResult StopStep(const Instrument& instrument, const Quotes& quotes);
-  StepResult TakeStep(const Terminal& terminal, const Instrument& instrument);
-  void Finish(const StepResult& result, const Sleep& sleep);
-  TransactionValues Values(const Instrument& instrument) const;
+  // A cycle: what to read (false when there is nothing to do), what to send, the sending.
+  bool Prepare(ExitReadRequest& request, std::vector<std::string>& other_codes,
+               std::vector<JournalEvent>& events);
+  std::vector<Outgoing> Decide(const std::optional<ExitSnapshot>& snapshot,
+                               const ExitReadRequest& request,
+                               const std::vector<std::string>& other_codes,
+                               const platform::TimeOfDay& now, std::vector<JournalEvent>& events);
+  void Send(std::vector<Outgoing> outgoing, std::vector<JournalEvent>& events);
+  bool Idle() const;
+  ExitSide& SideOf(ExitKind kind) { return sides_[IndexOf(kind)]; }
+  // Under the lock.
+  void FollowInstrument(const std::shared_ptr<const Instrument>& instrument,
+                        std::vector<JournalEvent>& events);
+  ExitReadRequest Request(std::vector<std::string>& other_codes) const;
+  std::optional<Outgoing> Record(const ExitAction& action, const platform::TimeOfDay& now);
+  void SendFailed(const Outgoing& outgoing);
+  void Apply(const LedgerChange& change, std::vector<JournalEvent>& events);
+  ExitSideView SideView(ExitKind kind) const;
+  void Report(const std::vector<JournalEvent>& events);
 
   const SharedState& state_;
+  ExitMarket& market_;
   TransactionSink& quik_;
-  platform::CriticalSection& reply_lock_;
+  Journal& journal_;
   const Clock clock_;
   const char decimal_separator_;
   const Timing timing_;
 
-  // The engine thread's own working values.
-  std::int32_t Position = 0;
-  std::int32_t AvgPrice = 0;
+  mutable std::mutex lock_;
+  std::shared_ptr<const Instrument> instrument_;  // the contract the sides follow
+  std::array<ExitSide, 2> sides_;
+  ExitDistances distances_;
+  StopTriggerSettings trigger_settings_;
+  ExitLedger ledger_;
+  ExitTransactionIds ids_;
+  bool holding_ = false;
+  bool sends_failing_ = false;  // the last cycle's sends could not be handed to the library
 
   // Last: it ends and is joined before anything it uses goes.
   platform::Thread thread_;

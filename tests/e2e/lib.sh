@@ -9,6 +9,8 @@ shots="$root/build/e2e/screenshots"
 mkdir -p "$shots"
 failures=0
 checks=0
+# The lines Velkor writes to options.ini.
+settings_lines=32
 # A run that stops early must not leave its programs for the next run's probe to find.
 trap 'wineserver -k 2>/dev/null || true' EXIT
 
@@ -64,6 +66,10 @@ new_practice_workdir() {
   local dir
   dir=$(new_workdir "$1")
   cp -r "$dist/practice/." "$dir/"
+  # The settings as the build writes them: a practice run rewrites the folder's own at exit, and
+  # a build never overwrites a trader's.
+  local pristine="${VELKOR_E2E_BUILD:-$root/build/win32}/practice/win32/options.ini"
+  [ -f "$pristine" ] && cp "$pristine" "$dir/options.ini"
   echo "$dir"
 }
 
@@ -210,3 +216,40 @@ kill_terminal() {
 
 # exited PID: the process has ended (one that only waits to be reaped counts as ended).
 exited() { ! kill -0 "$1" 2>/dev/null || [ "$(ps -o stat= -p "$1" 2>/dev/null | cut -c1)" = Z ]; }
+
+# exits_fit FOLDER: the terminal's live exit orders of Velkor fit its positions: none while a
+# position is flat, none on the side that would add to it, and together no more lots than it
+# holds. An exit order of Velkor's is told by its identifier: 11 or more, ending in 1 to 6 (the
+# hotkeys' are below 10 or end in 0 or 7). Names each contract that does not fit.
+exits_fit() {
+  local orders positions
+  orders=$(ctl "$1" orders) || return 1
+  positions=$(ctl "$1" positions) || return 1
+  awk -v positions="$positions" '
+    BEGIN {
+      n = split(positions, rows, "\n")
+      for (i = 1; i <= n; i++) if (split(rows[i], f, " ") == 3) held[f[1] " " f[2]] = f[3]
+    }
+    {
+      id = $7
+      sub(/^trans_id=/, "", id)
+      digit = id % 10
+      if (id + 0 < 11 || digit < 1 || digit > 6) next
+      key = $6 " " $2
+      split($5, left, "/")
+      lots[key] += left[1]
+      position = held[key] + 0
+      if (position == 0 || ($3 == "S") != (position > 0)) bad[key] = 1
+    }
+    END {
+      for (key in lots) {
+        position = held[key] + 0
+        if (lots[key] > (position < 0 ? -position : position)) bad[key] = 1
+      }
+      for (key in bad) {
+        printf "       misfit: %s position %d, exit lots %d\n", key, held[key], lots[key]
+        failed = 1
+      }
+      exit failed
+    }' <<<"$orders"
+}

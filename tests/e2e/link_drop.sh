@@ -31,7 +31,8 @@ check "and off again" wait_until 3 caption_is "$title" "Velkor(52458)(,)"
 before=$(journal_count "$quik")
 xdotool key F2
 check "a press says why it sends nothing" \
-  wait_until 3 window_shows "$title" "Нет связи с квиком: заявка не отправлена"
+  wait_until 3 window_shows "$title" "Нет связи с квиком:"
+check "and why" window_shows "$title" "заявка не отправлена"
 sleep 0.5
 check "nothing journaled" test "$(journal_count "$quik")" -eq "$before"
 screenshot link_drop_lost

@@ -2,36 +2,29 @@
 # The automatic exits beside the practice terminal, with the market paused. Both switched on (the
 # take-profit's box clicked, the stop by its hotkey), a long position opened by hotkey gets its
 # take-profit at once; the market falling to the activation distance, and not a step before,
-# brings the stop; the market coming back up to the stop fills it, and the flat position has the
-# take-profit cancelled. The journal holds exactly these transactions, none twice. A trade in
-# another contract, later, moves nothing in RIZ1.
+# withdraws the take-profit and brings the stop (never both at once); the market coming back up
+# to the stop fills it, and the position is flat with nothing left. The journal holds exactly
+# these transactions, none twice. A trade in another contract, later, moves nothing in RIZ1.
 source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/exit_session.bash"
 # A run cut short leaves no program behind to answer the next script's probe.
 trap 'wineserver -k 2>/dev/null || true' EXIT
-work=$(new_practice_workdir practice_exits)
-quik="$work/quik"
-title="Velkor("
 position_at=52,150
 average_at=164,150
-terminal_blank=(400 30) # the terminal's status line
-velkor_blank=(230 200)
-
-# Two lots an order; take-profit 100 from the average price; the stop activated 70 below it and
-# placed 50 below it, so that it rests above the market until the market comes back to it.
-printf '%s\r\n' quik SPBFUT 2 -50 20 30 40 0 113 114 115 116 117 118 119 120 \
-  FALSE FALSE 0 670 FALSE 100 70 50 122 123 >"$work/options.ini"
 
 engine_order() { # SUFFIX SIDE PRICE QUANTITY: a placing by the engine, any time of day
-  echo "TRANS_ID=[0-9]{6}$1;ACTION=NEW_ORDER;CLASSCODE=SPBFUT;SECCODE=RIZ1;ACCOUNT=SPBFUT;OPERATION=$2;PRICE=$3;QUANTITY=$4;TYPE=L;"
+  echo "TRANS_ID=[0-9]+$1;ACTION=NEW_ORDER;CLASSCODE=SPBFUT;SECCODE=RIZ1;ACCOUNT=SPBFUT;OPERATION=$2;PRICE=$3;QUANTITY=$4;TYPE=L;"
 }
 # The engine's identifier of journal line N, as the number the terminal keeps.
-trans_id_of() { journal_line "$quik" "$1" | sed -E 's/^TRANS_ID=0*([0-9]+);.*/\1/'; }
-# stamped_between N FROM TO: the time of day in the identifier of journal line N lies between
-# FROM and TO (hhmmss; TO before FROM when midnight came between them).
+trans_id_of() { journal_line "$quik" "$1" | sed -E 's/^TRANS_ID=([0-9]+);.*/\1/'; }
+# stamped_between N FROM TO: the time of day in the identifier of journal line N (hhmmss, then a
+# count within the second and the kind's digit) lies between FROM and TO (TO before FROM when
+# midnight came between them).
 stamped_between() {
-  local stamp
-  stamp=$(journal_line "$quik" "$1" | sed -nE 's/^TRANS_ID=([0-9]{6})[0-9];.*/\1/p')
-  [ -n "$stamp" ] || return 1
+  local id stamp
+  id=$(trans_id_of "$1")
+  [[ $id =~ ^[0-9]+$ ]] || return 1
+  stamp=$(printf '%06d' $((id / 1000)))
   if [[ $3 < $2 ]]; then
     [[ ! $stamp < $2 || ! $stamp > $3 ]]
   else
@@ -39,35 +32,19 @@ stamped_between() {
   fi
 }
 
-position_is() {
+shown_position_is() {
   shows_at "$title" "$position_at" "$1" && has_line "$(ctl "$quik" positions)" "SPBFUT RIZ1 $1"
 }
 live_orders_are() { [ "$(ctl "$quik" orders | awk '{ print $3, $4, $5 }')" = "$1" ]; }
 # live_order SIDE PRICE TRANS_ID: the terminal has a live order of 2 lots for it.
 live_order() { grep -qE "^[0-9]+ RIZ1 $1 $2 2/2 SPBFUT trans_id=$3\$" <<<"$(ctl "$quik" orders)"; }
-# The number of the live order of SIDE at PRICE.
-order_number() { ctl "$quik" orders | awk -v side="$1" -v price="$2" '$3 == side && $4 == price { print $1 }'; }
 order_rests() { [ -n "$(order_number "$1" "$2")" ]; }
 
-# choose ARROW: the instrument box, moved by three items (RIZ1 and EDZ1 are three apart).
-choose() {
-  front "$velkor" "${velkor_blank[@]}"
-  xdotool mousemove --window "$velkor" 30 48 click 1
-  xdotool key "$1" "$1" "$1" Return
-}
-
-check "terminal starts" start_terminal "$quik" --paused
-ctl "$quik" quotes RIZ1 150000 150010 1000 >/dev/null
-start_velkor "$work"
-check "window opens" probe wait "$title" 30
-check "start pressed" probe click "$title" "Запуск"
-check "started" wait_until 5 window_shows "$title" "Остановка"
+start_practice_velkor practice_exits
 
 echo "-- both exits on"
 check "take-profit box clicked" probe click "$title" "Включить"
 check "take-profit on" wait_until 3 caption_is "$title" "Velkor(52458)(T,)"
-terminal=$(x_window "Практический терминал")
-velkor=$(x_window "$title")
 front "$terminal" "${terminal_blank[@]}"
 xdotool key F12
 check "stop on by its hotkey" wait_until 3 caption_is "$title" "Velkor(52458)(T,S)"
@@ -77,7 +54,7 @@ from=$(date +%H%M%S)
 xdotool key F2
 check "bought 2 at offer+20" journal_line_is "$quik" 1 \
   "TRANS_ID=1;ACTION=NEW_ORDER;CLASSCODE=SPBFUT;SECCODE=RIZ1;ACCOUNT=SPBFUT;OPERATION=B;PRICE=150030;QUANTITY=2;TYPE=L;"
-check "position 2" wait_until 5 position_is 2
+check "position 2" wait_until 5 shown_position_is 2
 check "average price 150010" wait_until 5 shows_at "$title" "$average_at" 150010
 check "take-profit: sell 2 at 150110" journal_line_matches "$quik" 2 "$(engine_order 5 S 150110 2)"
 check "take-profit stamped with the time of day" stamped_between 2 "$from" "$(date +%H%M%S)"
@@ -85,22 +62,25 @@ check "take-profit live in the terminal" wait_until 3 live_order S 150110 "$(tra
 take=$(order_number S 150110)
 shot practice_exits_take_profit
 
-echo "-- the market falls: the stop"
+echo "-- the market falls: the take-profit makes way for the stop"
 ctl "$quik" move RIZ1 -5 >/dev/null # bid 149950: 60 below the average
 sleep 0.6                           # four of the engine's cycles
 check "no stop 60 below the average" test "$(journal_count "$quik")" -eq 2
 ctl "$quik" move RIZ1 -1 >/dev/null # bid 149940: the activation distance
-check "stop: sell 2 at 149960" journal_line_matches "$quik" 3 "$(engine_order 2 S 149960 2)"
-check "stop live in the terminal" wait_until 3 live_order S 149960 "$(trans_id_of 3)"
-check "both exits live" live_orders_are "$(printf 'S 150110 2/2\nS 149960 2/2')"
+check "take-profit withdrawn first" journal_line_matches "$quik" 3 \
+  "TRANS_ID=[0-9]+6;ACTION=KILL_ORDER;ORDER_KEY=$take;CLASSCODE=SPBFUT;SECCODE=RIZ1;ACCOUNT=SPBFUT;TYPE=L;"
+check "stop: sell 2 at 149960" journal_line_matches "$quik" 4 "$(engine_order 2 S 149960 2)"
+check "stop live in the terminal" wait_until 3 live_order S 149960 "$(trans_id_of 4)"
+check "only the stop is live" live_orders_are "S 149960 2/2"
+check "exits fit the position" exits_fit "$quik"
+check "caption: the take-profit stands aside" wait_until 3 caption_is "$title" "Velkor(52458)(t,S)"
 shot practice_exits_stop
 
 echo "-- the market comes back to the stop: flat"
 ctl "$quik" quotes RIZ1 149960 149970 1000 >/dev/null
-check "stop filled: position 0" wait_until 5 position_is 0
-check "take-profit cancelled" journal_line_matches "$quik" 4 \
-  "TRANS_ID=[0-9]{6}6;ACTION=KILL_ORDER;ORDER_KEY=$take;CLASSCODE=SPBFUT;SECCODE=RIZ1;ACCOUNT=SPBFUT;TYPE=L;"
+check "stop filled: position 0" wait_until 5 shown_position_is 0
 check "no order left" wait_until 5 live_orders_are ""
+check "caption: both exits ready again" wait_until 3 caption_is "$title" "Velkor(52458)(T,S)"
 shot practice_exits_flat
 sleep 0.6 # the engine's cycles that follow send nothing more
 check "journal holds exactly the four transactions" test "$(journal_count "$quik")" -eq 4
@@ -110,14 +90,14 @@ check "both exits off" wait_until 3 caption_is "$title" "Velkor(52458)(,)"
 
 echo "-- a trade in another contract"
 ctl "$quik" quotes EDZ1 1.1700 1.1701 1000 >/dev/null
-choose Down
+choose_contract Down 3
 check "EDZ1 chosen" wait_until 5 window_shows "$title" "EDZ1"
 front "$terminal" "${terminal_blank[@]}"
 xdotool key F4
 check "a buy of EDZ1 placed below the market" journal_line_matches "$quik" 5 \
   "TRANS_ID=5;ACTION=NEW_ORDER;CLASSCODE=SPBFUT;SECCODE=EDZ1;ACCOUNT=SPBFUT;OPERATION=B;PRICE=1[.,]165;QUANTITY=2;TYPE=L;"
 check "the EDZ1 buy rests" wait_until 3 order_rests B 1.165
-choose Up
+choose_contract Up 3
 check "back to RIZ1" wait_until 5 window_shows "$title" "RIZ1"
 front "$terminal" "${terminal_blank[@]}"
 xdotool key F11 F12

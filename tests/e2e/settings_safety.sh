@@ -80,7 +80,7 @@ check "F2, named by the file, still buys" journal_line_matches "$quik" 1 \
 check "no .bak before the first write" test ! -e "$work/options.ini.bak"
 stop_velkor "$title"
 check "options.ini.bak is the file as it was" cmp -s "$work/options.ini.bak" "$work/original.ini"
-check "options.ini written whole" test "$(grep -c $'\r$' "$work/options.ini")" = 26
+check "options.ini written whole" test "$(grep -c $'\r$' "$work/options.ini")" = "$settings_lines"
 check "line 5 holds its default" test "$(sed -n 5p "$work/options.ini" | tr -d '\r')" = 1
 check "the log names the line" log_has "options.ini, строка 5: «20п» — не число"
 stop_terminal "$quik"

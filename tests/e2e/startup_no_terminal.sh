@@ -32,5 +32,5 @@ for _ in $(seq 100); do
   sleep 0.1
 done
 check "options.ini written" test -f "$work/options.ini"
-check "options.ini has 26 lines" test "$(grep -c $'\r$' "$work/options.ini" 2>/dev/null)" = 26
+check "options.ini has all its lines" test "$(grep -c $'\r$' "$work/options.ini" 2>/dev/null)" = "$settings_lines"
 finish startup_no_terminal

@@ -27,7 +27,8 @@ check "still started" window_shows "$title" "Остановка"
 front "$velkor" 230 200
 xdotool key F2
 check "a press says why it sends nothing" \
-  wait_until 3 window_shows "$title" "Квик не читается: заявка не отправлена"
+  wait_until 3 window_shows "$title" "Квик не читается:"
+check "and why" window_shows "$title" "заявка не отправлена"
 screenshot terminal_restart_lost
 
 check "terminal starts again" start_terminal "$quik" --paused

@@ -2,8 +2,11 @@
 // The operating system as a native test sets it up: which windows and processes exist, what
 // files carry which version, which window is in front, and what the user answers in dialogs.
 
+#include <atomic>
+#include <initializer_list>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <string>
 #include <vector>
@@ -11,6 +14,28 @@
 #include "platform/system.h"
 
 namespace platform {
+
+// The keys held down, set by a test while another thread may look at them.
+class KeysDown {
+ public:
+  KeysDown& operator=(std::initializer_list<unsigned> keys) {
+    std::lock_guard lock(mutex_);
+    keys_ = keys;
+    return *this;
+  }
+  void clear() {
+    std::lock_guard lock(mutex_);
+    keys_.clear();
+  }
+  std::size_t count(unsigned key) const {
+    std::lock_guard lock(mutex_);
+    return keys_.count(key);
+  }
+
+ private:
+  mutable std::mutex mutex_;
+  std::set<unsigned> keys_;
+};
 
 class FakeSystem : public System {
  public:
@@ -42,6 +67,7 @@ class FakeSystem : public System {
   void ShowError(const std::string& text) override { errors.push_back(text); }
   std::unique_ptr<InstanceClaim> ClaimInstance(const std::string& name) override;
   TimeOfDay LocalTime() override { return time_of_day; }
+  std::uint32_t TickCount() override { return tick_count.load(); }
 
   // Sends a registered hotkey as the system would; false when nothing is registered for it.
   bool PressHotkey(int id);
@@ -65,7 +91,7 @@ class FakeSystem : public System {
   std::map<std::string, FileVersion> file_versions;
   std::set<std::string> files;
   std::map<int, Registration> hotkeys;
-  std::set<unsigned> keys_down;
+  KeysDown keys_down;
   std::set<unsigned> taken_keys;  // bare keys another program has registered
   int failed_registrations = 0;
   WindowHandle foreground = 0;
@@ -75,6 +101,7 @@ class FakeSystem : public System {
   std::vector<std::string> messages;
   std::vector<std::string> errors;
   TimeOfDay time_of_day;
+  std::atomic<std::uint32_t> tick_count{0};
 };
 
 }  // namespace platform

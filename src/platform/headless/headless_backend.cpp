@@ -6,7 +6,8 @@ namespace {
 // Tells the backend when a window it handed out goes away.
 class TrackedWindow : public HeadlessWindow {
  public:
-  explicit TrackedWindow(std::vector<HeadlessWindow*>& registry) : registry_(registry) {
+  TrackedWindow(std::vector<HeadlessWindow*>& registry, Closing closing)
+      : HeadlessWindow(closing), registry_(registry) {
     registry_.push_back(this);
   }
   ~TrackedWindow() override { std::erase(registry_, static_cast<HeadlessWindow*>(this)); }
@@ -18,11 +19,11 @@ class TrackedWindow : public HeadlessWindow {
 }  // namespace
 
 std::unique_ptr<Window> HeadlessBackend::CreateMainWindow() {
-  return std::make_unique<TrackedWindow>(windows_);
+  return std::make_unique<TrackedWindow>(windows_, HeadlessWindow::Closing::kWhenServed);
 }
 
 std::unique_ptr<Window> HeadlessBackend::CreateChildWindow(Window&) {
-  return std::make_unique<TrackedWindow>(windows_);
+  return std::make_unique<TrackedWindow>(windows_, HeadlessWindow::Closing::kAtOnce);
 }
 
 int HeadlessBackend::RunUntilIdle() {

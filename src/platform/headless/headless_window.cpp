@@ -1,6 +1,8 @@
 #include "platform/headless/headless_window.h"
 
 #include <atomic>
+#include <exception>
+#include <optional>
 
 namespace platform {
 
@@ -22,11 +24,25 @@ void Finish(SyncState& state, bool ran) {
 }
 }  // namespace
 
-HeadlessWindow::HeadlessWindow()
-    : handle_(next_handle.fetch_add(0x10)), owner_(std::this_thread::get_id()) {}
+HeadlessWindow::HeadlessWindow(Closing closing)
+    : handle_(next_handle.fetch_add(0x10)), closing_(closing), owner_(std::this_thread::get_id()) {}
 
 HeadlessWindow::~HeadlessWindow() {
   BeginDestroy();
+}
+
+void HeadlessWindow::Close() {
+  if (closing_ == Closing::kAtOnce) {
+    closed_ = true;
+    BeginDestroy();
+    return;
+  }
+  std::lock_guard lock(mutex_);
+  if (destroying_) return;
+  Item item;
+  item.close = true;
+  queue_.push_back(std::move(item));
+  arrived_.notify_all();
 }
 
 void HeadlessWindow::BeginDestroy() {
@@ -44,7 +60,7 @@ void HeadlessWindow::BeginDestroy() {
 bool HeadlessWindow::Post(std::uint32_t message, std::uintptr_t wparam, std::intptr_t lparam) {
   std::lock_guard lock(mutex_);
   if (destroying_) return false;
-  queue_.push_back(Item{message, wparam, lparam, {}, nullptr});
+  queue_.push_back(Item{message, wparam, lparam, clock_ms_.load(), {}, nullptr});
   arrived_.notify_all();
   return true;
 }
@@ -62,7 +78,7 @@ bool HeadlessWindow::Synchronize(const std::function<void()>& fn) {
   {
     std::lock_guard lock(mutex_);
     if (destroying_) return false;
-    queue_.push_back(Item{0, 0, 0, fn, state});
+    queue_.push_back(Item{0, 0, 0, clock_ms_.load(), fn, state});
     arrived_.notify_all();
   }
   std::unique_lock lock(state->mutex);
@@ -78,17 +94,23 @@ bool HeadlessWindow::RunOne() {
     item = std::move(queue_.front());
     queue_.pop_front();
   }
-  if (item.sync) {
-    bool ran = false;
+  if (item.close) {
+    closed_ = true;
+    BeginDestroy();
+  } else if (item.sync) {
+    std::optional<std::string> error;
     try {
       item.call();
-      ran = true;
+    } catch (const std::exception& e) {
+      error = e.what();
     } catch (...) {
-      Finish(*item.sync, true);
-      throw;
+      error = "Неизвестная ошибка";
     }
-    Finish(*item.sync, ran);
+    // The caller goes on as after a completed call; then the error is shown.
+    Finish(*item.sync, true);
+    if (error) ReportError(*error);
   } else {
+    message_time_ = item.time;
     Dispatch(item.message, item.wparam, item.lparam);
   }
   return true;
@@ -137,11 +159,13 @@ void HeadlessWindow::AdvanceTime(std::chrono::milliseconds elapsed) {
     }
     if (next < 0) break;
     now_ = next_due;
+    clock_ms_ = static_cast<std::uint32_t>(now_.count());
     timer_due_[next] += std::chrono::milliseconds{timers[next]->Interval()};
-    timers[next]->Fire();
+    RunReportingErrors([&] { timers[next]->Fire(); });
     RunUntilIdle();
   }
   now_ = end;
+  clock_ms_ = static_cast<std::uint32_t>(now_.count());
 }
 
 }  // namespace platform

@@ -55,7 +55,7 @@ void SyncCalls::RunQueued(const ErrorReport& report) {
     } catch (const std::exception& e) {
       error = e.what();
     } catch (...) {
-      error = "Unknown error";
+      error = "Неизвестная ошибка";
     }
     // The caller goes on before the error is shown: the box runs a modal loop of its own.
     Finish(*call, true);

@@ -159,6 +159,10 @@ std::unique_ptr<InstanceClaim> Win32System::ClaimInstance(const std::string& nam
   return std::make_unique<MutexClaim>(mutex);
 }
 
+std::uint32_t Win32System::TickCount() {
+  return GetTickCount();
+}
+
 TimeOfDay Win32System::LocalTime() {
   SYSTEMTIME now{};
   GetLocalTime(&now);

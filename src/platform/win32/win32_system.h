@@ -33,6 +33,7 @@ class Win32System final : public System {
   std::unique_ptr<InstanceClaim> ClaimInstance(const std::string& name) override;
 
   TimeOfDay LocalTime() override;
+  std::uint32_t TickCount() override;
 };
 
 }  // namespace platform::win32

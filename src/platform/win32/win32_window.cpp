@@ -63,6 +63,11 @@ bool Win32Window::Synchronize(const std::function<void()>& fn) {
   return SyncCalls::Wait(*call);
 }
 
+std::uint32_t Win32Window::MessageTime() const {
+  // The time of the message the thread last took from its queue: the one being handled.
+  return static_cast<std::uint32_t>(GetMessageTime());
+}
+
 void Win32Window::ReportError(const std::string& text) {
   const HWND owner = native_alive_ ? GetAncestor(hwnd_, GA_ROOT) : nullptr;
   ShowMessageBox(owner, text, MB_ICONERROR);

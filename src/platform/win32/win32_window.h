@@ -23,6 +23,7 @@ class Win32Window : public Window {
   bool Synchronize(const std::function<void()>& fn) override;
   WindowHandle Handle() const override { return reinterpret_cast<WindowHandle>(hwnd_); }
   void ReportError(const std::string& text) override;
+  std::uint32_t MessageTime() const override;
 
   HWND Hwnd() const { return hwnd_; }
   // True while the native window exists (window thread).

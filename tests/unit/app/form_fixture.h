@@ -13,8 +13,8 @@
 #include "gateway/quik.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/headless/sparse_memory.h"
-#include "practice/image/sparse_image_memory.h"
 #include "practice/image/terminal_image.h"
+#include "support/sparse_image_memory.h"
 #include "unit/gateway/fake_trans2quik.h"
 
 namespace velkor::testing {

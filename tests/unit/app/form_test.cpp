@@ -183,8 +183,7 @@ TEST_F(FormTest, ATypedExitDistanceReachesTheEngineWithoutEnter) {
   ASSERT_NE(form->Engine(), nullptr);
   c().Edit3.UserType("70");
   EXPECT_EQ(c().UpDown3.Position(), 70);
-  std::lock_guard lock(form->Lock());
-  EXPECT_EQ(form->Engine()->ActivationDistance, 70);
+  EXPECT_EQ(form->Engine()->View().Distances.Activation, 70);
 }
 
 TEST_F(FormTest, TheLotsBoxFollowsTheContractsLargestOrder) {

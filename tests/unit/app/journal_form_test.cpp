@@ -7,6 +7,7 @@
 #include "core/cp1251.h"
 #include "unit/app/form_fixture.h"
 #include "unit/app/settings_lines.h"
+#include "velkor_version.h"
 
 namespace velkor::testing {
 namespace {
@@ -57,7 +58,8 @@ TEST_F(JournalFormTest, TransactionsAndRepliesGoToTheTabAndTheFileARefusalInRed)
   EXPECT_EQ(c().Label15.Caption(), "Отказ: транзакция 1: код 4");
   EXPECT_EQ(c().Label16.Caption(), "нет связи с сервером");
   const std::string log = LogText();
-  EXPECT_EQ(log.rfind("\xEF\xBB\xBF", 0), 0u);  // a UTF-8 file, marked as such
+  // A UTF-8 file, marked as such, that names the program which wrote it.
+  EXPECT_EQ(log.rfind("\xEF\xBB\xBF" + std::string(kNameAndVersion) + "\r\n", 0), 0u);
   EXPECT_NE(log.find("\tОтправлено\tкупить 1 RIZ1 по 150011 (транзакция 1)\t" + sent + "\r\n"),
             std::string::npos);
   EXPECT_NE(log.find("\tОтказ\tтранзакция 1: код 4\tнет связи с сервером\r\n"), std::string::npos);
@@ -66,7 +68,7 @@ TEST_F(JournalFormTest, TransactionsAndRepliesGoToTheTabAndTheFileARefusalInRed)
   Reply(3, 1, "Заявка зарегистрирована");
   EXPECT_TRUE(JournalShows("Ответ: транзакция 1: код 3 — Заявка зарегистрирована"));
   EXPECT_EQ(c().Label15.Caption(), "Отказ: транзакция 1: код 4");
-  window().AdvanceTime(std::chrono::milliseconds(HotkeyPresses::kReleasePollMs));
+  window().AdvanceTime(std::chrono::milliseconds(20));
   system().PressHotkey(111);
   backend.RunUntilIdle();
   EXPECT_EQ(c().Label15.Caption(), "");

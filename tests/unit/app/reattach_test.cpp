@@ -69,6 +69,9 @@ TEST_F(ReattachTest, ATerminalThatEndsIsDroppedAndFoundAgainWithItsLookupsOnce) 
   EXPECT_TRUE(HotkeyTexts().empty());
   EXPECT_EQ(c().Label15.Caption(), "Квик не читается:");
   EXPECT_EQ(c().Label16.Caption(), "заявка не отправлена");
+  // The search goes on every second; the press's reason stays until the next press.
+  Watch();
+  EXPECT_EQ(c().Label15.Caption(), "Квик не читается:");
 
   StartAnother(kTradingBuild, "5.24.0.58", 5151, 0x7100);
   Watch();
@@ -83,6 +86,7 @@ TEST_F(ReattachTest, ATerminalThatEndsIsDroppedAndFoundAgainWithItsLookupsOnce) 
   window().AdvanceTime(milliseconds(150));
   EXPECT_EQ(window().Caption(), "Velkor(52458)(,)");
   system().foreground = 0x7100;
+  LetKeysGo();
   Press(kBuyAtOfferHotkey);
   ASSERT_EQ(HotkeyTexts().size(), 1u);
   EXPECT_NE(HotkeyTexts()[0].find("OPERATION=B;PRICE=160015;QUANTITY=1;"), std::string::npos);
@@ -126,7 +130,7 @@ TEST_F(ReattachTest, StartedBeforeTheTerminalTheProgramBecomesReadyWhenItStarts)
   EXPECT_TRUE(c().Button1.Enabled());
   EXPECT_EQ(window().Caption(), "Velkor(52458)");
   ASSERT_NE(form->Engine(), nullptr);
-  EXPECT_EQ(form->Engine()->TakeEnabled, 1);
+  EXPECT_TRUE(form->Engine()->View().Take.Enabled);
   EXPECT_FALSE(form->Engine()->Paused());
 }
 
@@ -182,6 +186,7 @@ TEST_F(ReattachTest, ALostLibraryLinkIsConnectedAgainEverySecondAndSubscribedAga
   Watch();
   EXPECT_EQ(c().Label13.Caption(), "Квик найден");
   EXPECT_EQ(c().Label13.GetFont().color, platform::kBlack);
+  LetKeysGo();
   Press(kBuyAtOfferHotkey);
   EXPECT_EQ(HotkeyTexts().size(), 1u);
 }

@@ -58,11 +58,18 @@ class SettingsFileTest : public ::testing::Test {
 using Lines = std::vector<std::string>;
 
 // A whole file of the trader's, every line differing from its default: LKZ1 (up to 5 lots),
-// keys on every command, Ctrl+F5 among them.
+// keys on every command, Ctrl+F5 among them, breakeven and trailing set.
 Lines GoodLines() {
-  return {"C:\\QUIK", "ACC1", "2",    "3",  "4",  "5",  "6",     "1",    "66",
-          "67",       "68",   "69",   "70", "71", "72", "73",    "TRUE", "TRUE",
-          "120",      "300",  "TRUE", "55", "60", "65", "16500", "123"};
+  return {"C:\\QUIK", "ACC1", "2",     "3",   "4",   "5",    "6",    "1",   "66",  "67",   "68",
+          "69",       "70",   "71",    "72",  "73",  "TRUE", "TRUE", "120", "300", "TRUE", "55",
+          "60",       "65",   "16500", "123", "100", "-20",  "TRUE", "150", "50",  "16506"};
+}
+
+// The file as it was before breakeven and trailing: the first 26 lines.
+Lines EarlierLines() {
+  Lines lines = GoodLines();
+  lines.resize(kEarlierSettingsLines);
+  return lines;
 }
 
 Lines With(Lines lines, std::initializer_list<std::pair<int, std::string>> changes) {
@@ -110,11 +117,10 @@ void ExpectNothingOutOfBounds(const MainControls& c, const platform::Window& win
   std::istringstream in(file);
   for (std::string line; std::getline(in, line);)
     lines.push_back(line.empty() || line.back() != '\r' ? line : line.substr(0, line.size() - 1));
-  while (lines.size() > static_cast<std::size_t>(kSettingsLines) &&
-         lines.back().find_first_not_of(" \t") == std::string::npos) {
+  while (!lines.empty() && lines.back().find_first_not_of(" \t") == std::string::npos)
     lines.pop_back();
-  }
-  const bool whole = lines.size() == static_cast<std::size_t>(kSettingsLines);
+  const bool whole = lines.size() == static_cast<std::size_t>(kSettingsLines) ||
+                     lines.size() == static_cast<std::size_t>(kEarlierSettingsLines);
   for (const platform::UpDown* updown : c.PriceUpDowns) {
     EXPECT_GE(updown->Position(), updown->Min()) << updown->Name();
     EXPECT_LE(updown->Position(), updown->Max()) << updown->Name();
@@ -130,7 +136,8 @@ void ExpectNothingOutOfBounds(const MainControls& c, const platform::Window& win
     if (f.kind != SettingKind::kHotKey) continue;
     const std::int32_t code = f.get(c, window);
     if (code == 0) continue;
-    EXPECT_TRUE(whole && lines[static_cast<std::size_t>(f.line - 1)] == std::to_string(code))
+    EXPECT_TRUE(whole && f.line <= static_cast<int>(lines.size()) &&
+                lines[static_cast<std::size_t>(f.line - 1)] == std::to_string(code))
         << "line " << f.line << " armed " << code;
   }
 }
@@ -172,7 +179,24 @@ TEST_F(SettingsFileTest, FullFileRestoresEveryControlAndWritesBackTheSame) {
   EXPECT_EQ(c.UpDown4.Position(), 65);
   EXPECT_EQ(c.HotKey9.Code(), 16500);  // Ctrl+F5, kept as stored
   EXPECT_EQ(c.HotKey10.Code(), 123);
+  EXPECT_EQ(c.UpDown9.Position(), 100);
+  EXPECT_EQ(c.UpDown10.Position(), -20);
+  EXPECT_TRUE(c.CheckBox3.Checked());
+  EXPECT_EQ(c.UpDown11.Position(), 150);
+  EXPECT_EQ(c.UpDown12.Position(), 50);
+  EXPECT_EQ(c.HotKey11.Code(), 16506);
   EXPECT_EQ(Written(), FileWith({}));
+}
+
+TEST_F(SettingsFileTest, AFileOfTheEarlierLinesReadsAsBeforeAndTheLaterOnesKeepTheirDefaults) {
+  WriteRaw(Join(EarlierLines()));
+  const SettingsReport report = Read();
+  EXPECT_TRUE(report.problems.empty());
+  EXPECT_FALSE(report.NeedsBackup());
+  const Lines earlier = EarlierLines();
+  Lines expected = DefaultLines();
+  std::copy(earlier.begin(), earlier.end(), expected.begin());
+  EXPECT_EQ(Written(), Join(expected));
 }
 
 // Each line of a whole file made unreadable in the way its kind can be: that one setting keeps
@@ -363,6 +387,29 @@ INSTANTIATE_TEST_SUITE_P(
                     {0, 9},
                     AllDefaults},
         DamagedFile{"OnlyTwoLines", "D:\\Q\r\nACC\r\n", {0}, AllDefaults},
+        // Only a whole file or one of the earlier lines is taken: any count between them, or
+        // past the whole, may have lines moved.
+        DamagedFile{"LineBreakInsideTheAccountOfAnEarlierFile",
+                    Join(With(EarlierLines(), {{2, "SPB\r\nFUT"}})),
+                    {0, 3},
+                    AllDefaults},
+        DamagedFile{"ALineAddedToAnEarlierFile",
+                    [] {
+                      Lines lines = EarlierLines();
+                      lines.push_back("100");
+                      return Join(lines);
+                    }(),
+                    {0},
+                    AllDefaults},
+        DamagedFile{"LastLineLost",
+                    [] {
+                      Lines lines = GoodLines();
+                      lines.pop_back();
+                      return Join(lines);
+                    }(),
+                    {0},
+                    AllDefaults},
+        DamagedFile{"ALineTooMany", FileWith({}) + "0\r\n", {0}, AllDefaults},
         DamagedFile{"EmptyFile", "", {0}, AllDefaults},
         DamagedFile{"BinaryBytes",
                     std::string("\x01\xff\x00zz\r\n\x80\x81", 9) + "\r\n\xfe\xfe",
@@ -432,7 +479,7 @@ TEST_F(SettingsFileTest, DirectoryOfThatNameIsNamedAndCannotBeWritten) {
   EXPECT_EQ(error->rfind("Не удалось создать файл «" + path_ + "»: ", 0), 0u) << *error;
 }
 
-TEST_F(SettingsFileTest, WritesTwentySixLinesInTheAnsiCodePage) {
+TEST_F(SettingsFileTest, WritesEveryLineInTheAnsiCodePage) {
   controls_.LabeledEdit1.SetText("C:\\Квик");
   controls_.UpDown6.SetPosition(-3);
   controls_.ComboBox1.SetItemIndex(-1);

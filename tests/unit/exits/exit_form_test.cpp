@@ -1,13 +1,19 @@
+// The "Автостоп" tab's controls and the gateway's notifications, wired to the engine.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
-#include <mutex>
+#include <thread>
 
 #include "trading/take_tread.h"
 #include "unit/app/form_fixture.h"
+#include "unit/exits/exit_scenario.h"
 
 namespace velkor::testing {
 namespace {
+
+using namespace std::chrono_literals;
 
 constexpr platform::FileVersion kBuild52458{5, 24, 0, 58};
 
@@ -19,11 +25,30 @@ class ExitFormTest : public ::testing::Test, public FormFixture {
     EXPECT_NE(form->Engine(), nullptr);
     return *form->Engine();
   }
-  // The fields are read under the lock: the engine may be cycling.
-  template <typename Read>
-  auto Locked(Read&& read) {
-    std::lock_guard lock(form->Lock());
-    return read(*form->Engine());
+  // RIZ1 (security 0) chosen, and long 3 at 150010 in it.
+  void LongThree() {
+    c().ComboBox1.UserSelect(0);
+    terminal->image.AddTrade({0, records::kBuy, 150010, 3});
+  }
+  // The transactions the fake library has been handed, once there are `count` of them.
+  std::vector<std::string> Sent(std::size_t count) {
+    for (int i = 0; i < 500; ++i) {
+      {
+        std::lock_guard lock(Fake().sent_lock);
+        if (Fake().sent.size() >= count) return Fake().sent;
+      }
+      std::this_thread::sleep_for(10ms);
+    }
+    ADD_FAILURE() << "fewer than " << count << " transactions sent";
+    return {};
+  }
+  // Runs the window thread until `done` holds, for at most five seconds.
+  void Until(const std::function<bool()>& done) {
+    for (int i = 0; i < 500 && !done(); ++i) {
+      backend.RunUntilIdle();
+      std::this_thread::sleep_for(10ms);
+    }
+    EXPECT_TRUE(done());
   }
   platform::HeadlessWindow& GatewayWindow() { return *backend.Windows().at(1); }
 };
@@ -36,50 +61,34 @@ struct Toggle {
 
 class ExitSwitches : public ExitFormTest, public ::testing::WithParamInterface<Toggle> {};
 
-TEST_P(ExitSwitches, OnResetsBothSidesAndRunsTheEngineTheLastOffPausesIt) {
+TEST_P(ExitSwitches, OnCopiesTheDistancesAndRunsTheEngineTheLastOffPausesIt) {
   TTaketread& engine = StartReady();
   EXPECT_FALSE(engine.Started());
   c().UpDown2.SetPosition(30);
   c().UpDown3.SetPosition(40);
   c().UpDown4.SetPosition(60);
-  Locked([](TTaketread& e) {
-    e.StopTransId = 7;
-    e.StopPending = 1;
-    e.StopAllowed = 0;
-    e.TakeTransId = 8;
-    e.TakePending = 1;
-    e.TakeAllowed = 0;
-    return 0;
-  });
   c().Label15.SetCaption("Не запущен квик.");
 
   GetParam().flip(c().CheckBox2);
   EXPECT_EQ(c().Label15.Caption(), "");
   EXPECT_TRUE(engine.Started());
   EXPECT_FALSE(engine.Paused());
-  Locked([](TTaketread& e) {
-    EXPECT_EQ(e.StopEnabled, 1);
-    EXPECT_EQ(e.TakeEnabled, 0);
-    EXPECT_EQ(e.ActivationDistance, 40);
-    EXPECT_EQ(e.StopDistance, 60);
-    EXPECT_EQ(e.TakeDistance, 30);
-    EXPECT_EQ(e.StopTransId, 0);
-    EXPECT_EQ(e.StopPending, 0);
-    EXPECT_EQ(e.StopAllowed, 1);
-    EXPECT_EQ(e.TakeTransId, 0);
-    EXPECT_EQ(e.TakePending, 0);
-    EXPECT_EQ(e.TakeAllowed, 1);
-    return 0;
-  });
+  ExitEngineView view = engine.View();
+  EXPECT_TRUE(view.Stop.Enabled);
+  EXPECT_FALSE(view.Take.Enabled);
+  EXPECT_EQ(view.Distances.Activation, 40);
+  EXPECT_EQ(view.Distances.Stop, 60);
+  EXPECT_EQ(view.Distances.Take, 30);
 
   GetParam().flip(c().CheckBox1);
-  EXPECT_EQ(Locked([](TTaketread& e) { return e.TakeEnabled * 10 + e.StopEnabled; }), 11);
+  view = engine.View();
+  EXPECT_TRUE(view.Take.Enabled && view.Stop.Enabled);
   GetParam().flip(c().CheckBox1);
-  EXPECT_EQ(Locked([](TTaketread& e) { return e.TakeEnabled * 10 + e.StopEnabled; }), 1);
+  EXPECT_FALSE(engine.View().Take.Enabled);
   EXPECT_FALSE(engine.Paused());
   GetParam().flip(c().CheckBox2);
-  EXPECT_EQ(Locked([](TTaketread& e) { return e.TakeEnabled * 10 + e.StopEnabled; }), 0);
-  EXPECT_TRUE(engine.Paused());
+  EXPECT_FALSE(engine.View().Stop.Enabled);
+  EXPECT_TRUE(engine.Paused());  // both off and nothing to watch
   std::lock_guard sent_lock(Fake().sent_lock);
   EXPECT_TRUE(Fake().sent.empty());  // flat: nothing to place, and nothing cancelled
 }
@@ -91,41 +100,49 @@ INSTANTIATE_TEST_SUITE_P(
                              [](platform::CheckBox& box) { box.SetChecked(!box.Checked()); }}),
     [](const auto& info) { return info.param.name; });
 
-TEST_F(ExitFormTest, SwitchingASideOnKeepsALiveOrderTracked) {
-  StartReady();
+TEST_F(ExitFormTest, DistanceClicksReachTheEngine) {
+  TTaketread& engine = StartReady();
   c().CheckBox2.UserClick();
-  Locked([](TTaketread& e) {
-    e.StopOrderNum = 5000000001.0;  // the stop is live in the terminal
-    e.StopStatus = kOrderLive;
-    e.StopTransId = 930152;
-    e.StopPending = 1;  // a move of it waits for its answer
-    return 0;
-  });
-  c().CheckBox1.UserClick();  // the take-profit joins
-  Locked([](TTaketread& e) {
-    EXPECT_EQ(e.StopOrderNum, 5000000001.0);
-    EXPECT_EQ(e.StopTransId, 930152);
-    EXPECT_EQ(e.StopPending, 0);
-    EXPECT_EQ(e.StopAllowed, 1);
-    EXPECT_EQ(e.TakeOrderNum, 0);
-    return 0;
-  });
-}
-
-TEST_F(ExitFormTest, DistanceClicksReachTheEngineAndResetNothing) {
-  StartReady();
-  c().CheckBox2.UserClick();
-  Locked([](TTaketread& e) { return e.StopTransId = 9; });
   c().UpDown2.ClickUp();
   c().UpDown3.ClickDown();
   c().UpDown4.ClickUp();
-  Locked([&](TTaketread& e) {
-    EXPECT_EQ(e.TakeDistance, c().UpDown2.Position());
-    EXPECT_EQ(e.ActivationDistance, c().UpDown3.Position());
-    EXPECT_EQ(e.StopDistance, c().UpDown4.Position());
-    EXPECT_EQ(e.StopTransId, 9);
-    return 0;
-  });
+  const ExitDistances distances = engine.View().Distances;
+  EXPECT_EQ(distances.Take, c().UpDown2.Position());
+  EXPECT_EQ(distances.Activation, c().UpDown3.Position());
+  EXPECT_EQ(distances.Stop, c().UpDown4.Position());
+}
+
+TEST_F(ExitFormTest, TheFirstTabShowsWhereTheStopGoesOutAndTheCaptionShowsTrailing) {
+  StartReady();
+  LongThree();
+  c().Button1.UserClick();  // started: the caption timer runs
+  const auto shows = [this](const std::string& label, const std::string& caption_end) {
+    for (int i = 0; i < 500; ++i) {
+      const std::string caption = window().Caption();
+      if (c().LabelStopTrigger.Caption() == label && caption.size() >= caption_end.size() &&
+          caption.compare(caption.size() - caption_end.size(), caption_end.size(), caption_end) ==
+              0)
+        return true;
+      window().RunFor(10ms);
+      window().AdvanceTime(10ms);
+    }
+    ADD_FAILURE() << "shows «" << c().LabelStopTrigger.Caption() << "» and «" << window().Caption()
+                  << "», not «" << label << "» and «" << caption_end << "»";
+    return false;
+  };
+  EXPECT_TRUE(shows("", "(,)"));
+  c().CheckBox2.UserClick();
+  EXPECT_TRUE(shows("стоп: 149960", "(,S)"));  // the activation 50 below the average 150010
+  // Breakeven typed on its tab: after 100 to 10 past the average; the bid 190 up reaches it.
+  c().Edit9.UserType("100");
+  c().UpDown10.ClickUp();
+  terminal->image.SetIntegerCell(0, 0, 150200);
+  terminal->image.SetDoubleCell(0, 1, 150210);
+  EXPECT_TRUE(shows("стоп: 150020", "(,S)"));
+  c().CheckBox3.UserClick();
+  EXPECT_TRUE(shows("стоп: 150100", "(,S,Тр)"));  // trailing 100 behind the best bid
+  c().CheckBox2.UserClick();
+  EXPECT_TRUE(shows("", "(,,тр)"));  // trailing has no stop to move
 }
 
 TEST_F(ExitFormTest, WithoutAnEngineSwitchingOnOnlyClearsTheMessages) {
@@ -141,44 +158,34 @@ TEST_F(ExitFormTest, WithoutAnEngineSwitchingOnOnlyClearsTheMessages) {
   EXPECT_TRUE(GatewayWindow().errors.empty());
 }
 
-TEST_F(ExitFormTest, TheGatewaysNotificationsReachTheEngine) {
-  StartReady();
-  Locked([](TTaketread& e) {
-    e.StopTransId = 1200002;
-    e.StopPending = 1;
-    e.StopQty = 3;
-    return 0;
-  });
-  Fake().reply_callback(0, 0, 3, 1200002, 12345, "");
-  Fake().order_callback(0, 0, 12345, "SPBFUT", "RIZ1", 800, 2, 0, 1, 1, 0);
-  Fake().trade_callback(0, 1, 12345, "SPBFUT", "RIZ1", 800, 1, 0, 1, 0);
-  backend.RunUntilIdle();
-  Locked([](TTaketread& e) {
-    EXPECT_EQ(e.StopOrderNum, 12345);
-    EXPECT_EQ(e.StopStatus, 1);
-    EXPECT_EQ(e.StopPending, 0);
-    EXPECT_EQ(e.StopQty, 1);
-    return 0;
-  });
+TEST_F(ExitFormTest, TheGatewaysNotificationsReachTheEnginesOrder) {
+  TTaketread& engine = StartReady();
+  LongThree();
+  c().CheckBox1.UserClick();
+  const std::string placing = Sent(1).at(0);
+  ASSERT_EQ(Pairs(placing)["ACTION"], "NEW_ORDER");
+  const auto id = static_cast<std::uint32_t>(std::stoul(Pairs(placing)["TRANS_ID"]));
+  Fake().reply_callback(0, 0, 3, id, 12345, "");
+  Fake().order_callback(0, id, 12345, "SPBFUT", "RIZ1", 150110, 2, 0, 1, 1, 0);
+  Until([&] { return engine.View().Take.Qty == 2; });
+  const ExitSideView take = engine.View().Take;
+  EXPECT_EQ(take.OrderNum, 12345);
+  EXPECT_FALSE(take.Pending);
+  Fake().trade_callback(0, 1, 12345, "SPBFUT", "RIZ1", 150110, 1, 0, 1, 0);
+  Until([&] { return engine.View().Take.Qty == 1; });
 }
 
-TEST_F(ExitFormTest, AnUnreadableReplyIsShownAndTheSideKeepsWaiting) {
-  StartReady();
-  Locked([](TTaketread& e) {
-    e.StopTransId = 1200002;
-    e.StopPending = 1;
-    return 0;
-  });
-  Fake().reply_callback(0, 0, 3, 1200002, 0, "Order: 12345, rest: none");
-  backend.RunUntilIdle();
-  ASSERT_EQ(GatewayWindow().errors.size(), 1u);
-  EXPECT_EQ(GatewayWindow().errors[0], "'none' is not a valid integer value");
-  Locked([](TTaketread& e) {
-    EXPECT_EQ(e.StopOrderNum, 0);
-    EXPECT_EQ(e.StopStatus, 1);
-    EXPECT_EQ(e.StopPending, 1);
-    return 0;
-  });
+TEST_F(ExitFormTest, AnUnreadableReplyIsShownAndTheOrderStillAwaitsItsNumber) {
+  TTaketread& engine = StartReady();
+  LongThree();
+  c().CheckBox1.UserClick();
+  const auto id = static_cast<std::uint32_t>(std::stoul(Pairs(Sent(1).at(0))["TRANS_ID"]));
+  Fake().reply_callback(0, 0, 3, id, 0, "Order: 12345, rest: none");
+  Until([&] { return !GatewayWindow().errors.empty(); });
+  EXPECT_EQ(GatewayWindow().errors.at(0), "«none» — не целое число");
+  const ExitSideView take = engine.View().Take;
+  EXPECT_TRUE(take.Pending);
+  EXPECT_EQ(take.OrderNum, 0);
 }
 
 }  // namespace

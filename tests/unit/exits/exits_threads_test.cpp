@@ -1,74 +1,72 @@
-// The engine cycling on its own thread while the window thread, played by the test, answers its
-// transactions, reports orders and trades, moves the position and switches the sides.
-#include <gtest/gtest.h>
-
+// The engine cycling on its own thread while the window thread, played by the test, delivers
+// the terminal's answers, trades, switches the sides and changes the contract.
 #include <chrono>
 #include <thread>
 
-#include "unit/exits/exit_fixture.h"
+#include "unit/exits/exit_scenario.h"
 
 namespace velkor::testing {
 namespace {
 
 using namespace std::chrono_literals;
 
-class ExitsThreadsTest : public ::testing::Test, public ExitFixture {};
-
-TEST_F(ExitsThreadsTest, RepliesAndSwitchesWhileTheEngineCycles) {
-  engine = std::make_unique<TTaketread>(
-      state, sink, lock,
+TEST(ExitsThreads, TheEngineThreadAndTheWindowThreadShareOnlyTheEngine) {
+  PracticeTerminal terminal;
+  TerminalExitMarket view(terminal.State());
+  RecordingJournal journal;
+  terminal.Quotes("RIZ1", 150000, 150010);
+  terminal.Quotes("LKZ1", 6500, 6501);
+  auto engine = std::make_unique<TTaketread>(
+      terminal.State(), view, terminal, journal,
       [] {
         return platform::TimeOfDay{12, 0, 0};
       },
-      ',', TTaketread::Timing{1ms, 1ms});
-  Buy(3, 900);
-  Quotes(850, 851);
-  SwitchBothOn();
+      '.', TTaketread::Timing{1ms});
+  engine->SwitchOn(ExitKind::Take, ExitScenario::kDistances, true);
   engine->Resume();
 
-  double next_order = 1000;
   for (int i = 0; i < 400; ++i) {
-    // Answer whatever waits, now carried out, now refused; report and trade what is live.
-    for (const ExitKind kind : {ExitKind::Stop, ExitKind::Take}) {
-      std::uint32_t id = 0;
-      double order = 0;
-      {
-        std::lock_guard hold(lock);
-        const ExitFields side = engine->Fields(kind);
-        if (side.Pending == 1) id = static_cast<std::uint32_t>(side.TransId);
-        order = side.OrderNum;
-      }
-      if (id != 0) TrackTransactionReply(*engine, i % 7 == 0 ? 6 : 3, id, ++next_order, "");
-      if (order != 0 && i % 5 == 0) TrackOrderReply(*engine, 0, order, 2, i % 15 == 0 ? 3 : 1);
-      if (order != 0 && i % 11 == 0) TrackTradeReply(*engine, order, 1);
-    }
-    if (i % 20 == 10) i % 40 == 10 ? Buy(2, 910) : Sell(2, 890);
-    if (i % 60 == 30) Sell(3, 900);  // flat for a while
-    if (i % 60 == 45) Buy(3, 900);
-    switch (i % 100) {
-      case 25:
-        SwitchExitOff(*engine, ExitKind::Take);
+    terminal.Deliver(*engine);
+    switch (i % 40) {
+      case 1:
+        terminal.TraderBuys("RIZ1", 2);
         break;
-      case 50:
-        SwitchExitOff(*engine, ExitKind::Stop);
-        engine->Pause();
+      case 8:
+        terminal.Quotes("RIZ1", 149930, 149940);
         break;
-      case 60:
-        SwitchOn(ExitKind::Stop);
+      case 12:
+        terminal.HoldAnswers(true);
+        break;
+      case 14:
+        engine->SwitchOff(ExitKind::Take);
+        break;
+      case 16:
+        terminal.Select("LKZ1");
+        terminal.HoldAnswers(false);
+        break;
+      case 20:
+        terminal.TraderSells("RIZ1", 2);
+        break;
+      case 24:
+        engine->SwitchOn(ExitKind::Take, ExitScenario::kDistances, true);
         engine->Resume();
+        terminal.Select("RIZ1");
         break;
-      case 75:
-        SwitchOn(ExitKind::Take, true);
-        engine->Resume();  // a running engine goes on as it was
+      case 30:
+        terminal.Quotes("RIZ1", 150000, 150010);
         break;
       default:
         break;
     }
-    std::this_thread::sleep_for(200us);
+    std::this_thread::sleep_for(500us);
   }
-  for (int wait = 0; wait < 500 && sink.Count() == 0; ++wait)
-    std::this_thread::sleep_for(10ms);
-  EXPECT_GT(sink.Count(), 0u);
+  // The window thread keeps delivering until the engine has caught up.
+  for (int i = 0; i < 500 && !terminal.Misfits().empty(); ++i) {
+    terminal.Deliver(*engine);
+    std::this_thread::sleep_for(2ms);
+  }
+  EXPECT_THAT(terminal.Misfits(), ::testing::IsEmpty());
+  EXPECT_GT(terminal.Received().size(), 4u);
   engine.reset();  // ends after the cycle it is in
 }
 

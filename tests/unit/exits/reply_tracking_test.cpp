@@ -1,9 +1,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "unit/exits/exit_fixture.h"
+#include <functional>
+#include <memory>
 
-namespace velkor::testing {
+#include "trading/reply_tracking.h"
+
+namespace velkor {
 namespace {
 
 using ::testing::ElementsAre;
@@ -35,122 +38,145 @@ INSTANTIATE_TEST_SUITE_P(
         MessageCase{"SecondPartMissing", "Заявка: 12345, остаток:", std::nullopt, ""}),
     [](const auto& info) { return info.param.name; });
 
-class ReplyTest : public ::testing::Test, public ExitFixture {
- protected:
-  // A stop placing waits for its answer, identifier 1200002.
-  void StopPlacingSent() {
-    SwitchOn(ExitKind::Stop);
-    Buy(3, 900);
-    Quotes(850, 851);
-    Cycle();
+// A ledger of four entries of RIZ1: a stop placing (identifier 112) and three take-profits
+// with numbers, one live (5003), one being moved to 960 with 4 lots (identifier 224, order
+// 5001), one being cancelled (identifier 336, order 5002).
+class LedgerReplies : public ::testing::Test {
+ public:
+  LedgerReplies() {
+    Instrument riz1;
+    riz1.SecCode = "RIZ1";
+    const auto contract = std::make_shared<const Instrument>(riz1);
+    const auto add = [&](ExitKind kind, OrderState state, std::uint32_t id, double number) {
+      ExitOrder order;
+      order.contract = contract;
+      order.kind = kind;
+      order.price = 950;
+      order.lots = 3;
+      order.state = state;
+      order.trans_id = id;
+      order.number = number;
+      order.move_price = 960;
+      order.move_lots = 4;
+      return ledger.Add(order).key;
+    };
+    placing = add(ExitKind::Stop, OrderState::kPlacing, 112, 0);
+    live = add(ExitKind::Take, OrderState::kLive, 0, 5003);
+    moving = add(ExitKind::Take, OrderState::kMoving, 224, 5001);
+    cancelling = add(ExitKind::Take, OrderState::kCancelling, 336, 5002);
   }
+
+  ExitLedger ledger;
+  std::uint64_t placing = 0, live = 0, moving = 0, cancelling = 0;
 };
 
-constexpr std::uint32_t kStopPlacingId = 1200002;
+using What = LedgerChange::What;
 
-struct ReplyCase {
+struct Notice {
   const char* name;
-  std::int32_t code;
-  std::uint32_t id;
-  double order;
-  std::string message;
-  // The stop afterwards.
-  double order_num;
-  std::int32_t status;
-  std::int32_t pending;
-  std::int32_t trans_id;
-  std::optional<std::string> error;
+  std::function<LedgerChange(ExitLedger&)> notify;
+  What what;
+  // The entry the notice is about, afterwards: gone, or its state, number, price and lots.
+  std::uint64_t LedgerReplies::*entry;
+  bool gone;
+  OrderState state = OrderState::kLive;
+  double number = 0;
+  std::int32_t price = 0;
+  std::int32_t lots = 0;
 };
 
-class TransactionReply : public ReplyTest, public ::testing::WithParamInterface<ReplyCase> {};
+class OneNotice : public LedgerReplies, public ::testing::WithParamInterface<Notice> {};
 
-TEST_P(TransactionReply, UpdatesTheSideItAnswers) {
-  const ReplyCase& c = GetParam();
-  StopPlacingSent();
-  EXPECT_EQ(TrackTransactionReply(*engine, c.code, c.id, c.order, c.message), c.error);
-  EXPECT_EQ(engine->StopOrderNum, c.order_num);
-  EXPECT_EQ(engine->StopStatus, c.status);
-  EXPECT_EQ(engine->StopPending, c.pending);
-  EXPECT_EQ(engine->StopTransId, c.trans_id);
-  EXPECT_EQ(engine->TakeOrderNum, 0);
+TEST_P(OneNotice, ChangesItsEntry) {
+  const Notice& n = GetParam();
+  const std::size_t before = ledger.Entries().size();
+  EXPECT_EQ(n.notify(ledger).what, n.what);
+  const ExitOrder* order = ledger.ByKey(this->*n.entry);
+  if (n.gone) {
+    EXPECT_EQ(order, nullptr);
+    EXPECT_EQ(ledger.Entries().size(), before - 1);
+    return;
+  }
+  ASSERT_NE(order, nullptr);
+  EXPECT_EQ(order->state, n.state);
+  EXPECT_EQ(order->number, n.number);
+  EXPECT_EQ(order->price, n.price);
+  EXPECT_EQ(order->lots, n.lots);
 }
+
+LedgerChange Reply(ExitLedger& l, std::int32_t result, std::int32_t code, std::uint32_t id,
+                   double number, std::string_view message = {}) {
+  return ApplyTransactionReply(l, result, code, id, number, message);
+}
+
+constexpr auto kPlacing = &LedgerReplies::placing;
+constexpr auto kLive = &LedgerReplies::live;
+constexpr auto kMoving = &LedgerReplies::moving;
+constexpr auto kCancelling = &LedgerReplies::cancelling;
+constexpr OrderState kLiveState = OrderState::kLive;
 
 INSTANTIATE_TEST_SUITE_P(
-    Table, TransactionReply,
+    Table, OneNotice,
     ::testing::Values(
-        ReplyCase{"CarriedOut", 3, kStopPlacingId, 12345, "", 12345, 1, 0, 1200002, {}},
-        ReplyCase{"Refused", 6, kStopPlacingId, 0, "", 0, 0, 0, 0, {}},
-        ReplyCase{"NumberFromTheMessage",
-                  3,
-                  kStopPlacingId,
-                  0,
-                  "Заявка: 12345, остаток: 3",
-                  12345,
-                  1,
-                  0,
-                  1200002,
-                  {}},
-        // Waits for the order's status report, and the trader is told.
-        ReplyCase{"UnreadableMessage", 3, kStopPlacingId, 0, "Заявка: 12345 остаток: 3", 0, 1, 1,
-                  1200002, "'' is not a valid integer value"},
-        ReplyCase{"ReplyToACancel", 3, 1200003, 12345, "", 0, 0, 1, 1200002, {}},
-        ReplyCase{"ReplyToAHotkey", 3, 5, 12345, "", 0, 0, 1, 1200002, {}}),
+        Notice{"PlacingCarriedOut", [](auto& l) { return Reply(l, 0, 3, 112, 7001); },
+               What::kConfirmed, kPlacing, false, kLiveState, 7001, 950, 3},
+        Notice{"NumberFromTheMessage",
+               [](auto& l) { return Reply(l, 0, 3, 112, 0, "Заявка: 12345, остаток: 3"); },
+               What::kConfirmed, kPlacing, false, kLiveState, 12345, 950, 3},
+        Notice{"UnreadableMessageKeepsWaiting",
+               [](auto& l) { return Reply(l, 0, 3, 112, 0, "Заявка: 12345 остаток: 3"); },
+               What::kUnreadable, kPlacing, false, OrderState::kPlacing, 0, 950, 3},
+        Notice{"PlacingRefused", [](auto& l) { return Reply(l, 0, 4, 112, 0); },
+               What::kPlacingRefused, kPlacing, true},
+        // The library's own answer: the terminal may hold the order; the entry stays.
+        Notice{"LibraryFailure", [](auto& l) { return Reply(l, 11, 0, 112, 0); },
+               What::kUnknownOutcome, kPlacing, false, OrderState::kPlacing, 0, 950, 3},
+        Notice{"MoveCarriedOut", [](auto& l) { return Reply(l, 0, 3, 224, 7002); },
+               What::kConfirmed, kMoving, false, kLiveState, 7002, 960, 4},
+        Notice{"MoveRefusedKeepsTheOrder", [](auto& l) { return Reply(l, 0, 4, 224, 0); },
+               What::kRefused, kMoving, false, kLiveState, 5001, 950, 3},
+        Notice{"MoveRefusedAfterItsOrderWasCancelled",
+               [](auto& l) {
+                 ApplyOrderStatus(l, 0, 5001, 3, kOrderCancelled);
+                 return Reply(l, 0, 4, 224, 0);
+               },
+               What::kCancelledByOthers, kMoving, true},
+        Notice{"TheMovedOrdersReportBeforeTheReply",
+               [](auto& l) { return ApplyOrderStatus(l, 224, 7003, 4, kOrderLive); },
+               What::kConfirmed, kMoving, false, kLiveState, 7003, 960, 4},
+        Notice{"CancelCarriedOut", [](auto& l) { return Reply(l, 0, 3, 336, 5002); },
+               What::kEnded, kCancelling, true},
+        Notice{"CancelRefusedKeepsTheOrder", [](auto& l) { return Reply(l, 0, 4, 336, 0); },
+               What::kRefused, kCancelling, false, kLiveState, 5002, 950, 3},
+        Notice{"CancelledAsAsked",
+               [](auto& l) { return ApplyOrderStatus(l, 0, 5002, 3, kOrderCancelled); },
+               What::kEnded, kCancelling, true},
+        Notice{"CancelledByTheTrader",
+               [](auto& l) { return ApplyOrderStatus(l, 0, 5003, 3, kOrderCancelled); },
+               What::kCancelledByOthers, kLive, true},
+        Notice{"Filled", [](auto& l) { return ApplyOrderStatus(l, 0, 5003, 0, 3); },
+               What::kEnded, kLive, true},
+        Notice{"PartlyFilled", [](auto& l) { return ApplyOrderStatus(l, 0, 5003, 2, kOrderLive); },
+               What::kConfirmed, kLive, false, kLiveState, 5003, 950, 2},
+        Notice{"ATrade", [](auto& l) { return ApplyTrade(l, 5003, 1); }, What::kConfirmed, kLive,
+               false, kLiveState, 5003, 950, 2},
+        Notice{"PlacingsOrderReportedFirst",
+               [](auto& l) { return ApplyOrderStatus(l, 112, 7004, 3, kOrderLive); },
+               What::kConfirmed, kPlacing, false, kLiveState, 7004, 950, 3},
+        // A reply whose transaction no longer waits (a late one) finds nothing.
+        Notice{"LateReply",
+               [](auto& l) {
+                 Reply(l, 0, 3, 112, 7001);
+                 return Reply(l, 0, 4, 112, 0);
+               },
+               What::kNone, kPlacing, false, kLiveState, 7001, 950, 3},
+        Notice{"AnOrderEnteredByHand",
+               [](auto& l) {
+                 ApplyTrade(l, 999, 1);
+                 return ApplyOrderStatus(l, 0, 999, 1, kOrderLive);
+               },
+               What::kNone, kLive, false, kLiveState, 5003, 950, 3}),
     [](const auto& info) { return info.param.name; });
 
-TEST_F(ReplyTest, AReplyAfterTheStatusReportIsIgnored) {
-  StopPlacingSent();
-  TrackOrderReply(*engine, kStopPlacingId, 555, 3, kOrderLive);
-  EXPECT_EQ(engine->StopPending, 0);
-  TrackTransactionReply(*engine, 6, kStopPlacingId, 0, "");
-  EXPECT_EQ(engine->StopOrderNum, 555);
-  EXPECT_EQ(engine->StopTransId, static_cast<std::int32_t>(kStopPlacingId));
-}
-
-TEST_F(ReplyTest, AnOrderEnteredByHandMatchesNeitherSide) {
-  SwitchBothOn();
-  TrackOrderReply(*engine, 0, 999, 1, kOrderLive);
-  TrackTradeReply(*engine, 999, 1);
-  for (const ExitKind kind : {ExitKind::Stop, ExitKind::Take}) {
-    EXPECT_EQ(Fields(kind).OrderNum, 0);
-    EXPECT_EQ(Fields(kind).Status, 0);
-    EXPECT_EQ(Fields(kind).Qty, 0);
-  }
-}
-
-TEST_F(ReplyTest, AStatusReportCompletesASideWhoseReplyWasUnreadable) {
-  StopPlacingSent();
-  ASSERT_TRUE(TrackTransactionReply(*engine, 3, kStopPlacingId, 0, "no number"));
-  EXPECT_THAT(Cycle(), IsEmpty());  // still waiting: nothing placed beside it
-  TrackOrderReply(*engine, kStopPlacingId, 777, 3, kOrderLive);
-  EXPECT_EQ(engine->StopOrderNum, 777);
-  EXPECT_EQ(engine->StopPending, 0);
-}
-
-struct PartialFill {
-  const char* name;
-  bool status_first;
-  std::int32_t qty;
-  std::vector<std::string> next_cycle;
-};
-
-class PartialFillOfTheStop : public ReplyTest, public ::testing::WithParamInterface<PartialFill> {};
-
-TEST_P(PartialFillOfTheStop, InEitherOrder) {
-  StopPlacingSent();
-  Accept(ExitKind::Stop, kStopOrder);
-  if (GetParam().status_first) TrackOrderReply(*engine, 0, kStopOrder, 2, kOrderLive);
-  TrackTradeReply(*engine, kStopOrder, 1);
-  if (!GetParam().status_first) TrackOrderReply(*engine, 0, kStopOrder, 2, kOrderLive);
-  EXPECT_EQ(engine->StopQty, GetParam().qty);
-  Sell(1, 800);  // the lot that traded
-  EXPECT_EQ(Cycle(), GetParam().next_cycle);
-}
-
-INSTANTIATE_TEST_SUITE_P(Table, PartialFillOfTheStop,
-                         ::testing::Values(PartialFill{"TradeFirst", false, 2, {}},
-                                           PartialFill{
-                                               "StatusFirst", true, 1, {"move 102 to 800 qty 2"}}),
-                         [](const auto& info) { return info.param.name; });
-
 }  // namespace
-}  // namespace velkor::testing
+}  // namespace velkor

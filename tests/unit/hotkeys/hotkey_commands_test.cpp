@@ -110,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(
               Refused("Покупка не отправлена: длинная позиция 5 не меньше лота 3")},
         // No contract chosen: its largest order is 0, and no order goes out.
         Press{"NoContract", 0, 1, 0, 111, Refused("Покупка не отправлена: не выбран инструмент")},
-        Press{"OtherIdentifier", 1, 1, 3, 121, ""}),
+        Press{"OtherIdentifier", 1, 1, 3, 123, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(HotkeyCommandsTest, CancelsNeedAnActiveOrder) {
@@ -150,7 +150,7 @@ TEST(HotkeyCommandsTest, NothingActsWithAnotherWindowInFront) {
   HotkeySnapshot s = Snapshot(2, 1, 3);
   s.LastActiveOrder = 77;
   s.InFront = false;
-  for (int id = 111; id <= 120; ++id)
+  for (int id = 111; id <= 121; ++id)
     EXPECT_EQ(DecideHotkey(id, s).kind, Kind::kNothing) << id;
 }
 
@@ -180,6 +180,7 @@ TEST(HotkeyCommandsTest, QuotesThatAreNoNumberStopOnlyThePriceCommands) {
   EXPECT_EQ(DecideHotkey(118, s).kind, Kind::kSend);
   EXPECT_EQ(DecideHotkey(119, s).kind, Kind::kToggleTake);
   EXPECT_EQ(DecideHotkey(120, s).kind, Kind::kToggleStop);
+  EXPECT_EQ(DecideHotkey(121, s).kind, Kind::kToggleTrailing);
 }
 
 TEST(HotkeyCommandsTest, QuotesThatShowNoMarketPriceNothing) {

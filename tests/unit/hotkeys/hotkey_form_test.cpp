@@ -179,28 +179,35 @@ TEST_F(HotkeyFormTest, QuotesStillDashedStopOnlyThePriceCommands) {
   EXPECT_FALSE(c().CheckBox2.Checked());
   EXPECT_EQ(take_clicks, 1);
   EXPECT_EQ(stop_clicks, 2);
+  Press(121);
+  EXPECT_TRUE(c().CheckBox3.Checked());
   EXPECT_TRUE(window().errors.empty());
 }
 
 TEST_F(HotkeyFormTest, AHeldKeySendsOneOrderAndTheStopButtonEndsTheHotkeys) {
   StartTrading();
   system().keys_down = {kF1};
+  system().PressHotkey(111);
+  backend.RunUntilIdle();
+  // The system's repeats, half a second on and every 40 ms, while the key is held.
+  window().AdvanceTime(std::chrono::milliseconds(500));
   for (int i = 0; i < 10; ++i) {
     system().PressHotkey(111);
     backend.RunUntilIdle();
+    window().AdvanceTime(std::chrono::milliseconds(40));
   }
-  window().AdvanceTime(std::chrono::milliseconds(500));
-  system().PressHotkey(111);
-  backend.RunUntilIdle();
   EXPECT_EQ(HotkeyTexts().size(), 1u);
+  // Let go: the window's key watcher, on its own thread, sees the key up; then a new press.
   system().keys_down.clear();
-  window().AdvanceTime(std::chrono::milliseconds(HotkeyPresses::kReleasePollMs));
+  system().tick_count = 1000;
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  window().AdvanceTime(std::chrono::milliseconds(100));
   Press(111);
   EXPECT_EQ(HotkeyTexts().size(), 2u);
 
   c().Button1.UserClick();
   ASSERT_EQ(c().Button1.Caption(), "Запуск");
-  for (int id = 111; id <= 120; ++id)
+  for (int id = 111; id <= 121; ++id)
     EXPECT_FALSE(system().PressHotkey(id)) << id;
   window().Post(platform::kWmHotKey, 111);  // one already on its way
   backend.RunUntilIdle();

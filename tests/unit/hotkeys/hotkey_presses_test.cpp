@@ -29,6 +29,15 @@ class HotkeyPressesTest : public ::testing::Test {
       if (presses.Admit(id)) ++commands;
     });
   }
+  // The window's clock and the system's both at `ms`.
+  void At(int ms) {
+    window.AdvanceTime(std::chrono::milliseconds(ms) - elapsed);
+    elapsed = std::chrono::milliseconds(ms);
+    system.tick_count = static_cast<std::uint32_t>(ms);
+  }
+  // The key watcher reads the keys now.
+  void Watch() { presses.WatchKeys(); }
+  // A hotkey message posted now, and handled at once.
   void Press(int id) {
     system.PressHotkey(id);
     window.RunUntilIdle();
@@ -36,7 +45,8 @@ class HotkeyPressesTest : public ::testing::Test {
 
   platform::FakeSystem system;
   platform::HeadlessWindow window;
-  HotkeyPresses presses{system, window};
+  HotkeyPresses presses{system, window, HotkeyPresses::Watch::kByCaller};
+  std::chrono::milliseconds elapsed{0};
   int commands = 0;
 };
 
@@ -66,38 +76,105 @@ TEST_F(HotkeyPressesTest, RegistersTheBareKeyWithTheModifiersOfItsCode) {
   EXPECT_EQ(system.failed_registrations, 0);
 }
 
-TEST_F(HotkeyPressesTest, AHeldKeyTradesOncePerPress) {
+TEST_F(HotkeyPressesTest, AHeldKeyTradesOnceItsRepeatsNever) {
   presses.Register({16500, kF6, 0, 0, 0, 0, 0, 0, 0, 0});
   system.keys_down = {0x11, kF5};
-  for (int i = 0; i < 35; ++i)
-    Press(111);  // the repeats of two seconds
-  window.AdvanceTime(200ms);
   Press(111);
+  // The system's repeats: after half a second, then every 40 ms, for two seconds; the key
+  // reads down all the while.
+  for (int t = 500; t <= 2500; t += 40) {
+    At(t);
+    Watch();
+    Press(111);
+  }
   EXPECT_EQ(commands, 1);
   // Another identifier is a press of its own.
   Press(112);
   EXPECT_EQ(commands, 2);
-
-  // A message that finds the key already up may be a repeat that waited in the queue: only the
-  // timer, which comes after the queued messages, lets the key go.
+  // Let go, and pressed again.
   system.keys_down = {0x11};
-  Press(111);
-  EXPECT_EQ(commands, 2);
-  window.AdvanceTime(std::chrono::milliseconds(HotkeyPresses::kReleasePollMs));
+  At(2600);
+  Watch();
+  At(2700);
   Press(111);
   EXPECT_EQ(commands, 3);
-  window.AdvanceTime(std::chrono::milliseconds(HotkeyPresses::kReleasePollMs));
+}
+
+TEST_F(HotkeyPressesTest, QuickPressesAreEachACommand) {
+  presses.Register({kF5, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+  // Ten presses 30 ms apart, each held 15 ms; the watcher may see some of them or none.
+  for (int i = 0; i < 10; ++i) {
+    At(30 * i);
+    system.keys_down = {kF5};
+    Press(111);
+    At(30 * i + 15);
+    system.keys_down.clear();
+    if (i % 3 == 0) Watch();
+  }
+  EXPECT_EQ(commands, 10);
+}
+
+TEST_F(HotkeyPressesTest, PressesQueuedBehindABusyWindowThreadAreEachACommand) {
+  presses.Register({kF5, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+  // The window thread is busy for a second: two presses 400 ms apart wait in its queue, and
+  // the watcher, on its own thread, sees the key up between them.
+  system.keys_down = {kF5};
+  system.PressHotkey(111);
+  At(100);
+  system.keys_down.clear();
+  for (int t = 100; t < 400; t += 20) {
+    At(t);
+    Watch();
+  }
+  At(400);
+  system.keys_down = {kF5};
+  system.PressHotkey(111);
+  At(1000);
+  window.RunUntilIdle();
+  EXPECT_EQ(commands, 2);
+}
+
+TEST_F(HotkeyPressesTest, RepeatsQueuedBehindABusyWindowThreadAreDropped) {
+  presses.Register({kF5, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+  system.keys_down = {kF5};
+  system.PressHotkey(111);
+  for (int t = 500; t <= 900; t += 40) {
+    At(t);
+    Watch();
+    system.PressHotkey(111);
+  }
+  // Let go before the queue is handled: the repeats that wait were still posted while held.
+  At(950);
+  system.keys_down.clear();
+  Watch();
+  At(1000);
+  window.RunUntilIdle();
+  EXPECT_EQ(commands, 1);
+}
+
+TEST_F(HotkeyPressesTest, AnUpReadingRightAfterThePressIsNoRelease) {
+  presses.Register({kF5, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+  system.keys_down = {kF5};
   Press(111);
-  Press(112);
-  EXPECT_EQ(commands, 5);
+  // The system's key state lags behind the press: it still reads up for a moment.
+  system.keys_down.clear();
+  At(30);
+  Watch();
+  system.keys_down = {kF5};
+  for (int t = 660; t <= 1000; t += 40) {
+    At(t);
+    Watch();
+    Press(111);
+  }
+  EXPECT_EQ(commands, 1);
 }
 
 TEST_F(HotkeyPressesTest, AfterUnregisteringNothingArrivesAndNothingIsAdmitted) {
-  presses.Register({0x70, 0x71, 0x72, 0x73, 0x74, 0x75, 0x76, 0x77, 0x78, 0x79});
-  ASSERT_EQ(system.hotkeys.size(), 10u);
+  presses.Register({0x70, 0x71, 0x72, 0x73, 0x74, 0x75, 0x76, 0x77, 0x78, 0x79, 0x7A});
+  ASSERT_EQ(system.hotkeys.size(), 11u);
   presses.Unregister();
   EXPECT_TRUE(system.hotkeys.empty());
-  for (int id = 111; id <= 120; ++id)
+  for (int id = 111; id <= 121; ++id)
     EXPECT_FALSE(system.PressHotkey(id));
   // A message already on its way when the keys went is dropped too.
   window.Post(platform::kWmHotKey, 111);

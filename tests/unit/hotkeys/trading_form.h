@@ -2,7 +2,7 @@
 // The main window started against a terminal that holds RIZ1 (step 10, no decimals) and EDZ1
 // (step 1, four decimals), with quotes, a position and an active order for RIZ1, and the
 // settings: account ACC1, 3 lots (RIZ1's largest order), RIZ1, offsets 5 (buy/sell), -20
-// (place), 7 (close), 9 (reverse), and F1 to F10 for the commands 111 to 120.
+// (place), 7 (close), 9 (reverse), and F1 to F11 for the commands 111 to 121.
 
 #include <chrono>
 #include <mutex>
@@ -30,6 +30,7 @@ class TradingForm : public FormFixture {
       file += std::to_string(key) + "\r\n";
     file += "FALSE\r\nFALSE\r\n99\r\n744\r\nFALSE\r\n50\r\n50\r\n50\r\n";
     file += std::to_string(kF1 + 8) + "\r\n" + std::to_string(kF1 + 9) + "\r\n";
+    file += "0\r\n0\r\nFALSE\r\n100\r\n10\r\n" + std::to_string(kF1 + 10) + "\r\n";
     WriteSettings(file);
     Terminal& t = RunTerminal(30, kTradingBuild, "5.24.0.58");
     t.image.SetIntegerCell(kRiz, kBidColumn, 150000);
@@ -65,15 +66,23 @@ class TradingForm : public FormFixture {
     return done();
   }
 
-  // One press and release of a registered hotkey, with the key seen up afterwards.
+  // The keys seen up by the window's key watcher (on its own thread), as once the trader's
+  // fingers have left them: the next press of any key is a new one, however long after the last.
+  void LetKeysGo() {
+    system().keys_down.clear();
+    system().tick_count += 1000000;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+
+  // One press of a registered hotkey; the next comes 20 ms later, far too soon for a repeat.
   void Press(int id) {
     system().PressHotkey(id);
     backend.RunUntilIdle();
-    window().AdvanceTime(std::chrono::milliseconds(HotkeyPresses::kReleasePollMs));
+    window().AdvanceTime(std::chrono::milliseconds(20));
   }
 
   // The texts the hotkeys sent: their identifiers have at most four digits, the automatic
-  // exits' seven.
+  // exits' eight or more.
   std::vector<std::string> HotkeyTexts() {
     std::lock_guard lock(Fake().sent_lock);
     std::vector<std::string> texts;

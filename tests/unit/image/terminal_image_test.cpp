@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "platform/headless/sparse_memory.h"
-#include "practice/image/sparse_image_memory.h"
 #include "reader/lookups.h"
 #include "reader/quote_readers.h"
 #include "reader/trade_readers.h"
+#include "support/sparse_image_memory.h"
 
 namespace velkor::image {
 namespace {

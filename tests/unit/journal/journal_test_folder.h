@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "velkor_version.h"
+
 namespace velkor::testing {
 
 class JournalFolder {
@@ -28,7 +30,8 @@ class JournalFolder {
   const std::filesystem::path& Path() const { return path_; }
   std::filesystem::path Logs() const { return path_ / "logs"; }
 
-  // The lines of a file, without their CR LF and without the byte-order mark.
+  // The events of a day's file: its lines without their CR LF, the byte-order mark and the
+  // first line, which names the program ("<no program line>" first when it does not).
   static std::vector<std::string> LinesOf(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     std::stringstream bytes;
@@ -40,6 +43,11 @@ class JournalFolder {
     for (std::size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2)
       lines.push_back(text.substr(start, end - start));
     if (start < text.size()) lines.push_back(text.substr(start) + "<no line end>");
+    if (lines.empty() || lines.front() != kNameAndVersion) {
+      lines.insert(lines.begin(), "<no program line>");
+    } else {
+      lines.erase(lines.begin());
+    }
     return lines;
   }
 

@@ -12,9 +12,9 @@
 
 #include "layouts/finder/layout_finder.h"
 #include "platform/headless/sparse_memory.h"
-#include "practice/image/sparse_image_memory.h"
 #include "practice/image/terminal_image.h"
 #include "reader/layout_table.h"
+#include "support/sparse_image_memory.h"
 
 namespace velkor {
 

@@ -5,9 +5,9 @@
 #include <memory>
 
 #include "platform/headless/sparse_memory.h"
-#include "practice/image/sparse_image_memory.h"
 #include "practice/image/terminal_image.h"
 #include "reader/terminal.h"
+#include "support/sparse_image_memory.h"
 
 namespace velkor {
 

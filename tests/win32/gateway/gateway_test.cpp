@@ -5,35 +5,23 @@
 
 #include <windows.h>
 
+#include <gtest/gtest.h>
+
 #include <chrono>
-#include <cstdio>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "gateway/quik.h"
 #include "gateway/trans2quik_api.h"
 #include "platform/headless/fake_system.h"
 #include "platform/headless/headless_window.h"
-#include "tests/win32/gateway/test_values.h"
+#include "test_values.h"
 
 namespace {
 
 namespace test = velkor::test_values;
 using velkor::TQuik;
-
-int passed = 0;
-int failed = 0;
-
-void Check(bool ok, const std::string& what) {
-  if (ok) {
-    ++passed;
-  } else {
-    ++failed;
-    std::printf("FAILED: %s\n", what.c_str());
-  }
-}
 
 // The folder of this program (UTF-8), with its trailing separator.
 std::string ExecutableFolder() {
@@ -57,16 +45,20 @@ bool RunUntil(platform::HeadlessWindow& window, const std::function<bool()>& don
   return true;
 }
 
-void MissingLibrary() {
+TEST(Win32Gateway, MissingLibraryGivesATableThatSendsNothing) {
   const velkor::Trans2QuikApi api = velkor::LoadTrans2QuikApi(ExecutableFolder() + "NONE.DLL");
-  Check(!api.Complete(), "a missing library gives the empty table");
+  EXPECT_FALSE(api.Complete());
   platform::FakeSystem system;
   TQuik quik(api, std::make_unique<platform::HeadlessWindow>(), system);
-  Check(!quik.IsDllConnected() && quik.SendTransaction("TRANS_ID=1;") == velkor::kNoTrans2Quik,
-        "the gateway on the empty table is not connected and sends nothing");
+  EXPECT_FALSE(quik.IsDllConnected());
+  EXPECT_EQ(quik.SendTransaction("TRANS_ID=1;"), velkor::kNoTrans2Quik);
 }
 
-void RoundTrips(const velkor::Trans2QuikApi& api) {
+TEST(Win32Gateway, EveryCallAndCallbackCarriesItsArgumentsIntact) {
+  const velkor::Trans2QuikApi api =
+      velkor::LoadTrans2QuikApi(ExecutableFolder() + "TRANS2QUIK.DLL");
+  ASSERT_TRUE(api.Complete()) << "all eleven functions resolve by their decorated names";
+
   platform::FakeSystem system;
   system.files.insert(std::string(test::kFolder) + "\\info.exe");
   auto owned = std::make_unique<platform::HeadlessWindow>();
@@ -76,16 +68,19 @@ void RoundTrips(const velkor::Trans2QuikApi& api) {
   bool status = false, reply = false, order = false, trade = false;
   quik->OnStatus = [&](TQuik&, std::int32_t event, std::int32_t error, const std::string& text) {
     status = true;
-    Check(event == test::kStatusEvent && error == test::kStatusError && text == test::kStatusText,
-          "status callback arguments");
+    EXPECT_EQ(event, test::kStatusEvent);
+    EXPECT_EQ(error, test::kStatusError);
+    EXPECT_EQ(text, test::kStatusText);
   };
   quik->OnReply = [&](TQuik&, std::int32_t result, std::int32_t error, std::int32_t code,
                       std::uint32_t trans_id, double order_num, const std::string& text) {
     reply = true;
-    Check(result == test::kReplyResult && error == test::kReplyError && code == test::kReplyCode &&
-              trans_id == test::kReplyTransId && order_num == test::kReplyOrderNum &&
-              text == "TRANS_ID=1;ACTION=NEW_ORDER;",
-          "reply callback arguments");
+    EXPECT_EQ(result, test::kReplyResult);
+    EXPECT_EQ(error, test::kReplyError);
+    EXPECT_EQ(code, test::kReplyCode);
+    EXPECT_EQ(trans_id, test::kReplyTransId);
+    EXPECT_EQ(order_num, test::kReplyOrderNum);
+    EXPECT_EQ(text, "TRANS_ID=1;ACTION=NEW_ORDER;");
   };
   quik->OnOrderReply = [&](TQuik&, std::int32_t mode, std::uint32_t trans_id, double number,
                            const char* class_code, const char* sec_code, double price,
@@ -93,56 +88,56 @@ void RoundTrips(const velkor::Trans2QuikApi& api) {
                            std::int32_t order_status, std::int32_t descriptor,
                            const std::string& text) {
     order = true;
-    Check(mode == test::kOrderMode && trans_id == test::kOrderTransId &&
-              number == test::kOrderNumber && class_code == nullptr && sec_code == nullptr &&
-              price == test::kOrderPrice && balance == test::kOrderBalance &&
-              value == test::kOrderValue && is_sell == test::kOrderIsSell &&
-              order_status == test::kOrderStatus && descriptor == test::kOrderDescriptor &&
-              text == test::kClassCode,
-          "order callback arguments");
+    EXPECT_EQ(mode, test::kOrderMode);
+    EXPECT_EQ(trans_id, test::kOrderTransId);
+    EXPECT_EQ(number, test::kOrderNumber);
+    EXPECT_EQ(class_code, nullptr);
+    EXPECT_EQ(sec_code, nullptr);
+    EXPECT_EQ(price, test::kOrderPrice);
+    EXPECT_EQ(balance, test::kOrderBalance);
+    EXPECT_EQ(value, test::kOrderValue);
+    EXPECT_EQ(is_sell, test::kOrderIsSell);
+    EXPECT_EQ(order_status, test::kOrderStatus);
+    EXPECT_EQ(descriptor, test::kOrderDescriptor);
+    EXPECT_EQ(text, test::kClassCode);
   };
   quik->OnTradeReply = [&](TQuik&, std::int32_t mode, double number, double order_number,
                            const char* class_code, const char* sec_code, double price,
                            std::int32_t qty, std::int32_t is_sell, double value,
                            std::int32_t descriptor, const std::string& text) {
     trade = true;
-    Check(mode == test::kTradeMode && number == test::kTradeNumber &&
-              order_number == test::kTradeOrderNumber && class_code == nullptr &&
-              sec_code == nullptr && price == test::kTradePrice && qty == test::kTradeQty &&
-              is_sell == test::kTradeIsSell && value == test::kTradeValue &&
-              descriptor == test::kTradeDescriptor && text == test::kClassCode,
-          "trade callback arguments");
+    EXPECT_EQ(mode, test::kTradeMode);
+    EXPECT_EQ(number, test::kTradeNumber);
+    EXPECT_EQ(order_number, test::kTradeOrderNumber);
+    EXPECT_EQ(class_code, nullptr);
+    EXPECT_EQ(sec_code, nullptr);
+    EXPECT_EQ(price, test::kTradePrice);
+    EXPECT_EQ(qty, test::kTradeQty);
+    EXPECT_EQ(is_sell, test::kTradeIsSell);
+    EXPECT_EQ(value, test::kTradeValue);
+    EXPECT_EQ(descriptor, test::kTradeDescriptor);
+    EXPECT_EQ(text, test::kClassCode);
   };
 
+  // Connect hands the folder over and keeps the library's message and code.
   quik->QuikPath = test::kFolder;
-  Check(quik->Connect() && quik->LastMessage() == test::kConnectMessage &&
-            quik->LastErrorCode() == test::kConnectErrorCode,
-        "connect hands the folder over and keeps the library's message and code");
-  Check(quik->SubscribeOrders(test::kClassCode, "") == test::kNoList &&
-            quik->SubscribeTrades(test::kClassCode, test::kSecCode) == test::kAList,
-        "an empty security list goes as no list, a list as its text");
+  EXPECT_TRUE(quik->Connect());
+  EXPECT_EQ(quik->LastMessage(), test::kConnectMessage);
+  EXPECT_EQ(quik->LastErrorCode(), test::kConnectErrorCode);
+  // An empty security list goes as no list, a list as its text.
+  EXPECT_EQ(quik->SubscribeOrders(test::kClassCode, ""), test::kNoList);
+  EXPECT_EQ(quik->SubscribeTrades(test::kClassCode, test::kSecCode), test::kAList);
   quik->StartOrders();
   quik->StartTrades();
-  Check(quik->SendTransaction("TRANS_ID=1;ACTION=NEW_ORDER;") == test::kSendResult,
-        "send returns the library's result");
-  Check(RunUntil(window, [&] { return status && reply && order && trade; }),
-        "all four callbacks arrive on the window thread");
+  EXPECT_EQ(quik->SendTransaction("TRANS_ID=1;ACTION=NEW_ORDER;"), test::kSendResult);
+  EXPECT_TRUE(RunUntil(window, [&] { return status && reply && order && trade; }))
+      << "status " << status << ", reply " << reply << ", order " << order << ", trade " << trade;
 
   quik.reset();  // disconnects, since the library says it is connected
   std::int32_t error = 0;
   char message[velkor::kTrans2QuikMessageSize] = {};
-  Check(api.IsDllConnected(&error, message, sizeof message) == velkor::kTrans2QuikDllDisconnected,
-        "destroying the gateway disconnected it");
+  EXPECT_EQ(api.IsDllConnected(&error, message, sizeof message),
+            velkor::kTrans2QuikDllDisconnected);
 }
 
 }  // namespace
-
-int main() {
-  MissingLibrary();
-  const velkor::Trans2QuikApi api =
-      velkor::LoadTrans2QuikApi(ExecutableFolder() + "TRANS2QUIK.DLL");
-  Check(api.Complete(), "all eleven functions resolve by their decorated names");
-  if (api.Complete()) RoundTrips(api);
-  std::printf("gateway: %d passed, %d failed\n", passed, failed);
-  return failed == 0 ? 0 : 1;
-}

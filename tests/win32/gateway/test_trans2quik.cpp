@@ -12,7 +12,7 @@
 #include <type_traits>
 
 #include "gateway/trans2quik_api.h"
-#include "tests/win32/gateway/test_values.h"
+#include "test_values.h"
 
 #define STDCALL __attribute__((stdcall))
 

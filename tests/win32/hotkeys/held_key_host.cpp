@@ -1,32 +1,64 @@
-// A window of ours with Ctrl+F5 registered as command 111 and Ctrl+F12 as command 120, through
-// the program's own registration and held-key guard. held_key.sh presses the keys through the
-// X server: Ctrl+F5 held for two seconds, then pressed twice, then Ctrl+F12 to finish. Each
-// command that the guard lets through is counted; at the end the counts are checked.
+// A window of ours with hotkeys registered through the program's own registration and held-key
+// guard: Ctrl+F5, Ctrl+F6 and Ctrl+F7 count commands, Ctrl+F9 keeps the window thread busy for
+// a second and a half, Ctrl+F12 ends the run. held_key.sh presses the keys through the X server
+// with another program's window in front, as a trader's keys reach the terminal: Ctrl+F5 held,
+// pressed twice and pressed ten times 30 ms apart; Ctrl+F6 pressed twice and Ctrl+F7 held while
+// the window thread is busy. Once the window has closed the counts are checked.
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
 
 #include <cstdio>
+#include <map>
 #include <memory>
 
 #include "platform/win32/win32_backend.h"
-#include "tests/win32/platform/check.h"
 #include "trading/hotkey_presses.h"
 
 namespace {
 
-constexpr std::uint16_t kCtrlF5 = 16500;   // 0x4000 Ctrl + 0x74 F5
-constexpr std::uint16_t kCtrlF12 = 16507;  // 0x4000 Ctrl + 0x7B F12
-constexpr unsigned kF5 = 0x74;
+constexpr std::uint16_t kCtrl = 0x4000;
+constexpr std::uint16_t kF5 = 0x74;
+constexpr std::uint16_t kF6 = 0x75;
+constexpr std::uint16_t kF7 = 0x76;
+constexpr std::uint16_t kF9 = 0x78;
+constexpr std::uint16_t kF12 = 0x7B;
+// The identifiers: 111 to 113 count, 114 keeps the window busy, 120 ends the run.
+constexpr std::uintptr_t kBusyId = 114;
+constexpr std::uintptr_t kDoneId = 120;
 constexpr int kGiveUpMs = 60000;
+constexpr int kBusyMs = 1500;
 
-struct Counts {
-  int messages = 0;       // every hotkey message of command 111, repeats included
-  int commands = 0;       // those let through
-  int repeats_down = 0;   // dropped repeats that found the key down
-  bool finished = false;  // command 120 arrived
-};
+std::map<std::uintptr_t, int> messages;
+std::map<std::uintptr_t, int> commands;
+bool finished = false;
 
-}  // namespace
+int Count(const std::map<std::uintptr_t, int>& counts, std::uintptr_t id) {
+  const auto it = counts.find(id);
+  return it == counts.end() ? 0 : it->second;
+}
 
-int main() {
+TEST(HeldHotkey, TheScriptFinishedItsPresses) {
+  EXPECT_TRUE(finished);
+}
+
+TEST(HeldHotkey, HeldPressedTwiceThenTenTimesQuicklyGiveThirteenCommands) {
+  EXPECT_EQ(Count(commands, 111), 13);
+  EXPECT_GT(Count(messages, 111), 13) << "the held Ctrl+F5 repeated";
+}
+
+TEST(HeldHotkey, TwoPressesWhileTheWindowThreadWasBusyAreTwoCommands) {
+  EXPECT_EQ(Count(commands, 112), 2);
+}
+
+TEST(HeldHotkey, AKeyHeldWhileTheWindowThreadWasBusyIsOneCommand) {
+  EXPECT_EQ(Count(commands, 113), 1);
+  EXPECT_GT(Count(messages, 113), 1);
+}
+
+// Serves the window until the script's last press (or the give-up timer) closes it.
+void RunPresses() {
   const std::unique_ptr<platform::Backend> backend = platform::CreateWin32Backend();
   platform::System& system = backend->GetSystem();
   const std::unique_ptr<platform::Window> window = backend->CreateMainWindow();
@@ -35,20 +67,15 @@ int main() {
   window->SetPosition(100, 100);
 
   velkor::HotkeyPresses presses(system, *window);
-  Counts counts;
   window->SetHandler(platform::kWmHotKey, [&](std::uintptr_t id, std::intptr_t) {
-    const bool command = presses.Admit(id);
-    if (id == velkor::kBuyAtOfferHotkey) {
-      ++counts.messages;
-      if (command) {
-        ++counts.commands;
-        std::printf("command %d\n", counts.commands);
-      } else if (system.IsKeyDown(kF5)) {
-        ++counts.repeats_down;
-      }
-      std::fflush(stdout);
-    } else if (id == velkor::kToggleStopHotkey && command) {
-      counts.finished = true;
+    ++messages[id];
+    if (!presses.Admit(id)) return;
+    ++commands[id];
+    std::printf("command %u (%d)\n", static_cast<unsigned>(id), commands[id]);
+    std::fflush(stdout);
+    if (id == kBusyId) Sleep(kBusyMs);
+    if (id == kDoneId) {
+      finished = true;
       window->Close();
     }
   });
@@ -58,24 +85,21 @@ int main() {
   give_up.SetEnabled(true);
 
   window->Show();
-  presses.Register({kCtrlF5, 0, 0, 0, 0, 0, 0, 0, 0, kCtrlF12});
+  presses.Register(
+      {kCtrl | kF5, kCtrl | kF6, kCtrl | kF7, kCtrl | kF9, 0, 0, 0, 0, 0, kCtrl | kF12});
   std::printf("ready\n");
   std::fflush(stdout);
   backend->RunMessageLoop();
   presses.Unregister();
+  std::printf("Ctrl+F5: %d messages, %d commands; Ctrl+F6: %d, %d; Ctrl+F7: %d, %d\n",
+              Count(messages, 111), Count(commands, 111), Count(messages, 112),
+              Count(commands, 112), Count(messages, 113), Count(commands, 113));
+}
 
-  std::printf("messages %d, commands %d, repeats seen down %d\n", counts.messages, counts.commands,
-              counts.repeats_down);
-  const int failed = check::RunCases(
-      "hotkeys", {
-                     {"the script finished its presses", [&] { CHECK(counts.finished); }},
-                     {"a held Ctrl+F5 and two presses give three commands",
-                      [&] { CHECK_EQ(counts.commands, 3); }},
-                     {"the held key repeated and read down meanwhile",
-                      [&] {
-                        CHECK(counts.messages > counts.commands);
-                        CHECK(counts.repeats_down > 0);
-                      }},
-                 });
-  return failed == 0 ? 0 : 1;
+}  // namespace
+
+int main(int argc, char** argv) {
+  testing::InitGoogleTest(&argc, argv);
+  RunPresses();
+  return RUN_ALL_TESTS();
 }

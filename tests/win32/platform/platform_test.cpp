@@ -1,27 +1,33 @@
 // The Win32 backend against real windows and controls: layout, code-to-screen and
-// screen-to-model traffic without echoes, the hot-key editor's conversions, posts and
-// synchronous calls from other threads, global hotkeys, the system calls, and closing.
+// screen-to-model traffic without echoes, the hot-key editor's conversions, the error box,
+// global hotkeys, the system calls, and closing. What both backends must do alike is held
+// against each of them by the contract suite.
 
 #include <windows.h>
 
 #include <commctrl.h>
+#include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 #include <thread>
 #include <vector>
 
-#include "check.h"
 #include "platform/hotkey_flags.h"
-#include "platform/win32/message_box.h"
 #include "platform/win32/wide_text.h"
 #include "test_form.h"
+#include "win32/support/message_pump.h"
+#include "win32/support/native_input.h"
 
 using namespace std::chrono_literals;
 using platform::win32::Narrow;
 using platform::win32::Widen;
+using win32_test::PumpFor;
+using win32_test::PumpUntil;
+using win32_test::TextOf;
 
 namespace {
 
@@ -31,11 +37,9 @@ void CheckPlace(HWND window, int left, int top, int width, int height, const cha
   const RECT place = form->PlaceOf(window);
   const bool ok = place.left == left && place.top == top && place.right - place.left == width &&
                   place.bottom - place.top == height;
-  CHECK_MSG(ok, std::string(what) + " at " + std::to_string(place.left) + "," +
-                    std::to_string(place.top) + " " + std::to_string(place.right - place.left) +
-                    "x" + std::to_string(place.bottom - place.top) + ", expected " +
-                    std::to_string(left) + "," + std::to_string(top) + " " + std::to_string(width) +
-                    "x" + std::to_string(height));
+  EXPECT_TRUE(ok) << what << " at " << place.left << "," << place.top << " "
+                  << place.right - place.left << "x" << place.bottom - place.top << ", expected "
+                  << left << "," << top << " " << width << "x" << height;
 }
 
 LONG FontHeight(HWND window) {
@@ -60,22 +64,14 @@ bool Visible(const platform::Control& control) {
 }
 
 void SelectPageAsUser(int index) {
-  const HWND tabs = form->Native(form->tabs);
-  SendMessageW(tabs, TCM_SETCURSEL, static_cast<WPARAM>(index), 0);
-  NMHDR header{tabs, static_cast<UINT_PTR>(GetDlgCtrlID(tabs)), static_cast<UINT>(TCN_SELCHANGE)};
-  SendMessageW(form->Main().Hwnd(), WM_NOTIFY, header.idFrom, reinterpret_cast<LPARAM>(&header));
+  win32_test::SelectTab(form->Main().Hwnd(), form->Native(form->tabs), index);
 }
 
-void NotifyCommand(HWND control, WORD code) {
-  SendMessageW(form->Main().Hwnd(), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(control), code),
-               reinterpret_cast<LPARAM>(control));
-}
-
-void Layout() {
+TEST(Win32Platform, LaysOutEveryControl) {
   TestForm& f = *form;
   CheckPlace(f.Native(f.tabs), 0, 0, 273, 297, "tab control");
   const RECT page = PageArea();
-  CHECK_MSG(page.top > 10 && page.left > 0, "the pages' area lies inside the tab control");
+  EXPECT_TRUE(page.top > 10 && page.left > 0) << "the pages' area lies inside the tab control";
   CheckPlace(f.Native(f.combo), page.left + 0, page.top + 16, 65, 21, "combo box");
   CheckPlace(f.Native(f.lots), page.left + 80, page.top + 16, 33, 21, "edit");
   CheckPlace(f.Native(f.lots_arrows), page.left + 113, page.top + 16, 16, 21, "up-down");
@@ -87,75 +83,75 @@ void Layout() {
 
   // Labels without a size take their text's: one line of the 8-point font is 13 pixels high.
   const RECT caption = f.PlaceOf(f.Native(f.caption));
-  CHECK_EQ(caption.left, page.left);
-  CHECK_EQ(caption.top, page.top);
-  CHECK_EQ(caption.bottom - caption.top, 13);
-  CHECK(caption.right - caption.left > 30);
+  EXPECT_EQ(caption.left, page.left);
+  EXPECT_EQ(caption.top, page.top);
+  EXPECT_EQ(caption.bottom - caption.top, 13);
+  EXPECT_TRUE(caption.right - caption.left > 30);
   const RECT empty = f.PlaceOf(f.Native(f.message));
-  CHECK_EQ(empty.right - empty.left, 0);
+  EXPECT_EQ(empty.right - empty.left, 0);
 
   // A labeled edit's caption: at the box's left edge, its bottom 3 pixels above the box.
   const HWND folder_caption = FolderCaption();
-  CHECK(folder_caption != nullptr);
+  EXPECT_TRUE(folder_caption != nullptr);
   const RECT box = f.PlaceOf(f.Native(f.folder));
   const RECT above = f.PlaceOf(folder_caption);
-  CHECK_EQ(above.left, box.left);
-  CHECK_EQ(above.bottom, box.top - 3);
+  EXPECT_EQ(above.left, box.left);
+  EXPECT_EQ(above.bottom, box.top - 3);
 
-  CHECK_EQ(FontHeight(f.Native(f.caption)), -11);
-  CHECK_EQ(FontHeight(f.Native(f.offer)), -48);
-  CHECK_EQ(FontHeight(folder_caption), -9);
+  EXPECT_EQ(FontHeight(f.Native(f.caption)), -11);
+  EXPECT_EQ(FontHeight(f.Native(f.offer)), -48);
+  EXPECT_EQ(FontHeight(folder_caption), -9);
   wchar_t face[LF_FACESIZE] = {};
   LOGFONTW description{};
   GetObjectW(reinterpret_cast<HFONT>(SendMessageW(f.Native(f.button), WM_GETFONT, 0, 0)),
              sizeof(description), &description);
   std::memcpy(face, description.lfFaceName, sizeof(face));
-  CHECK_EQ(Narrow(face), std::string("MS Sans Serif"));
+  EXPECT_EQ(Narrow(face), std::string("MS Sans Serif"));
 }
 
-void Frame() {
+TEST(Win32Platform, ShowsTheFrame) {
   const HWND main = form->Main().Hwnd();
   RECT outer{};
   GetWindowRect(main, &outer);
-  CHECK_EQ(outer.left, 40);
-  CHECK_EQ(outer.top, 30);
-  CHECK_EQ(outer.right - outer.left, 284);
-  CHECK_EQ(outer.bottom - outer.top, 339);
+  EXPECT_EQ(outer.left, 40);
+  EXPECT_EQ(outer.top, 30);
+  EXPECT_EQ(outer.right - outer.left, 284);
+  EXPECT_EQ(outer.bottom - outer.top, 339);
   const LONG style = GetWindowLongW(main, GWL_STYLE);
-  CHECK((style & WS_MINIMIZEBOX) != 0);
-  CHECK((style & (WS_MAXIMIZEBOX | WS_THICKFRAME)) == 0);
-  CHECK_EQ(TextOf(main), std::string("Velkor(тест"));
+  EXPECT_TRUE((style & WS_MINIMIZEBOX) != 0);
+  EXPECT_TRUE((style & (WS_MAXIMIZEBOX | WS_THICKFRAME)) == 0);
+  EXPECT_EQ(TextOf(main), std::string("Velkor(тест"));
   form->window->SetCaption("Velkor(5.18.248)");
-  CHECK_EQ(TextOf(main), std::string("Velkor(5.18.248)"));
+  EXPECT_EQ(TextOf(main), std::string("Velkor(5.18.248)"));
 
   // Moved by the user (here: by the system), the window's place follows.
   SetWindowPos(main, nullptr, 300, 200, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   PumpFor(50ms);
-  CHECK_EQ(form->window->Left(), 300);
-  CHECK_EQ(form->window->Top(), 200);
+  EXPECT_EQ(form->window->Left(), 300);
+  EXPECT_EQ(form->window->Top(), 200);
   form->window->SetPosition(40, 30);
   GetWindowRect(main, &outer);
-  CHECK_EQ(outer.left, 40);
+  EXPECT_EQ(outer.left, 40);
 }
 
-void TabPages() {
+TEST(Win32Platform, ShowsOnlyTheSelectedPage) {
   TestForm& f = *form;
-  CHECK(Visible(f.lots) && Visible(f.caption));
-  CHECK(!Visible(f.folder) && !Visible(f.from_book) && !IsWindowVisible(FolderCaption()));
+  EXPECT_TRUE(Visible(f.lots) && Visible(f.caption));
+  EXPECT_TRUE(!Visible(f.folder) && !Visible(f.from_book) && !IsWindowVisible(FolderCaption()));
 
   SelectPageAsUser(1);
-  CHECK_EQ(f.tabs.ActivePage(), 1);
-  CHECK(!Visible(f.lots) && !Visible(f.caption) && !Visible(f.lots_arrows));
-  CHECK(Visible(f.folder) && Visible(f.group) && Visible(f.from_book));
-  CHECK(IsWindowVisible(FolderCaption()) != FALSE);
+  EXPECT_EQ(f.tabs.ActivePage(), 1);
+  EXPECT_TRUE(!Visible(f.lots) && !Visible(f.caption) && !Visible(f.lots_arrows));
+  EXPECT_TRUE(Visible(f.folder) && Visible(f.group) && Visible(f.from_book));
+  EXPECT_TRUE(IsWindowVisible(FolderCaption()) != FALSE);
 
   f.tabs.SetActivePage(0);
-  CHECK_EQ(static_cast<int>(SendMessageW(f.Native(f.tabs), TCM_GETCURSEL, 0, 0)), 0);
-  CHECK(Visible(f.lots) && !Visible(f.folder));
+  EXPECT_EQ(static_cast<int>(SendMessageW(f.Native(f.tabs), TCM_GETCURSEL, 0, 0)), 0);
+  EXPECT_TRUE(Visible(f.lots) && !Visible(f.folder));
 }
 
 // State set from code reaches the native control and raises no second event.
-void CodeToScreen() {
+TEST(Win32Platform, MirrorsCodeWithoutEchoes) {
   TestForm& f = *form;
   struct Step {
     const char* what;
@@ -197,15 +193,15 @@ void CodeToScreen() {
   };
   for (const Step& step : steps) {
     step.act();
-    CHECK_MSG(step.shown(), std::string("not shown: ") + step.what);
+    EXPECT_TRUE(step.shown()) << std::string("not shown: ") + step.what;
   }
   PumpFor(20ms);
   // One OnChange per text change (the up-down wrote "3"), one OnClick per check, none else.
-  CHECK_EQ(f.events.edit_changes - before.edit_changes, 2);
-  CHECK_EQ(f.events.check_clicks - before.check_clicks, 1);
-  CHECK_EQ(f.events.radio_clicks - before.radio_clicks, 1);
-  CHECK_EQ(f.events.combo_changes - before.combo_changes, 0);
-  CHECK_EQ(f.events.arrow_clicks - before.arrow_clicks, 0);
+  EXPECT_EQ(f.events.edit_changes - before.edit_changes, 2);
+  EXPECT_EQ(f.events.check_clicks - before.check_clicks, 1);
+  EXPECT_EQ(f.events.radio_clicks - before.radio_clicks, 1);
+  EXPECT_EQ(f.events.combo_changes - before.combo_changes, 0);
+  EXPECT_EQ(f.events.arrow_clicks - before.arrow_clicks, 0);
 
   f.button.SetEnabled(true);
   f.button.SetCaption("Запуск");
@@ -215,63 +211,55 @@ void CodeToScreen() {
 }
 
 // The user's input comes back as the models' user actions, each raising its event once.
-void ScreenToModel() {
+TEST(Win32Platform, TurnsInputIntoUserActions) {
   TestForm& f = *form;
   EventCounts before = f.events;
   SendMessageW(f.Native(f.button), BM_CLICK, 0, 0);
-  CHECK_EQ(f.events.button_clicks - before.button_clicks, 1);
+  EXPECT_EQ(f.events.button_clicks - before.button_clicks, 1);
 
   SendMessageW(f.Native(f.check), BM_CLICK, 0, 0);
-  CHECK(f.check.Checked());
-  CHECK_EQ(SendMessageW(f.Native(f.check), BM_GETCHECK, 0, 0), BST_CHECKED);
-  CHECK_EQ(f.events.check_clicks - before.check_clicks, 1);
+  EXPECT_TRUE(f.check.Checked());
+  EXPECT_EQ(SendMessageW(f.Native(f.check), BM_GETCHECK, 0, 0), BST_CHECKED);
+  EXPECT_EQ(f.events.check_clicks - before.check_clicks, 1);
   SendMessageW(f.Native(f.check), BM_CLICK, 0, 0);
-  CHECK(!f.check.Checked());
-  CHECK_EQ(SendMessageW(f.Native(f.check), BM_GETCHECK, 0, 0), BST_UNCHECKED);
+  EXPECT_FALSE(f.check.Checked());
+  EXPECT_EQ(SendMessageW(f.Native(f.check), BM_GETCHECK, 0, 0), BST_UNCHECKED);
 
-  SendMessageW(f.Native(f.combo), CB_SETCURSEL, 1, 0);
-  NotifyCommand(f.Native(f.combo), CBN_SELCHANGE);
-  CHECK_EQ(f.combo.ItemIndex(), 1);
-  CHECK_EQ(f.events.combo_changes - before.combo_changes, 1);
+  win32_test::SelectComboItem(f.Main().Hwnd(), f.Native(f.combo), 1);
+  EXPECT_EQ(f.combo.ItemIndex(), 1);
+  EXPECT_EQ(f.events.combo_changes - before.combo_changes, 1);
 
   SetWindowTextW(f.Native(f.lots), L"2");
-  CHECK_EQ(f.lots.Text(), std::string("2"));
-  CHECK_EQ(f.events.edit_changes - before.edit_changes, 1);
+  EXPECT_EQ(f.lots.Text(), std::string("2"));
+  EXPECT_EQ(f.events.edit_changes - before.edit_changes, 1);
 
   SelectPageAsUser(1);
   SendMessageW(f.Native(f.from_book), BM_CLICK, 0, 0);
-  CHECK(f.from_book.Checked() && !f.from_table.Checked());
-  CHECK_EQ(SendMessageW(f.Native(f.from_table), BM_GETCHECK, 0, 0), BST_UNCHECKED);
-  CHECK_EQ(f.events.radio_clicks - before.radio_clicks, 1);
+  EXPECT_TRUE(f.from_book.Checked() && !f.from_table.Checked());
+  EXPECT_EQ(SendMessageW(f.Native(f.from_table), BM_GETCHECK, 0, 0), BST_UNCHECKED);
+  EXPECT_EQ(f.events.radio_clicks - before.radio_clicks, 1);
 
   // A box that takes its text on commit: typing changes nothing yet, Enter and leaving commit.
   const HWND folder = f.Native(f.folder);
   SetFocus(folder);
   SetWindowTextW(folder, L"D:\\QUIK2");
-  CHECK_EQ(f.folder.Text(), std::string("D:\\QUIK2"));
-  CHECK_EQ(f.events.folder_changes - before.folder_changes, 0);
-  SendMessageW(folder, WM_KEYDOWN, VK_RETURN, 0);
-  SendMessageW(folder, WM_CHAR, L'\r', 0);
-  CHECK_EQ(f.events.folder_commits - before.folder_commits, 1);
+  EXPECT_EQ(f.folder.Text(), std::string("D:\\QUIK2"));
+  EXPECT_EQ(f.events.folder_changes - before.folder_changes, 0);
+  win32_test::PressEnter(folder);
+  EXPECT_EQ(f.events.folder_commits - before.folder_commits, 1);
   SetFocus(f.Main().Hwnd());
-  CHECK_EQ(f.events.folder_commits - before.folder_commits, 2);
-  CHECK_EQ(f.events.edit_commits - before.edit_commits, 0);
+  EXPECT_EQ(f.events.folder_commits - before.folder_commits, 2);
+  EXPECT_EQ(f.events.edit_commits - before.edit_commits, 0);
 
   f.tabs.SetActivePage(0);
   f.from_table.SetChecked(true);
   f.lots.SetText("1");
 }
 
-void UpDownArrows() {
+TEST(Win32Platform, StepsByArrowsAndKeys) {
   TestForm& f = *form;
   const HWND arrows = f.Native(f.lots_arrows);
-  RECT client{};
-  GetClientRect(arrows, &client);
-  const auto click = [&](bool up) {
-    const LPARAM at = MAKELPARAM(client.right / 2, up ? client.bottom / 4 : client.bottom * 3 / 4);
-    SendMessageW(arrows, WM_LBUTTONDOWN, MK_LBUTTON, at);
-    SendMessageW(arrows, WM_LBUTTONUP, 0, at);
-  };
+  const auto click = [&](bool up) { win32_test::ClickArrow(arrows, up); };
   const HWND box = f.Native(f.lots);
   const auto key = [&](WPARAM vk) { SendMessageW(box, WM_KEYDOWN, vk, 1); };
   struct Step {
@@ -293,18 +281,17 @@ void UpDownArrows() {
     step.act();
     // The native control itself never moves: the model alone holds the position.
     const auto native = SendMessageW(arrows, UDM_GETPOS32, 0, 0);
-    CHECK_MSG(f.lots_arrows.Position() == step.position &&
-                  f.lots.Text() == std::to_string(step.position) && TextOf(box) == f.lots.Text() &&
-                  native == 1,
-              std::string(step.what) + ": position " + std::to_string(f.lots_arrows.Position()) +
-                  ", box " + TextOf(box) + ", native " + std::to_string(native));
+    EXPECT_EQ(f.lots_arrows.Position(), step.position) << step.what;
+    EXPECT_EQ(f.lots.Text(), std::to_string(step.position)) << step.what;
+    EXPECT_EQ(TextOf(box), f.lots.Text()) << step.what;
+    EXPECT_EQ(native, 1) << step.what;
   }
-  CHECK_EQ(f.events.arrow_clicks - before.arrow_clicks, static_cast<int>(steps.size()));
-  CHECK_EQ(f.events.edit_changes - before.edit_changes, 5);
+  EXPECT_EQ(f.events.arrow_clicks - before.arrow_clicks, static_cast<int>(steps.size()));
+  EXPECT_EQ(f.events.edit_changes - before.edit_changes, 5);
 
   f.lots_arrows.SetEnabled(false);
   click(true);
-  CHECK_EQ(f.lots_arrows.Position(), 2);
+  EXPECT_EQ(f.lots_arrows.Position(), 2);
   f.lots_arrows.SetEnabled(true);
   f.lots_arrows.SetPosition(1);
 }
@@ -335,7 +322,7 @@ void PressInEditor(HWND editor, const std::vector<WORD>& modifiers, WORD key) {
   SetKeyboardState(state);
 }
 
-void HotKeyEditor() {
+TEST(Win32Platform, ConvertsHotKeyCodes) {
   TestForm& f = *form;
   const HWND editor = f.Native(f.hotkey);
   struct Shown {
@@ -347,10 +334,10 @@ void HotKeyEditor() {
   for (const Shown& each : shown) {
     f.hotkey.SetCode(each.code);
     const auto word = static_cast<WPARAM>(SendMessageW(editor, HKM_GETHOTKEY, 0, 0));
-    CHECK_MSG(word == each.word,
-              "code " + std::to_string(each.code) + " shows as " + std::to_string(word));
-    CHECK_MSG(platform::EditorWordToHotKey(static_cast<std::uint16_t>(word)) == each.code,
-              "code " + std::to_string(each.code) + " reads back");
+    EXPECT_TRUE(word == each.word)
+        << "code " + std::to_string(each.code) + " shows as " + std::to_string(word);
+    EXPECT_TRUE(platform::EditorWordToHotKey(static_cast<std::uint16_t>(word)) == each.code)
+        << "code " + std::to_string(each.code) + " reads back";
   }
 
   struct Typed {
@@ -370,8 +357,8 @@ void HotKeyEditor() {
   for (const Typed& each : typed) {
     f.hotkey.SetCode(0);
     PressInEditor(editor, each.modifiers, each.key);
-    CHECK_MSG(f.hotkey.Code() == each.code,
-              std::string(each.what) + ": code " + std::to_string(f.hotkey.Code()));
+    EXPECT_TRUE(f.hotkey.Code() == each.code)
+        << std::string(each.what) + ": code " + std::to_string(f.hotkey.Code());
   }
   SetFocus(f.Main().Hwnd());
   f.hotkey.SetCode(65);
@@ -379,7 +366,7 @@ void HotKeyEditor() {
 
 // Tab moves through the controls that take the focus, in creation order, skipping those of
 // hidden pages and wrapping round.
-void TabKey() {
+TEST(Win32Platform, MovesTheFocusByTab) {
   TestForm& f = *form;
   SetFocus(f.Native(f.lots));
   const HWND expected[] = {f.Native(f.check), f.Native(f.hotkey), f.Native(f.button),
@@ -387,193 +374,59 @@ void TabKey() {
   for (const HWND next : expected) {
     PostMessageW(GetFocus(), WM_KEYDOWN, VK_TAB, 1);
     PumpFor(10ms);
-    CHECK_MSG(GetFocus() == next, "Tab moved the focus to " + TextOf(GetFocus()));
+    EXPECT_TRUE(GetFocus() == next) << "Tab moved the focus to " + TextOf(GetFocus());
   }
   SetFocus(f.Main().Hwnd());
 }
 
-void TimerFires() {
-  TestForm& f = *form;
-  const int before = f.events.timer_fires;
-  f.timer.SetEnabled(true);
-  CHECK(PumpUntil([&] { return f.events.timer_fires - before >= 3; }, 2000ms));
-  f.timer.SetEnabled(false);
-  const int stopped = f.events.timer_fires;
-  PumpFor(150ms);
-  CHECK_EQ(f.events.timer_fires, stopped);
-}
-
-void PostsFromThreads() {
-  constexpr int kThreads = 4;
-  constexpr int kEach = 250;
-  constexpr std::uint32_t kMessage = platform::kWmUser + 7;
-  std::vector<std::vector<std::intptr_t>> seen(kThreads);
-  const DWORD window_thread = GetCurrentThreadId();
-  bool on_window_thread = true;
-  form->window->SetHandler(kMessage, [&](std::uintptr_t wparam, std::intptr_t lparam) {
-    on_window_thread = on_window_thread && GetCurrentThreadId() == window_thread;
-    if (wparam < seen.size()) seen[wparam].push_back(lparam);
-  });
-  std::atomic<int> accepted{0};
-  std::vector<std::thread> threads;
-  for (int t = 0; t < kThreads; ++t) {
-    threads.emplace_back([&, t] {
-      for (int i = 0; i < kEach; ++i)
-        accepted += form->window->Post(kMessage, t, i) ? 1 : 0;
-    });
+// A thread waiting in a synchronous call on a window whose native window is destroyed (as when
+// the window it belongs to goes first) is let go without its call; the other ways a window goes
+// are held against both backends by the contract suite.
+TEST(Win32Platform, ReleasesSynchronousCallsWhenTheNativeWindowGoes) {
+  auto child = form->backend->CreateChildWindow(*form->window);
+  std::atomic<bool> ran{false};
+  std::atomic<int> result{-1};
+  std::thread worker([&] { result = child->Synchronize([&] { ran = true; }) ? 1 : 0; });
+  Sleep(200);  // the worker is waiting now; the window thread serves nothing meanwhile
+  DestroyWindow(reinterpret_cast<HWND>(child->Handle()));
+  const auto give_up = std::chrono::steady_clock::now() + 3s;
+  while (result.load() < 0 && std::chrono::steady_clock::now() < give_up)
+    Sleep(5);
+  if (result.load() < 0) {
+    // Stuck for good: leave the thread and its window to the end of the process.
+    worker.detach();
+    child.release();
+    FAIL() << "the waiting thread was not let go";
   }
-  const auto total = [&] {
-    std::size_t count = 0;
-    for (const auto& each : seen)
-      count += each.size();
-    return count;
-  };
-  CHECK(PumpUntil([&] { return total() == kThreads * kEach; }));
-  for (auto& thread : threads)
-    thread.join();
-  CHECK_EQ(accepted.load(), kThreads * kEach);
-  CHECK(on_window_thread);
-  for (const auto& each : seen) {
-    bool in_order = each.size() == kEach;
-    for (std::size_t i = 0; in_order && i < each.size(); ++i)
-      in_order = each[i] == static_cast<std::intptr_t>(i);
-    CHECK(in_order);
-  }
-}
-
-void SynchronousCalls() {
-  const DWORD window_thread = GetCurrentThreadId();
-  bool direct = false;
-  CHECK(form->window->Synchronize([&] { direct = true; }));
-  CHECK(direct);
-
-  DWORD ran_on = 0;
-  std::atomic<bool> done{false};
-  bool result = false;
-  std::thread worker([&] {
-    result = form->window->Synchronize([&] { ran_on = GetCurrentThreadId(); });
-    done = true;
-  });
-  CHECK(PumpUntil([&] { return done.load(); }));
   worker.join();
-  CHECK(result);
-  CHECK_EQ(ran_on, window_thread);
+  PumpFor(30ms);
+  EXPECT_EQ(result.load(), 0);
+  EXPECT_FALSE(ran.load());
+  EXPECT_FALSE(child->Post(platform::kWmUser + 1, 0, 6));
 }
 
-// A thread waiting in a synchronous call is let go, without its call, once the window goes:
-// by BeginDestroy, by Close, or by its native window being destroyed.
-void SynchronousCallsReleased() {
-  struct Way {
-    const char* what;
-    std::function<void(platform::Window&)> end;
-  };
-  const Way ways[] = {
-      {"BeginDestroy", [](platform::Window& w) { w.BeginDestroy(); }},
-      {"Close", [](platform::Window& w) { w.Close(); }},
-      // As when the window it belongs to goes first.
-      {"the native window destroyed",
-       [](platform::Window& w) { DestroyWindow(reinterpret_cast<HWND>(w.Handle())); }},
-  };
-  for (const Way& way : ways) {
-    auto child = form->backend->CreateChildWindow(*form->window);
-    std::intptr_t delivered = 0;
-    child->SetHandler(platform::kWmUser + 1,
-                      [&](std::uintptr_t, std::intptr_t l) { delivered = l; });
-    CHECK(child->Post(platform::kWmUser + 1, 0, 5));
-    CHECK(PumpUntil([&] { return delivered == 5; }));
-
-    std::atomic<bool> ran{false};
-    std::atomic<int> result{-1};
-    std::thread worker([&] { result = child->Synchronize([&] { ran = true; }) ? 1 : 0; });
-    Sleep(200);  // the worker is waiting now; the window thread serves nothing meanwhile
-    way.end(*child);
-    const auto give_up = std::chrono::steady_clock::now() + 3s;
-    while (result.load() < 0 && std::chrono::steady_clock::now() < give_up)
-      Sleep(5);
-    CHECK_MSG(result.load() == 0, std::string(way.what) + " lets the waiting thread go with false");
-    if (result.load() < 0) {
-      // Stuck for good: leave the thread and its window to the end of the process.
-      worker.detach();
-      child.release();
-      continue;
-    }
-    worker.join();
-    PumpFor(30ms);
-    CHECK(!ran.load());
-    std::thread late([&] { result = child->Synchronize([&] { ran = true; }) ? 1 : 0; });
-    late.join();
-    CHECK_EQ(result.load(), 0);
-    CHECK(!child->Post(platform::kWmUser + 1, 0, 6));
-    PumpFor(30ms);
-    CHECK_EQ(delivered, 5);
-  }
-}
-
-// Waits for the error box over the window, takes its text and presses its OK button.
-std::string DismissErrorBox() {
-  const std::wstring title = platform::win32::ProgramTitle();
-  for (int tries = 0; tries < 300; ++tries) {
-    const HWND box = FindWindowW(L"#32770", title.c_str());
-    if (box) {
-      wchar_t text[256] = {};
-      GetDlgItemTextW(box, 0xFFFF, text, 256);  // the message text of a message box
-      PostMessageW(box, WM_COMMAND, IDOK, 0);
-      return Narrow(text);
-    }
-    Sleep(10);
-  }
-  return "(no error box)";
-}
-
-// An exception that escapes a handler, a user action or a synchronous call is shown in the
-// standard error box with its text, and goes no further.
-void ErrorsReachTheErrorBox() {
+// An exception that escapes a click's handler is shown in the standard error box with its text,
+// and goes no further.
+TEST(Win32Platform, ShowsErrorsInTheErrorBox) {
   TestForm& f = *form;
-  constexpr std::uint32_t kThrowing = platform::kWmUser + 9;
-  f.window->SetHandler(kThrowing, [](std::uintptr_t, std::intptr_t) {
-    throw std::runtime_error("Ошибка обработчика");
-  });
   const auto old_click = f.button.OnClick;
   f.button.OnClick = [] { throw std::runtime_error("Ошибка кнопки"); };
-  struct Source {
-    const char* what;
-    std::function<void()> raise;
-    std::string text;
-  };
-  std::atomic<bool> call_returned{false};
-  std::thread caller;
-  const Source sources[] = {
-      {"posted message", [&] { f.window->Post(kThrowing); }, "Ошибка обработчика"},
-      {"button click", [&] { PostMessageW(f.Native(f.button), BM_CLICK, 0, 0); }, "Ошибка кнопки"},
-      {"synchronous call",
-       [&] {
-         caller = std::thread([&] {
-           call_returned = f.window->Synchronize([] { throw std::runtime_error("Ошибка вызова"); });
-         });
-       },
-       "Ошибка вызова"},
-  };
-  for (const Source& source : sources) {
-    std::string shown;
-    std::thread watcher([&] { shown = DismissErrorBox(); });
-    source.raise();
-    PumpFor(300ms);
-    watcher.join();
-    CHECK_MSG(shown == source.text, std::string(source.what) + " showed: " + shown);
-  }
-  CHECK(PumpUntil([&] { return call_returned.load(); }));
-  caller.join();
+  std::string shown;
+  std::thread watcher([&] { shown = win32_test::DismissErrorBox(); });
+  PostMessageW(f.Native(f.button), BM_CLICK, 0, 0);
+  PumpFor(300ms);
+  watcher.join();
+  EXPECT_EQ(shown, "Ошибка кнопки");
   f.button.OnClick = old_click;
-  f.window->SetHandler(kThrowing, nullptr);
 }
 
-void GlobalHotKey() {
+TEST(Win32Platform, DeliversAGlobalHotKey) {
   platform::System& system = form->backend->GetSystem();
   const auto registration = platform::HotKeyToRegistration(platform::kHotKeyCtrl + VK_F9);
   std::vector<std::uintptr_t> fired;
   form->window->SetHandler(platform::kWmHotKey,
                            [&](std::uintptr_t id, std::intptr_t) { fired.push_back(id); });
-  CHECK(system.RegisterHotKey(*form->window, 150, registration.modifiers, registration.key));
+  EXPECT_TRUE(system.RegisterHotKey(*form->window, 150, registration.modifiers, registration.key));
 
   INPUT keys[4] = {};
   const WORD sequence[4][2] = {{VK_CONTROL, 0}, {VK_F9, 0}, {VK_F9, 1}, {VK_CONTROL, 1}};
@@ -583,46 +436,46 @@ void GlobalHotKey() {
     keys[i].ki.dwFlags = sequence[i][1] ? KEYEVENTF_KEYUP : 0;
   }
   SendInput(4, keys, sizeof(INPUT));
-  CHECK(PumpUntil([&] { return !fired.empty(); }, 2000ms));
-  CHECK(fired.size() == 1 && fired.front() == 150);
-  CHECK(system.UnregisterHotKey(*form->window, 150));
-  CHECK(!system.UnregisterHotKey(*form->window, 150));
+  EXPECT_TRUE(PumpUntil([&] { return !fired.empty(); }, 2000ms));
+  EXPECT_TRUE(fired.size() == 1 && fired.front() == 150);
+  EXPECT_TRUE(system.UnregisterHotKey(*form->window, 150));
+  EXPECT_FALSE(system.UnregisterHotKey(*form->window, 150));
 }
 
-void SystemCalls() {
+TEST(Win32Platform, AnswersTheSystemCalls) {
   platform::System& system = form->backend->GetSystem();
   const std::string russian = "Торговый счет";
   if (GetACP() == 1251) {
-    CHECK_EQ(system.ToAnsi(russian),
-             std::string("\xD2\xEE\xF0\xE3\xEE\xE2\xFB\xE9 \xF1\xF7\xE5\xF2"));
-    CHECK_EQ(system.FromAnsi(system.ToAnsi(russian)), russian);
-    CHECK_EQ(system.DecimalSeparator(), ',');
+    EXPECT_EQ(system.ToAnsi(russian),
+              std::string("\xD2\xEE\xF0\xE3\xEE\xE2\xFB\xE9 \xF1\xF7\xE5\xF2"));
+    EXPECT_EQ(system.FromAnsi(system.ToAnsi(russian)), russian);
+    EXPECT_EQ(system.DecimalSeparator(), ',');
   } else {
-    CHECK_EQ(system.ToAnsi("C:\\QUIK"), std::string("C:\\QUIK"));
-    CHECK_EQ(system.ToAnsi("Лот"), std::string("???"));
+    EXPECT_EQ(system.ToAnsi("C:\\QUIK"), std::string("C:\\QUIK"));
+    EXPECT_EQ(system.ToAnsi("Лот"), std::string("???"));
   }
   const std::string folder = system.ExecutableFolder();
-  CHECK(!folder.empty() && folder.back() == '\\');
-  CHECK(system.FileExists(folder + "win32_platform_test.exe"));
-  CHECK(!system.FileExists(folder.substr(0, folder.size() - 1)));
-  CHECK(!system.FileExists(folder + "no such file.exe"));
+  EXPECT_TRUE(!folder.empty() && folder.back() == '\\');
+  EXPECT_TRUE(system.FileExists(folder + "win32_platform_test.exe"));
+  EXPECT_FALSE(system.FileExists(folder.substr(0, folder.size() - 1)));
+  EXPECT_FALSE(system.FileExists(folder + "no such file.exe"));
   const platform::TimeOfDay now = system.LocalTime();
-  CHECK(now.hour >= 0 && now.hour < 24 && now.minute >= 0 && now.minute < 60);
+  EXPECT_TRUE(now.hour >= 0 && now.hour < 24 && now.minute >= 0 && now.minute < 60);
 }
 
-void Closing() {
+TEST(Win32Platform, ClosesForGood) {
   TestForm& f = *form;
   f.window->Close();
   f.backend->RunMessageLoop();  // returns once the window has closed
-  CHECK(!IsWindow(f.Main().Hwnd()));
-  CHECK(!f.window->Post(platform::kWmUser + 7));
+  EXPECT_FALSE(IsWindow(f.Main().Hwnd()));
+  EXPECT_FALSE(f.window->Post(platform::kWmUser + 7));
   std::atomic<int> result{-1};
   std::thread([&] { result = f.window->Synchronize([] {}) ? 1 : 0; }).join();
-  CHECK_EQ(result.load(), 0);
+  EXPECT_EQ(result.load(), 0);
   // The controls live on without their native side.
   f.lots.SetText("7");
   f.check.SetChecked(true);
-  CHECK_EQ(f.lots.Text(), std::string("7"));
+  EXPECT_EQ(f.lots.Text(), std::string("7"));
 
   // The frame's close box does the same.
   auto another = f.backend->CreateMainWindow();
@@ -632,16 +485,17 @@ void Closing() {
   const HWND native = reinterpret_cast<HWND>(another->Handle());
   PostMessageW(native, WM_CLOSE, 0, 0);
   f.backend->RunMessageLoop();
-  CHECK(!IsWindow(native));
+  EXPECT_FALSE(IsWindow(native));
 }
 
 }  // namespace
 
+// The window every case shares; the cases run in order, the last one closes it.
 int main(int argc, char** argv) {
   // Whatever happens, the run ends: a hung window thread is a failure, not a wait.
   std::thread([] {
     Sleep(90000);
-    std::printf("platform: timed out\n");
+    std::printf("win32_platform_test: timed out\n");
     std::fflush(stdout);
     ExitProcess(1);
   }).detach();
@@ -659,24 +513,6 @@ int main(int argc, char** argv) {
     test_form.tabs.SetActivePage(0);
   }
 
-  const std::vector<check::Case> cases = {
-      {"layout", Layout},
-      {"frame", Frame},
-      {"tab pages", TabPages},
-      {"code to screen", CodeToScreen},
-      {"screen to model", ScreenToModel},
-      {"up-down arrows", UpDownArrows},
-      {"hot-key editor", HotKeyEditor},
-      {"tab key", TabKey},
-      {"timer", TimerFires},
-      {"posts from threads", PostsFromThreads},
-      {"synchronous calls", SynchronousCalls},
-      {"synchronous calls released", SynchronousCallsReleased},
-      {"errors reach the error box", ErrorsReachTheErrorBox},
-      {"global hotkey", GlobalHotKey},
-      {"system", SystemCalls},
-      {"closing", Closing},
-  };
-  const int failed = check::RunCases("platform", cases);
-  return failed == 0 ? 0 : 1;
+  testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
 }

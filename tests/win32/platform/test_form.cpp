@@ -1,7 +1,5 @@
 #include "test_form.h"
 
-#include "platform/win32/message_loop.h"
-#include "platform/win32/wide_text.h"
 #include "platform/win32/win32_backend.h"
 
 using platform::Rect;
@@ -24,8 +22,7 @@ TestForm::TestForm()
       folder("Folder", &second, Rect{0, 16, 233, 21}, "C:\\QUIK\\"),
       group("Group", &second, Rect{8, 88, 137, 65}, "Котировки"),
       from_book("FromBook", &group, Rect{8, 16, 113, 17}, "Из стакана"),
-      from_table("FromTable", &group, Rect{8, 40, 113, 17}, "Из таблицы"),
-      timer(20) {
+      from_table("FromTable", &group, Rect{8, 40, 113, 17}, "Из таблицы") {
   platform::Font big;
   big.points = 36;
   offer.SetFont(big);
@@ -45,14 +42,12 @@ TestForm::TestForm()
   from_table.OnClick = [this] { ++events.radio_clicks; };
   combo.OnChange = [this] { ++events.combo_changes; };
   button.OnClick = [this] { ++events.button_clicks; };
-  timer.OnTimer = [this] { ++events.timer_fires; };
 
   platform::Control* all[] = {&tabs,        &first, &second,    &caption,   &combo,  &lots,
                               &lots_arrows, &offer, &message,   &check,     &hotkey, &button,
                               &folder,      &group, &from_book, &from_table};
   for (platform::Control* control : all)
     window->AddControl(*control);
-  window->AddTimer(timer);
   window->SetCaption("Velkor(тест");
   window->SetSize(284, 339);
   window->SetPosition(40, 30);
@@ -71,30 +66,4 @@ RECT TestForm::PlaceOf(HWND native) const {
   GetWindowRect(native, &place);
   MapWindowPoints(nullptr, Main().Hwnd(), reinterpret_cast<POINT*>(&place), 2);
   return place;
-}
-
-bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
-  const auto end = std::chrono::steady_clock::now() + timeout;
-  for (;;) {
-    MSG message{};
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-      if (platform::win32::MoveFocusOnTab(message)) continue;
-      TranslateMessage(&message);
-      DispatchMessageW(&message);
-    }
-    if (done()) return true;
-    const auto now = std::chrono::steady_clock::now();
-    if (now >= end) return false;
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - now);
-    MsgWaitForMultipleObjects(
-        0, nullptr, FALSE, static_cast<DWORD>(std::min<long long>(left.count(), 10)), QS_ALLINPUT);
-  }
-}
-
-void PumpFor(std::chrono::milliseconds duration) {
-  PumpUntil([] { return false; }, duration);
-}
-
-std::string TextOf(HWND window) {
-  return platform::win32::Narrow(platform::win32::WindowText(window));
 }

@@ -1,13 +1,10 @@
 #pragma once
 // A window with one control of each kind, shown through the Win32 backend, and the means to
-// look at its native controls and to serve its messages for a while.
+// look at its native controls.
 
 #include <windows.h>
 
-#include <chrono>
-#include <functional>
 #include <memory>
-#include <string>
 
 #include "platform/backend.h"
 #include "platform/controls.h"
@@ -23,7 +20,6 @@ struct EventCounts {
   int radio_clicks = 0;
   int combo_changes = 0;
   int button_clicks = 0;
-  int timer_fires = 0;
 };
 
 struct TestForm {
@@ -53,15 +49,6 @@ struct TestForm {
   platform::GroupBox group;
   platform::RadioButton from_book;
   platform::RadioButton from_table;
-  platform::Timer timer;
 
   EventCounts events;
 };
-
-// Serves the thread's messages, as the message loop does, until `done` holds or `timeout` has
-// passed; returns `done()`.
-bool PumpUntil(const std::function<bool()>& done,
-               std::chrono::milliseconds timeout = std::chrono::milliseconds(3000));
-void PumpFor(std::chrono::milliseconds duration);
-
-std::string TextOf(HWND window);

@@ -1,14 +1,17 @@
 // The practice trading library against a practice terminal in another process, under Wine: a
 // thousand transactions arrive whole and in order, malformed texts are refused without harm, the
 // connection events follow the terminal's links, and a terminal that dies is noticed within a
-// second without any call hanging. Prints "practice_link: N passed, M failed".
+// second without any call hanging.
 
 #include <windows.h>
+
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <utility>
@@ -19,7 +22,6 @@
 #include "practice/win32/text_codes.h"
 #include "practice/win32/wire_text.h"
 #include "terminal_process.h"
-#include "tests/win32/platform/check.h"
 
 namespace {
 
@@ -161,7 +163,46 @@ long long NumberInMessage(const std::string& message) {
   return *number;
 }
 
-void ThousandTransactionsArriveWholeAndInOrder(TerminalProcess& terminal) {
+// One terminal and one connection to it for the whole suite; the cases run in order, the last
+// one ends the terminal.
+class PracticeLink : public testing::Test {
+ public:
+  static void SetUpTestSuite() {
+    library.api = velkor::LoadTrans2QuikApi(
+        velkor::practice::WideToUtf8(velkor::practice::ModuleFolder() + L"TRANS2QUIK.DLL"));
+    if (!library.api.Complete()) return;
+    char buffer[256];
+    std::int32_t error = 0;
+    library.api.SetConnectionStatusCallback(OnStatus, &error, buffer, 256);
+    library.api.SetTransactionsReplyCallback(OnReply, &error, buffer, 256);
+    library.api.SubscribeOrders("SPBFUT", nullptr);
+    library.api.StartOrders(OnOrder);
+    library.api.SubscribeTrades("SPBFUT", nullptr);
+    library.api.StartTrades(OnTrade);
+    terminal_ = std::make_unique<TerminalProcess>(practice_test::NewFolder(L"practice-link"),
+                                                  L"--paused --walk-ms 0");
+    if (terminal_->WaitReady(20000)) connected_ = library.Connect(terminal_->folder());
+  }
+  static void TearDownTestSuite() { terminal_.reset(); }
+
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(library.api.Complete()) << "TRANS2QUIK.DLL has every function";
+    ASSERT_EQ(connected_, 0) << "no terminal to connect to: " << library.message;
+  }
+  static TerminalProcess& terminal() { return *terminal_; }
+
+ private:
+  static inline std::unique_ptr<TerminalProcess> terminal_;
+  static inline std::int32_t connected_ = -1;
+};
+
+TEST_F(PracticeLink, ConnectsToTheTerminal) {
+  EXPECT_EQ(library.DllState(), 10);
+  EXPECT_EQ(library.QuikState(), 8);
+}
+
+TEST_F(PracticeLink, AThousandTransactionsArriveWholeAndInOrder) {
   recorder.Take();
   constexpr int kCount = 1000;
   std::vector<std::string> texts;
@@ -172,13 +213,13 @@ void ThousandTransactionsArriveWholeAndInOrder(TerminalProcess& terminal) {
   int refused_calls = 0;
   for (const std::string& text : texts)
     refused_calls += library.Send(text) != 0;
-  CHECK_EQ(refused_calls, 0);
+  EXPECT_EQ(refused_calls, 0);
   const bool all = recorder.WaitUntil(
       [&](const std::vector<Event>& e) {
         return Count(e, Event::kReply) == kCount && Count(e, Event::kOrder) == kCount;
       },
       60000);
-  CHECK_MSG(all, "every reply and order status arrived");
+  EXPECT_TRUE(all) << "every reply and order status arrived";
   std::printf(
       "  %d transactions answered in %lld ms\n", kCount,
       static_cast<long long>(
@@ -189,30 +230,30 @@ void ThousandTransactionsArriveWholeAndInOrder(TerminalProcess& terminal) {
   double last_number = 0;
   std::vector<int> seen(kCount + 1, 0);  // 1: replied, 2: its order status followed
   for (const Event& e : events) {
-    CHECK_MSG(e.thread != GetCurrentThreadId(), "callbacks come from the library's own thread");
+    EXPECT_NE(e.thread, GetCurrentThreadId()) << "callbacks come from the library's own thread";
     if (e.kind == Event::kReply) {
-      CHECK_EQ(e.trans_id, expected_id);
-      CHECK_EQ(e.value, 0);
-      CHECK_EQ(e.reply_code, 3);
-      CHECK_MSG(e.number > last_number, "order numbers rise: " + e.text);
-      CHECK_EQ(static_cast<double>(NumberInMessage(e.text)), e.number);
+      EXPECT_EQ(e.trans_id, expected_id);
+      EXPECT_EQ(e.value, 0);
+      EXPECT_EQ(e.reply_code, 3);
+      EXPECT_TRUE(e.number > last_number) << "order numbers rise: " << e.text;
+      EXPECT_EQ(static_cast<double>(NumberInMessage(e.text)), e.number);
       last_number = e.number;
       if (e.trans_id <= kCount) seen[e.trans_id] = 1;
       ++expected_id;
     } else if (e.kind == Event::kOrder && e.trans_id >= 1 && e.trans_id <= kCount) {
-      CHECK_MSG(seen[e.trans_id] == 1, "the reply comes before its order's status");
-      CHECK_EQ(e.value, 1);
+      EXPECT_EQ(seen[e.trans_id], 1) << "the reply comes before its order's status";
+      EXPECT_EQ(e.value, 1);
       seen[e.trans_id] = 2;
     }
   }
-  CHECK_EQ(expected_id, static_cast<std::uint32_t>(kCount + 1));
+  EXPECT_EQ(expected_id, static_cast<std::uint32_t>(kCount + 1));
 
-  const auto journal = practice_test::ReadLines(terminal.folder() + L"journal.txt");
-  CHECK_MSG(journal.has_value(), "the journal reads");
-  if (journal) CHECK_MSG(*journal == texts, "the journal holds every text, in order");
+  const auto journal = practice_test::ReadLines(terminal().folder() + L"journal.txt");
+  ASSERT_TRUE(journal.has_value()) << "the journal reads";
+  EXPECT_EQ(*journal, texts) << "the journal holds every text, in order";
 }
 
-void MalformedTextsAreRefused(TerminalProcess& terminal) {
+TEST_F(PracticeLink, MalformedTextsAreRefusedWithoutHarm) {
   struct Case {
     const char* name;
     std::string text;
@@ -226,35 +267,37 @@ void MalformedTextsAreRefused(TerminalProcess& terminal) {
       {"a price off the step", NewOrder(2006, false, 140005)},
       {"a 1 MB line", "TRANS_ID=2007;ACTION=NEW_ORDER;" + std::string(1u << 20, 'A')},
   };
-  const auto before = practice_test::ReadLines(terminal.folder() + L"journal.txt");
+  const auto before = practice_test::ReadLines(terminal().folder() + L"journal.txt");
   for (const Case& c : cases) {
     recorder.Take();
-    CHECK_MSG(library.Send(c.text) == 0, std::string("sent: ") + c.name);
+    EXPECT_EQ(library.Send(c.text), 0) << "sent: " << c.name;
     const bool replied = recorder.WaitUntil(
         [](const std::vector<Event>& e) { return Count(e, Event::kReply) == 1; }, 10000);
-    CHECK_MSG(replied, std::string("one reply to ") + c.name);
+    EXPECT_TRUE(replied) << "one reply to " << c.name;
     const std::vector<Event> events = recorder.Take();
     for (const Event& e : events) {
       if (e.kind != Event::kReply) continue;
-      CHECK_MSG(e.reply_code != 3 && !e.text.empty(),
-                std::string("refused with a reason: ") + c.name);
+      EXPECT_TRUE(e.reply_code != 3 && !e.text.empty()) << "refused with a reason: " << c.name;
     }
   }
-  const auto after = practice_test::ReadLines(terminal.folder() + L"journal.txt");
-  CHECK_MSG(before && after && after->size() == before->size() + cases.size(),
-            "each malformed text is one journal line");
-  if (after && after->size() >= 3)
-    CHECK_EQ(after->at(after->size() - 3),
-             "TRANS_ID=2005;ACTION=NEW_ORDER\\r\\n;CLASSCODE=SPBFUT;");
+  const auto after = practice_test::ReadLines(terminal().folder() + L"journal.txt");
+  EXPECT_TRUE(before && after) << "the journal reads";
+  if (before && after) {
+    EXPECT_EQ(after->size(), before->size() + cases.size()) << "each malformed text is one line";
+    if (after->size() >= 3) {
+      EXPECT_EQ(after->at(after->size() - 3),
+                "TRANS_ID=2005;ACTION=NEW_ORDER\\r\\n;CLASSCODE=SPBFUT;");
+    }
+  }
 
   // Too long for the library to pass on at all: refused by the call itself, no reply follows.
-  CHECK_MSG(library.Send(std::string(3u << 20, 'B')) != 0, "a 3 MB text is refused by the call");
+  EXPECT_NE(library.Send(std::string(3u << 20, 'B')), 0) << "a 3 MB text is refused by the call";
 
   // The terminal still trades.
   recorder.Take();
-  CHECK_EQ(library.DllState(), 10);
-  CHECK_EQ(library.Send(NewOrder(2100, false, 140000)), 0);
-  CHECK(recorder.WaitUntil(
+  EXPECT_EQ(library.DllState(), 10);
+  EXPECT_EQ(library.Send(NewOrder(2100, false, 140000)), 0);
+  EXPECT_TRUE(recorder.WaitUntil(
       [](const std::vector<Event>& e) {
         return std::any_of(e.begin(), e.end(), [](const Event& x) {
           return x.kind == Event::kReply && x.trans_id == 2100 && x.reply_code == 3;
@@ -263,58 +306,58 @@ void MalformedTextsAreRefused(TerminalProcess& terminal) {
       5000));
 }
 
-void ConnectionEventsFollowTheLinks(TerminalProcess& terminal) {
-  Control control(terminal.folder());
-  CHECK(control.connected());
+TEST_F(PracticeLink, ConnectionEventsFollowTheTerminalsLinks) {
+  Control control(terminal().folder());
+  EXPECT_TRUE(control.connected());
   const auto state_within = [](std::int32_t code, int ms) {
     return recorder.WaitUntil([code](const std::vector<Event>& e) { return HasStatus(e, code); },
                               ms);
   };
 
   recorder.Take();
-  CHECK_EQ(control.Command("dll drop").back(), "OK");
-  CHECK_MSG(state_within(11, 2000), "event 11 when the library's link is dropped");
-  CHECK_EQ(library.DllState(), 11);
-  CHECK_EQ(library.QuikState(), 9);
+  EXPECT_EQ(control.Command("dll drop").back(), "OK");
+  EXPECT_TRUE(state_within(11, 2000)) << "event 11 when the library's link is dropped";
+  EXPECT_EQ(library.DllState(), 11);
+  EXPECT_EQ(library.QuikState(), 9);
   const auto send_start = Clock::now();
-  CHECK_EQ(library.Send(NewOrder(3001, false, 140000)), 11);
-  CHECK_MSG(Clock::now() - send_start < std::chrono::milliseconds(100), "no wait to refuse");
+  EXPECT_EQ(library.Send(NewOrder(3001, false, 140000)), 11);
+  EXPECT_TRUE(Clock::now() - send_start < std::chrono::milliseconds(100)) << "no wait to refuse";
 
   recorder.Take();
-  CHECK_EQ(control.Command("dll restore").back(), "OK");
+  EXPECT_EQ(control.Command("dll restore").back(), "OK");
   // A lost link stays lost until the program connects again.
-  CHECK_MSG(!state_within(10, 1000), "no event 10 without a new CONNECT");
-  CHECK_EQ(library.DllState(), 11);
-  CHECK_EQ(library.Connect(terminal.folder()), 0);
-  CHECK_MSG(state_within(10, 3000), "event 10 once connected again");
-  CHECK(state_within(8, 1000));
-  CHECK_EQ(library.DllState(), 10);
-  CHECK_EQ(library.QuikState(), 8);
+  EXPECT_FALSE(state_within(10, 1000)) << "no event 10 without a new CONNECT";
+  EXPECT_EQ(library.DllState(), 11);
+  EXPECT_EQ(library.Connect(terminal().folder()), 0);
+  EXPECT_TRUE(state_within(10, 3000)) << "event 10 once connected again";
+  EXPECT_TRUE(state_within(8, 1000));
+  EXPECT_EQ(library.DllState(), 10);
+  EXPECT_EQ(library.QuikState(), 8);
 
   recorder.Take();
-  CHECK_EQ(control.Command("server drop").back(), "OK");
-  CHECK_MSG(state_within(9, 2000), "event 9 when the server's link is dropped");
-  CHECK_EQ(library.QuikState(), 9);
-  CHECK_EQ(library.DllState(), 10);
+  EXPECT_EQ(control.Command("server drop").back(), "OK");
+  EXPECT_TRUE(state_within(9, 2000)) << "event 9 when the server's link is dropped";
+  EXPECT_EQ(library.QuikState(), 9);
+  EXPECT_EQ(library.DllState(), 10);
   recorder.Take();
-  CHECK_EQ(library.Send(NewOrder(3002, false, 140000)), 0);
-  CHECK_MSG(recorder.WaitUntil(
-                [](const std::vector<Event>& e) {
-                  return std::any_of(e.begin(), e.end(), [](const Event& x) {
-                    return x.kind == Event::kReply && x.trans_id == 3002 && x.reply_code != 3;
-                  });
-                },
-                3000),
-            "no trading without the server");
-  CHECK_EQ(control.Command("server restore").back(), "OK");
-  CHECK_MSG(state_within(8, 2000), "event 8 when it is restored");
-  CHECK_EQ(library.QuikState(), 8);
+  EXPECT_EQ(library.Send(NewOrder(3002, false, 140000)), 0);
+  EXPECT_TRUE(recorder.WaitUntil(
+      [](const std::vector<Event>& e) {
+        return std::any_of(e.begin(), e.end(), [](const Event& x) {
+          return x.kind == Event::kReply && x.trans_id == 3002 && x.reply_code != 3;
+        });
+      },
+      3000))
+      << "no trading without the server";
+  EXPECT_EQ(control.Command("server restore").back(), "OK");
+  EXPECT_TRUE(state_within(8, 2000)) << "event 8 when it is restored";
+  EXPECT_EQ(library.QuikState(), 8);
 }
 
-void DeadTerminalIsNoticedWithinASecond(TerminalProcess& terminal) {
+TEST_F(PracticeLink, ATerminalThatEndedIsNoticedWithinASecond) {
   recorder.Take();
   const auto killed = Clock::now();
-  terminal.Kill();
+  terminal().Kill();
   bool down = false;
   while (Clock::now() - killed < std::chrono::milliseconds(1000)) {
     if (library.DllState() == 11) {
@@ -323,83 +366,41 @@ void DeadTerminalIsNoticedWithinASecond(TerminalProcess& terminal) {
     }
     Sleep(10);
   }
-  CHECK_MSG(down, "IS_DLL_CONNECTED answers 11 within a second of the terminal's end");
-  CHECK(recorder.WaitUntil([](const std::vector<Event>& e) { return HasStatus(e, 11); }, 1000));
-  CHECK_EQ(library.QuikState(), 9);
+  EXPECT_TRUE(down) << "IS_DLL_CONNECTED answers 11 within a second of the terminal's end";
+  EXPECT_TRUE(
+      recorder.WaitUntil([](const std::vector<Event>& e) { return HasStatus(e, 11); }, 1000));
+  EXPECT_EQ(library.QuikState(), 9);
   const auto send_start = Clock::now();
-  CHECK(library.Send(NewOrder(4001, false, 140000)) != 0);
-  CHECK_MSG(Clock::now() - send_start < std::chrono::milliseconds(100), "a send does not wait");
+  EXPECT_NE(library.Send(NewOrder(4001, false, 140000)), 0);
+  EXPECT_TRUE(Clock::now() - send_start < std::chrono::milliseconds(100)) << "a send does not wait";
 
   // A terminal started again in the folder is not found by the library itself: the program
   // connects again.
-  TerminalProcess again(terminal.folder(), L"--paused");
-  CHECK(again.WaitReady(20000));
-  CHECK_MSG(!recorder.WaitUntil([](const std::vector<Event>& e) { return HasStatus(e, 10); }, 1000),
-            "no reconnecting by itself");
-  CHECK_EQ(library.DllState(), 11);
-  CHECK_EQ(library.Connect(terminal.folder()), 0);
-  CHECK_MSG(recorder.WaitUntil([](const std::vector<Event>& e) { return HasStatus(e, 10); }, 3000),
-            "connected again to the new terminal");
-  CHECK_EQ(library.DllState(), 10);
+  TerminalProcess again(terminal().folder(), L"--paused");
+  EXPECT_TRUE(again.WaitReady(20000));
+  EXPECT_FALSE(
+      recorder.WaitUntil([](const std::vector<Event>& e) { return HasStatus(e, 10); }, 1000))
+      << "no reconnecting by itself";
+  EXPECT_EQ(library.DllState(), 11);
+  EXPECT_EQ(library.Connect(terminal().folder()), 0);
+  EXPECT_TRUE(
+      recorder.WaitUntil([](const std::vector<Event>& e) { return HasStatus(e, 10); }, 3000))
+      << "connected again to the new terminal";
+  EXPECT_EQ(library.DllState(), 10);
 
   const auto disconnect_start = Clock::now();
-  CHECK_EQ(library.Disconnect(), 0);
-  CHECK_MSG(Clock::now() - disconnect_start < std::chrono::milliseconds(1000),
-            "disconnect is quick");
-  CHECK_EQ(library.DllState(), 11);
+  EXPECT_EQ(library.Disconnect(), 0);
+  EXPECT_TRUE(Clock::now() - disconnect_start < std::chrono::milliseconds(1000))
+      << "disconnect is quick";
+  EXPECT_EQ(library.DllState(), 11);
 
   // A folder whose terminal is gone: CONNECT fails at once.
   again.Kill();
   const auto connect_start = Clock::now();
-  CHECK(library.Connect(terminal.folder()) != 0);
-  CHECK_MSG(Clock::now() - connect_start < std::chrono::milliseconds(1500),
-            "connect gives up quickly");
-  CHECK_EQ(library.DllState(), 11);
+  EXPECT_NE(library.Connect(terminal().folder()), 0);
+  EXPECT_TRUE(Clock::now() - connect_start < std::chrono::milliseconds(1500))
+      << "connect gives up quickly";
+  EXPECT_EQ(library.DllState(), 11);
 }
 
 }  // namespace
-
-int main() {
-  library.api = velkor::LoadTrans2QuikApi(
-      velkor::practice::WideToUtf8(velkor::practice::ModuleFolder() + L"TRANS2QUIK.DLL"));
-  if (!library.api.Complete()) {
-    std::printf("practice_link: 0 passed, 1 failed (TRANS2QUIK.DLL lacks a function)\n");
-    return 1;
-  }
-  char buffer[256];
-  std::int32_t error = 0;
-  library.api.SetConnectionStatusCallback(OnStatus, &error, buffer, 256);
-  library.api.SetTransactionsReplyCallback(OnReply, &error, buffer, 256);
-  library.api.SubscribeOrders("SPBFUT", nullptr);
-  library.api.StartOrders(OnOrder);
-  library.api.SubscribeTrades("SPBFUT", nullptr);
-  library.api.StartTrades(OnTrade);
-
-  TerminalProcess terminal(practice_test::NewFolder(L"practice-link"), L"--paused --walk-ms 0");
-  const bool ready = terminal.WaitReady(20000);
-  const std::int32_t connected = ready ? library.Connect(terminal.folder()) : -1;
-  if (connected != 0) {
-    std::printf("practice_link: 0 passed, 1 failed (no terminal to connect to: %s)\n",
-                library.message.c_str());
-    return 1;
-  }
-  const int failed = check::RunCases(
-      "practice_link",
-      {
-          {"connects to the terminal",
-           [&] {
-             CHECK(ready);
-             CHECK_EQ(connected, 0);
-             CHECK_EQ(library.DllState(), 10);
-             CHECK_EQ(library.QuikState(), 8);
-           }},
-          {"a thousand transactions arrive whole and in order",
-           [&] { ThousandTransactionsArriveWholeAndInOrder(terminal); }},
-          {"malformed texts are refused without harm", [&] { MalformedTextsAreRefused(terminal); }},
-          {"connection events follow the terminal's links",
-           [&] { ConnectionEventsFollowTheLinks(terminal); }},
-          {"a terminal that ended is noticed within a second",
-           [&] { DeadTerminalIsNoticedWithinASecond(terminal); }},
-      });
-  return failed == 0 ? 0 : 1;
-}

@@ -8,9 +8,9 @@
 #include <exception>
 #include <stdexcept>
 
-#include "image_scene.h"
 #include "practice/image/terminal_image.h"
 #include "practice/win32/fixed_region_memory.h"
+#include "support/terminal_scene.h"
 
 namespace {
 

@@ -1,14 +1,13 @@
 // The readers against a terminal image in another process, through the real window, process and
 // version-resource calls: the image host stands in for the terminal at an older and a newer
-// layout. Prints "reader: N passed, M failed".
+// layout.
 #include <windows.h>
 
-#include <cstdio>
-#include <functional>
+#include <gtest/gtest.h>
+
 #include <optional>
 #include <string>
 
-#include "image_scene.h"
 #include "platform/win32/terminal_access.h"
 #include "platform/win32/win32_system.h"
 #include "reader/known_builds.h"
@@ -17,30 +16,9 @@
 #include "reader/terminal.h"
 #include "reader/terminal_discovery.h"
 #include "reader/trade_readers.h"
+#include "support/terminal_scene.h"
 
 namespace {
-
-int passed = 0;
-int failed = 0;
-int skipped = 0;
-
-void Check(bool ok, const std::string& what) {
-  if (ok) {
-    ++passed;
-  } else {
-    ++failed;
-    std::printf("FAILED: %s\n", what.c_str());
-  }
-}
-
-template <typename A, typename B>
-void CheckEqual(const A& actual, const B& expected, const std::string& what) {
-  const bool ok = actual == expected;
-  if (!ok)
-    std::printf("  %s: got %s, expected %s\n", what.c_str(), std::to_string(actual).c_str(),
-                std::to_string(expected).c_str());
-  Check(ok, what);
-}
 
 std::wstring OwnFolder() {
   wchar_t path[MAX_PATH];
@@ -99,65 +77,62 @@ class ImageHost {
   PROCESS_INFORMATION info_{};
 };
 
-void ReadsTheTerminalOfAnotherProcess(int layout) {
+class ReaderOfAnotherProcess : public testing::TestWithParam<int> {};
+
+TEST_P(ReaderOfAnotherProcess, ReadsItsTerminal) {
   using namespace velkor;
   using namespace velkor::reader_test;
-  const std::string at = " at layout " + std::to_string(layout);
+  const int layout = GetParam();
   platform::win32::Win32System system;
   ImageHost host(layout);
-  if (!host.WaitReady(system)) {
-    Check(false, "image host shows its window" + at);
-    return;
-  }
+  ASSERT_TRUE(host.WaitReady(system)) << "the image host shows its window";
   const platform::WindowHandle window = FindQuikWindow(system);
-  CheckEqual(GetWindowProcessId(system, window), host.pid(), "window's process" + at);
+  EXPECT_EQ(GetWindowProcessId(system, window), host.pid());
   const auto terminal = OpenQuikProcess(system, GetWindowProcessId(system, window));
-  Check(terminal != nullptr, "process opens for reading" + at);
+  ASSERT_NE(terminal, nullptr) << "the process opens for reading";
   const auto* p = terminal.get();
 
   const std::string version = ReadTerminalVersion(p, layout);
-  CheckEqual(version.size(), std::size_t{12}, "version text is 12 bytes" + at);
-  Check(TrimControls(version) == VersionTextOf(layout), "version text" + at);
+  EXPECT_EQ(version.size(), 12u);
+  EXPECT_EQ(TrimControls(version), VersionTextOf(layout));
 
   const int class_index = FindClassIndex(p, "SPBFUT", layout);
-  CheckEqual(class_index, kSpbfut, "class index" + at);
+  EXPECT_EQ(class_index, kSpbfut);
   const int sec_index = FindSecurityIndex(p, class_index, "RIZ1", layout);
-  CheckEqual(sec_index, kRiz1, "security index" + at);
-  CheckEqual(FindColumnIndex(p, "bid", layout), kBidColumn, "bid column" + at);
-  CheckEqual(FindColumnIndex(p, "offer", layout), kOfferColumn, "offer column" + at);
-  CheckEqual(ReadPriceStep(p, sec_index, layout), 10, "price step" + at);
-  CheckEqual(ReadPriceDecimals(p, 2, layout), 4, "decimals" + at);
-  CheckEqual(ReadTableQuote(p, class_index, sec_index, kBidColumn, layout), 145670,
-             "table bid" + at);
-  CheckEqual(ReadTableQuote(p, class_index, sec_index, kOfferColumn, layout), 145680,
-             "table offer" + at);
+  EXPECT_EQ(sec_index, kRiz1);
+  EXPECT_EQ(FindColumnIndex(p, "bid", layout), kBidColumn);
+  EXPECT_EQ(FindColumnIndex(p, "offer", layout), kOfferColumn);
+  EXPECT_EQ(ReadPriceStep(p, sec_index, layout), 10);
+  EXPECT_EQ(ReadPriceDecimals(p, 2, layout), 4);
+  EXPECT_EQ(ReadTableQuote(p, class_index, sec_index, kBidColumn, layout), 145670);
+  EXPECT_EQ(ReadTableQuote(p, class_index, sec_index, kOfferColumn, layout), 145680);
   const BookQuotes book = ReadBookQuotes(p, sec_index, layout);
-  CheckEqual(book.bid, 145670, "book bid" + at);
-  CheckEqual(book.offer, 145680, "book offer" + at);
+  EXPECT_EQ(book.bid, 145670);
+  EXPECT_EQ(book.offer, 145680);
   const std::int32_t position = ReadPositionTable(p, "RIZ1", kAccount, layout);
-  CheckEqual(position, 3, "position" + at);
-  CheckEqual(SumTrades(p, kRiz1, layout, 0), 4, "sum of trades" + at);
-  CheckEqual(SumTrades(p, 0, layout, 0), -1, "sum of another contract's trades" + at);
+  EXPECT_EQ(position, 3);
+  EXPECT_EQ(SumTrades(p, kRiz1, layout, 0), 4);
+  EXPECT_EQ(SumTrades(p, 0, layout, 0), -1) << "another contract's trades";
   // 2 x 145650 + 1 x 145600 = 436900; / 3 -> 145633 -> 145630 on the step.
-  CheckEqual(ReadAveragePrice(p, sec_index, position, layout, 10), 145630, "average price" + at);
-  CheckEqual(FindLastActiveOrder(p, "RIZ1", layout), 102.0, "last active order" + at);
+  EXPECT_EQ(ReadAveragePrice(p, sec_index, position, layout, 10), 145630);
+  EXPECT_EQ(FindLastActiveOrder(p, "RIZ1", layout), 102.0);
 
   // The terminal as Velkor finds it: by its folder's executable, read in blocks with the same
   // values as field by field.
   const auto windows = system.FindTopLevelWindows("InfoClass");
-  Check(windows.size() == 1 && windows[0] == window, "every InfoClass window listed" + at);
+  EXPECT_TRUE(windows.size() == 1 && windows[0] == window) << "every InfoClass window listed";
   const auto image = system.ProcessImagePath(host.pid());
   const std::string host_exe = Narrow(OwnFolder() + L"reader_image_host.exe");
-  Check(image && system.SameFile(*image, host_exe), "the process's executable" + at);
+  EXPECT_TRUE(image && system.SameFile(*image, host_exe)) << "the process's executable";
   std::string shouting = host_exe;
   for (char& c : shouting)
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  Check(system.SameFile(shouting, host_exe), "the same file in other letters" + at);
-  Check(!system.SameFile(Narrow(OwnFolder() + L"reader_win32_test.exe"), host_exe),
-        "another file" + at);
+  EXPECT_TRUE(system.SameFile(shouting, host_exe)) << "the same file in other letters";
+  EXPECT_FALSE(system.SameFile(Narrow(OwnFolder() + L"reader_win32_test.exe"), host_exe))
+      << "another file";
   const auto region = terminal->Region((*KnownLayoutRow(layout))[kVersionTextAt]);
-  Check(region && region->readable, "the fixed tables lie in a readable region" + at);
-  Check(!terminal->Ended(), "the process runs" + at);
+  EXPECT_TRUE(region && region->readable) << "the fixed tables lie in a readable region";
+  EXPECT_FALSE(terminal->Ended()) << "the process runs";
   const Terminal found(window, host.pid(), terminal, layout, 1);
   for (const bool fields : {true, false}) {
     BlockSizes sizes;
@@ -168,21 +143,24 @@ void ReadsTheTerminalOfAnotherProcess(int layout) {
     riz.SecIndex = kRiz1;
     riz.PriceStep = 10;
     const std::string way = fields ? " field by field" : " in blocks";
-    CheckEqual(r.TradeSum(riz, 0), 4, "sum of trades" + way + at);
-    CheckEqual(r.AveragePrice(riz, r.Position(riz, kAccount)), 145630, "average" + way + at);
-    CheckEqual(r.LastActiveOrder(riz), 102.0, "last active order" + way + at);
-    Check(!r.Failed(), "the reading succeeds" + way + at);
+    EXPECT_EQ(r.TradeSum(riz, 0), 4) << "sum of trades" + way;
+    EXPECT_EQ(r.AveragePrice(riz, r.Position(riz, kAccount)), 145630) << "average" + way;
+    EXPECT_EQ(r.LastActiveOrder(riz), 102.0) << "last active order" + way;
+    EXPECT_FALSE(r.Failed()) << "the reading succeeds" + way;
   }
 
-  Check(host.Close(), "image host ends when its window closes" + at);
+  ASSERT_TRUE(host.Close()) << "the image host ends when its window closes";
   // The handle outlives the process; every read through it fails.
-  Check(ReadTerminalVersion(p, layout).empty(), "no version from an ended process" + at);
-  CheckEqual(FindClassIndex(p, "SPBFUT", layout), -1, "no class from an ended process" + at);
-  Check(terminal->Ended(), "the process is seen to have ended" + at);
+  EXPECT_TRUE(ReadTerminalVersion(p, layout).empty()) << "no version from an ended process";
+  EXPECT_EQ(FindClassIndex(p, "SPBFUT", layout), -1) << "no class from an ended process";
+  EXPECT_TRUE(terminal->Ended()) << "the process is seen to have ended";
   const Reading after(found);
   after.VersionText();
-  Check(after.Failed(), "a reading of an ended process fails" + at);
+  EXPECT_TRUE(after.Failed()) << "a reading of an ended process fails";
 }
+
+// An older and a newer layout, each with its own walk of the trades and orders.
+INSTANTIATE_TEST_SUITE_P(Layouts, ReaderOfAnotherProcess, testing::Values(22, 30));
 
 // The first page at or above `from` that cannot be read while the page below it can. Wine reads
 // through no-access and reserved pages, so the edge is searched for: 64 KiB steps, then pages.
@@ -201,40 +179,41 @@ std::optional<std::uint32_t> FindReadableEdge(const platform::ProcessMemory& mem
   return std::nullopt;
 }
 
-void ReadsAreAllOrNothing() {
+TEST(Win32TerminalAccess, ReadsAreAllOrNothing) {
   namespace win32 = platform::win32;
   const auto self = win32::OpenProcessForReading(GetCurrentProcessId());
-  Check(self != nullptr, "own process opens for reading");
-  if (self == nullptr) return;
+  ASSERT_NE(self, nullptr) << "the own process opens for reading";
   SYSTEM_INFO info;
   GetSystemInfo(&info);
   const DWORD page = info.dwPageSize;
   auto* pages = static_cast<std::uint8_t*>(
       VirtualAlloc(nullptr, 2 * page, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE));
+  ASSERT_NE(pages, nullptr);
   pages[page - 4] = 0x2A;
   DWORD old = 0;
   VirtualProtect(pages + page, page, PAGE_NOACCESS, &old);
   const auto at = static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(pages + page - 4));
   std::uint32_t value = 0;
-  Check(self->Read(at, &value, 4) && value == 0x2A, "a readable dword reads");
+  EXPECT_TRUE(self->Read(at, &value, 4));
+  EXPECT_EQ(value, 0x2Au);
 
   const auto edge = FindReadableEdge(*self, at);
-  Check(edge.has_value(), "an unreadable page above a readable one");
+  EXPECT_TRUE(edge.has_value()) << "an unreadable page above a readable one";
   if (edge) {
     std::uint8_t across[8] = {};
-    Check(self->Read(*edge - 4, across, 4), "the dword below the edge reads");
-    Check(!self->Read(*edge - 4, across, 8), "a read that runs past the edge fails whole");
+    EXPECT_TRUE(self->Read(*edge - 4, across, 4)) << "the dword below the edge";
+    EXPECT_FALSE(self->Read(*edge - 4, across, 8)) << "a read that runs past the edge fails whole";
   }
-  Check(!self->Read(0, &value, 4), "address 0 does not read");
+  EXPECT_FALSE(self->Read(0, &value, 4)) << "address 0";
   VirtualFree(pages, 0, MEM_RELEASE);
 
-  Check(win32::OpenProcessForReading(0xFFFFFFF0u) == nullptr, "no process, no memory");
-  Check(win32::FindTopLevelWindow("NoSuchClassAnywhere") == 0, "no window of an unknown class");
-  CheckEqual(win32::GetWindowProcessId(0), 0u, "no process for no window");
+  EXPECT_EQ(win32::OpenProcessForReading(0xFFFFFFF0u), nullptr) << "no process, no memory";
+  EXPECT_EQ(win32::FindTopLevelWindow("NoSuchClassAnywhere"), 0u);
+  EXPECT_EQ(win32::GetWindowProcessId(0), 0u) << "no process for no window";
 }
 
 // A class name in Cyrillic reaches the system intact.
-void FindsAWindowByAnyClassName() {
+TEST(Win32TerminalAccess, FindsAWindowByAnyClassName) {
   WNDCLASSW window_class{};
   window_class.lpfnWndProc = DefWindowProcW;
   window_class.hInstance = GetModuleHandleW(nullptr);
@@ -242,58 +221,43 @@ void FindsAWindowByAnyClassName() {
   RegisterClassW(&window_class);
   const HWND window = CreateWindowExW(0, L"ИнфоКласс", L"", WS_OVERLAPPED, 0, 0, 10, 10, nullptr,
                                       nullptr, window_class.hInstance, nullptr);
+  ASSERT_NE(window, nullptr);
   const auto found = platform::win32::FindTopLevelWindow("ИнфоКласс");
-  Check(window != nullptr && found == reinterpret_cast<platform::WindowHandle>(window),
-        "window found by a Cyrillic class name");
-  CheckEqual(platform::win32::GetWindowProcessId(found), GetCurrentProcessId(),
-             "own window's process");
+  EXPECT_EQ(found, reinterpret_cast<platform::WindowHandle>(window));
+  EXPECT_EQ(platform::win32::GetWindowProcessId(found), GetCurrentProcessId());
   DestroyWindow(window);
 }
 
-void ReadsTheFileVersion() {
+TEST(Win32TerminalAccess, ReadsTheFileVersion) {
   using namespace velkor;
   platform::win32::Win32System system;
   const std::wstring host = OwnFolder() + L"reader_image_host.exe";
   platform::FileVersion version;
-  Check(GetFileVersion(system, Narrow(host), version), "host carries a version");
-  Check(ExpectedVersionText(version) == "5.24.3.58", "all four version numbers");
-  CheckEqual(LayoutIndexForBuild(version), 30, "the host's build selects layout 30");
+  ASSERT_TRUE(GetFileVersion(system, Narrow(host), version)) << "the host carries a version";
+  EXPECT_EQ(ExpectedVersionText(version), "5.24.3.58") << "all four version numbers";
+  EXPECT_EQ(LayoutIndexForBuild(version), 30);
 
-  // A path with Cyrillic letters goes through UTF-8 intact.
+  platform::FileVersion untouched{1, 2, 3, 4};
+  EXPECT_FALSE(GetFileVersion(system, Narrow(OwnFolder() + L"no such file.exe"), untouched));
+  EXPECT_EQ(ExpectedVersionText(untouched), "1.2.3.4") << "a missing file leaves it untouched";
+  wchar_t self[MAX_PATH];
+  GetModuleFileNameW(nullptr, self, MAX_PATH);
+  EXPECT_FALSE(GetFileVersion(system, Narrow(self), untouched)) << "no version resource";
+}
+
+// A path with Cyrillic letters goes through UTF-8 intact.
+TEST(Win32TerminalAccess, ReadsTheVersionOfAFileWithACyrillicName) {
+  platform::win32::Win32System system;
+  const std::wstring host = OwnFolder() + L"reader_image_host.exe";
   wchar_t temp[MAX_PATH];
   GetTempPathW(MAX_PATH, temp);
   const std::wstring copy = std::wstring(temp) + L"Квик info.exe";
-  // Wine under a Linux locale it lacks maps no Cyrillic file name; there the check is skipped.
-  if (CopyFileW(host.c_str(), copy.c_str(), FALSE)) {
-    platform::FileVersion copied;
-    Check(GetFileVersion(system, Narrow(copy), copied) && copied.build == 58,
-          "version of a file with a Cyrillic name");
-    DeleteFileW(copy.c_str());
-  } else {
-    ++skipped;
-  }
-
-  platform::FileVersion untouched{1, 2, 3, 4};
-  Check(!GetFileVersion(system, Narrow(OwnFolder() + L"no such file.exe"), untouched) &&
-            ExpectedVersionText(untouched) == "1.2.3.4",
-        "a missing file leaves the version untouched");
-  wchar_t self[MAX_PATH];
-  GetModuleFileNameW(nullptr, self, MAX_PATH);
-  Check(!GetFileVersion(system, Narrow(self), untouched), "a file without a version resource");
+  // Wine under a Linux locale it lacks maps no Cyrillic file name.
+  if (!CopyFileW(host.c_str(), copy.c_str(), FALSE)) GTEST_SKIP() << "no Cyrillic file names here";
+  platform::FileVersion copied;
+  EXPECT_TRUE(velkor::GetFileVersion(system, Narrow(copy), copied));
+  EXPECT_EQ(copied.build, 58);
+  DeleteFileW(copy.c_str());
 }
 
 }  // namespace
-
-int main() {
-  ReadsAreAllOrNothing();
-  FindsAWindowByAnyClassName();
-  ReadsTheFileVersion();
-  for (const int layout : {22, 30})
-    ReadsTheTerminalOfAnotherProcess(layout);
-  if (skipped > 0) {
-    std::printf("reader: %d passed, %d failed, %d skipped\n", passed, failed, skipped);
-  } else {
-    std::printf("reader: %d passed, %d failed\n", passed, failed);
-  }
-  return failed == 0 ? 0 : 1;
-}

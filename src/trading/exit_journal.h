@@ -1,0 +1,27 @@
+#pragma once
+// What the automatic exits tell the trader's journal, in the trader's words.
+
+#include <string>
+
+#include "state/journal.h"
+#include "trading/exit_order.h"
+#include "trading/exit_plan.h"
+#include "trading/exit_reconcile.h"
+#include "trading/reply_tracking.h"
+
+namespace velkor {
+
+// A transaction decided and handed on; `text` is what went to the terminal.
+JournalEvent SentEvent(const ExitAction& action, const Instrument& contract,
+                       const std::string& text, char separator);
+JournalEvent SendFailedEvent(ExitKind kind, const std::string& text, int result);
+// What a notification changed, when it is worth the trader's attention; kind kNotice with no
+// words when not.
+JournalEvent ChangeEvent(const LedgerChange& change);
+JournalEvent OverdueEvent(const ExitOrder& order);
+JournalEvent ReconciledEvent(const Reconciled& reconciled);
+JournalEvent UnreadableEvent();
+JournalEvent ReadableAgainEvent();
+JournalEvent ContractChangedEvent(const std::string& sec_code);
+
+}  // namespace velkor

@@ -1,0 +1,47 @@
+#pragma once
+// The one seam through which the exit engine sees the terminal: once per cycle it asks for what
+// it needs, and gets all of it from one reading, or nothing when any part could not be read.
+// Nothing is not a flat position: the engine then sends nothing at all.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "reader/order_lookup.h"
+#include "state/instrument.h"
+
+namespace velkor {
+
+struct ContractReading {
+  std::int32_t position = 0;  // net lots, long positive
+  std::int32_t average = 0;   // scaled average price of the position; 0 when unknown or flat
+};
+
+struct ExitReadRequest {
+  std::shared_ptr<const Instrument> current;
+  bool quotes = false;
+  // Contracts besides the current one that ledger entries protect.
+  std::vector<std::shared_ptr<const Instrument>> others;
+  // Orders to find in the terminal's order table, and whether to look for another active one.
+  std::vector<double> order_numbers;
+  bool find_other_active = false;
+
+  bool WantsOrders() const { return !order_numbers.empty() || find_other_active; }
+};
+
+struct ExitSnapshot {
+  ContractReading current;
+  std::int32_t bid = 0;
+  std::int32_t offer = 0;
+  std::vector<ContractReading> others;    // one for each of the request's, in its order
+  std::optional<OrderTableFacts> orders;  // when the request wants orders
+};
+
+class ExitMarket {
+ public:
+  virtual ~ExitMarket() = default;
+  virtual std::optional<ExitSnapshot> Read(const ExitReadRequest& request) = 0;
+};
+
+}  // namespace velkor

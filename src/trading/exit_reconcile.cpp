@@ -1,0 +1,105 @@
+#include "trading/exit_reconcile.h"
+
+#include <algorithm>
+
+namespace velkor {
+namespace {
+
+bool AwaitsAnswerWithoutNumber(const ExitOrder& order) {
+  return order.state == OrderState::kPlacing && order.overdue;
+}
+
+}  // namespace
+
+std::vector<ExitOrder> AgeOutstanding(ExitLedger& ledger) {
+  std::vector<ExitOrder> overdue;
+  for (ExitOrder& order : ledger.Entries()) {
+    if (!order.Outstanding()) continue;
+    ++order.waited;
+    if (order.waited == kReplyWaitCycles) {
+      order.overdue = true;
+      order.look_up = true;
+      overdue.push_back(order);
+    } else if (order.waited > kReplyWaitCycles &&
+               (order.waited - kReplyWaitCycles) % kRecheckCycles == 0) {
+      order.look_up = true;
+    }
+  }
+  return overdue;
+}
+
+void LookUpAll(ExitLedger& ledger) {
+  for (ExitOrder& order : ledger.Entries())
+    if (order.number != 0 || AwaitsAnswerWithoutNumber(order)) order.look_up = true;
+}
+
+void AskForOrders(const ExitLedger& ledger, ExitReadRequest& request) {
+  const auto& entries = ledger.Entries();
+  request.find_other_active = std::any_of(entries.begin(), entries.end(), [](const ExitOrder& o) {
+    return o.look_up && AwaitsAnswerWithoutNumber(o);
+  });
+  for (const ExitOrder& order : entries) {
+    if (order.number == 0 || (!order.look_up && !request.find_other_active)) continue;
+    if (std::find(request.order_numbers.begin(), request.order_numbers.end(), order.number) ==
+        request.order_numbers.end())
+      request.order_numbers.push_back(order.number);
+  }
+}
+
+std::vector<Reconciled> Reconcile(ExitLedger& ledger, const OrderTableFacts& facts,
+                                  bool looked_for_other_active) {
+  std::vector<Reconciled> results;
+  std::vector<std::uint64_t> gone;
+  for (ExitOrder& order : ledger.Entries()) {
+    if (!order.look_up) continue;
+    order.look_up = false;
+    if (order.number == 0) {
+      // Nothing the table holds can be this placing when every active order in it is known.
+      if (AwaitsAnswerWithoutNumber(order) && looked_for_other_active && !facts.other_active) {
+        results.push_back({Reconciled::What::kNotThere, order});
+        gone.push_back(order.key);
+      }
+      continue;
+    }
+    const OrderFact fact = facts.Of(order.number);
+    if (fact == OrderFact::kAbsent) continue;
+    const bool active = fact == OrderFact::kActive;
+    switch (order.state) {
+      case OrderState::kLive:
+        if (active) continue;
+        break;
+      case OrderState::kCancelling:
+        if (active) {
+          if (order.overdue) {
+            order.state = OrderState::kLive;
+            order.trans_id = 0;
+            order.waited = 0;
+            order.overdue = false;
+            results.push_back({Reconciled::What::kCancelAgain, order});
+          }
+          continue;
+        }
+        break;
+      case OrderState::kMoving:
+        if (active) continue;
+        // The move took the old order off (or it ended otherwise, and the move's refusal will
+        // say so); the new order comes with the move's identifier.
+        order.state = OrderState::kPlacing;
+        order.number = 0;
+        order.price = order.move_price;
+        order.lots = order.move_lots;
+        order.overdue = true;
+        results.push_back({Reconciled::What::kMoved, order});
+        continue;
+      case OrderState::kPlacing:
+        continue;
+    }
+    results.push_back({Reconciled::What::kEnded, order});
+    gone.push_back(order.key);
+  }
+  for (const std::uint64_t key : gone)
+    ledger.Remove(key);
+  return results;
+}
+
+}  // namespace velkor

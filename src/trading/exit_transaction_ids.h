@@ -1,0 +1,23 @@
+#pragma once
+// The engine's transaction identifiers: unique within a session, so that no late answer can be
+// taken for another transaction's. Each reads as the time of day it was made (hhmmss), a two-digit
+// count within that second and the digit of what it does; the count carries over into the next
+// second when a second has more than a hundred, and the identifiers keep rising after midnight.
+
+#include <cstdint>
+
+#include "gateway/transaction_texts.h"
+#include "platform/system.h"
+
+namespace velkor {
+
+class ExitTransactionIds {
+ public:
+  EngineTransactionId Next(const platform::TimeOfDay& now, EngineAction action);
+
+ private:
+  // The next count; the hotkeys' identifiers (1 to 1000) lie below the first one.
+  std::uint32_t next_ = 1;
+};
+
+}  // namespace velkor

@@ -1,0 +1,18 @@
+#pragma once
+// The exit engine's view of the terminal, over the readers of the terminal's memory.
+
+#include "state/shared_state.h"
+#include "trading/exit_market.h"
+
+namespace velkor {
+
+class TerminalExitMarket final : public ExitMarket {
+ public:
+  explicit TerminalExitMarket(const SharedState& state) : state_(state) {}
+  std::optional<ExitSnapshot> Read(const ExitReadRequest& request) override;
+
+ private:
+  const SharedState& state_;
+};
+
+}  // namespace velkor
