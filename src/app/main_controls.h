@@ -78,6 +78,7 @@ struct MainControls {
   platform::RadioButton RadioButton2;
   platform::Button Button3;
   platform::Label LabelVersion;  // "Velkor 1.0.0"
+  platform::Button Button5;      // "Найти раскладку"
 
   // "Настройка г.к."
   platform::Label Label17;

@@ -85,6 +85,7 @@ void TForm1::WireHandlers() {
   c.Button2.OnClick = [this] { window_->Close(); };
   c.Button3.OnClick = [this] { Button3Click(); };
   c.Button4.OnClick = [this] { Button4Click(); };
+  c.Button5.OnClick = [this] { Button5Click(); };
   c.Timer1.OnTimer = [this] { Timer1Timer(); };
   c.RadioButton1.OnClick = [this] { QuotesSourceClick(); };
   c.RadioButton2.OnClick = [this] { QuotesSourceClick(); };
@@ -108,6 +109,7 @@ void TForm1::FormCreate() {
                    system_.ExecutableFolder()});
   settings_report_ = ReadSettingsFile(SettingsPath(), c, *window_, system_);
   ReportSettings();
+  LoadLayouts();
   state_.QuikFolder = c.LabeledEdit1.Text();
   state_.Account = c.LabeledEdit2.Text();
   ConnectGateway();
@@ -172,11 +174,20 @@ bool TForm1::FindTerminal() {
   auto& c = controls_;
   const bool started = c.Button1.Caption() == kStop;
   const FoundTerminal found =
-      velkor::FindTerminal(system_, state_.QuikFolder, ++terminal_generations_);
+      velkor::FindTerminal(system_, state_.QuikFolder, ++terminal_generations_, layouts_);
   switch (found.outcome) {
-    case TerminalSearch::kReady:
-      UseTerminal(found);
-      return true;
+    case TerminalSearch::kReady: {
+      // A layout of the file's is used only once the terminal's memory reads right by it.
+      const auto refusal = OwnLayoutRefusal(*found.terminal);
+      if (!refusal) {
+        UseTerminal(found);
+        return true;
+      }
+      window_->SetCaption("<>");
+      c.Label15.SetCaption("Раскладка из " + std::string(kLayoutFileName) + " не подходит:");
+      c.Label16.SetCaption(*refusal);
+      break;
+    }
     case TerminalSearch::kNotRunning:
     case TerminalSearch::kElsewhere:
       // Looked for every second: a press's reason on the same lines stays until the next press.
@@ -188,6 +199,8 @@ bool TForm1::FindTerminal() {
       break;
     case TerminalSearch::kVersionMismatch:
       window_->SetCaption("<>");
+      // A build the program has no layout for may be the file's that was not taken.
+      if (ShowLayoutFileProblem()) break;
       c.Label15.SetCaption("Не совпали версии квика");
       c.Label16.SetCaption("Проверте какая копия квиа запущена");
       break;
@@ -223,7 +236,11 @@ void TForm1::UseTerminal(const FoundTerminal& found) {
   c.Label15.SetCaption("");
   c.Label16.SetCaption("");
   ShowLibraryProblem();
-  journal_.Record({JournalKind::kNotice, "Квик найден: " + ExpectedVersionText(found.version),
+  if (c.Label15.Caption().empty()) ShowLayoutFileProblem();
+  journal_.Record({JournalKind::kNotice,
+                   "Квик найден: " + ExpectedVersionText(found.version) +
+                       (terminal->OwnLayout() ? std::string(", раскладка из ") + kLayoutFileName
+                                              : std::string()),
                    TerminalExecutable(state_.QuikFolder)});
   terminal_lost_ = false;
   if (!Taketread) {
@@ -292,7 +309,8 @@ void TForm1::ShowLibraryProblem() {
   c.Label16.SetCaption(folder);
 }
 
-std::string TForm1::PressBlocker(bool terminal_readable) const {
+std::string TForm1::PressBlocker(bool terminal_readable, const std::string& lacked) const {
+  if (!lacked.empty()) return "В раскладке нет таблицы " + lacked + ": заявка не отправлена";
   if (!terminal_readable) return "Квик не читается: заявка не отправлена";
   switch (api_.problem) {
     case Trans2QuikProblem::kNone:
@@ -460,8 +478,14 @@ void TForm1::UpdateCaption1() {
   auto& c = controls_;
   c.Label2.SetCaption(PriceText(state_.ShownBid));
   c.Label1.SetCaption(PriceText(state_.ShownOffer));
-  c.Label5.SetCaption(std::to_string(state_.ShownPosition));
-  c.Label6.SetCaption(PriceText(state_.ShownAvgPrice));
+  // What the terminal's layout cannot read is not shown as a flat position.
+  const auto terminal = state_.QuikTerminal.Snapshot();
+  const bool positions =
+      !terminal || terminal->Has(TerminalTable::kPositions) || terminal->Layout() == nullptr;
+  const bool trades =
+      !terminal || terminal->Has(TerminalTable::kTrades) || terminal->Layout() == nullptr;
+  c.Label5.SetCaption(positions ? std::to_string(state_.ShownPosition) : "");
+  c.Label6.SetCaption(positions && trades ? PriceText(state_.ShownAvgPrice) : "");
 }
 
 void TForm1::Button1Click() {

@@ -105,11 +105,35 @@ void TForm1::SwitchExitSide(ExitKind kind, const platform::CheckBox& box,
   }
 }
 
+namespace {
+
+// The exits follow the position from the trades on top of the positions table: a layout
+// without either cannot run them.
+std::string ExitsLack(const SharedState& state) {
+  const auto terminal = state.QuikTerminal.Snapshot();
+  if (!terminal) return {};
+  return TForm1::LackedTables(*terminal, {TerminalTable::kPositions, TerminalTable::kTrades});
+}
+
+}  // namespace
+
 void TForm1::CheckBox1Click() {
+  if (const std::string lacked = ExitsLack(state_);
+      !lacked.empty() && controls_.CheckBox1.Checked()) {
+    ShowPressRefusal("Тэйк не включён: в раскладке нет таблицы " + lacked);
+    controls_.CheckBox1.SetChecked(false);
+    return;
+  }
   SwitchExitSide(ExitKind::Take, controls_.CheckBox1, controls_.CheckBox2);
 }
 
 void TForm1::CheckBox2Click() {
+  if (const std::string lacked = ExitsLack(state_);
+      !lacked.empty() && controls_.CheckBox2.Checked()) {
+    ShowPressRefusal("Стоп не включён: в раскладке нет таблицы " + lacked);
+    controls_.CheckBox2.SetChecked(false);
+    return;
+  }
   SwitchExitSide(ExitKind::Stop, controls_.CheckBox2, controls_.CheckBox1);
 }
 

@@ -82,6 +82,11 @@ class System {
   virtual std::optional<std::string> ChooseFile() = 0;
   virtual void ShowMessage(const std::string& text) = 0;
   virtual void ShowError(const std::string& text) = 0;
+  // Asks a question with the answers Yes and No; true for Yes. A system that cannot ask says No.
+  virtual bool Confirm(const std::string& text) {
+    (void)text;
+    return false;
+  }
 
   // --- one copy of the program per name ---
   // The claim on `name` (names that differ only in letter case are one name) within the user's

@@ -62,7 +62,9 @@ std::vector<NameList> NameLists(const Search& search) {
       list.names.push_back(*name);
       of_list.push_back(*search.U32(entry_at));
     }
-    lists.push_back(bid && offer ? std::move(list) : NameList{pointer.at, pointer.value, {}});
+    // A list without both names is neither a candidate nor a list one could be part of.
+    if (!bid || !offer) continue;
+    lists.push_back(std::move(list));
     records.push_back(std::move(of_list));
   }
   // A pointer into the middle of another list is no list of its own.

@@ -23,7 +23,7 @@ namespace {
 
 using namespace records;
 
-constexpr std::uint32_t kMostRecords = 10'000'000;
+constexpr std::uint32_t kMostRecords = kMostCount;
 constexpr std::uint32_t kMostPositions = 1'000'000;
 constexpr std::int32_t kLargestNet = 10'000'000;
 constexpr std::int32_t kLargestQuantity = 1'000'000;
@@ -282,11 +282,16 @@ void FindTradesAndOrders(Search& search) {
   bool orders = false;
   if (objects) {
     search.proposal.layout.walk = TableWalk::kTableObject;
-    const Pick<std::uint32_t> trade = PickOne<std::uint32_t>(Places(trade_objects), {}, kSame);
+    // Where one of the two is found alone, the other is predicted beside it.
+    Pick<std::uint32_t> trade = PickOne<std::uint32_t>(Places(trade_objects), {}, kSame);
     std::vector<std::uint32_t> predicted;
     if (trade.value) predicted.push_back(*trade.value - kOrdersBeforeTrades);
     const Pick<std::uint32_t> order =
         PickOne<std::uint32_t>(Places(order_objects), predicted, kSame);
+    if (!trade.value && order.value && order.finding == ColumnFinding::kFound) {
+      trade = PickOne<std::uint32_t>(Places(trade_objects), {*order.value + kOrdersBeforeTrades},
+                                     kSame);
+    }
     if (trade.value) search.Set(kTradesAt, *trade.value, trade.finding);
     if (order.value) search.Set(kOrdersAt, *order.value, order.finding);
     trades = trade.value.has_value();

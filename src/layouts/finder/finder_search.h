@@ -7,6 +7,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "layouts/finder/layout_finder.h"
@@ -32,6 +33,9 @@ struct Contract {
   std::optional<BookQuotes> book;    // from its order book, when the terminal shows one
 };
 
+// The largest number of records a table is taken to hold.
+inline constexpr std::uint32_t kMostCount = 10'000'000;
+
 struct Search {
   Search(const SurveyedMemory& memory, const FinderInput& input, LayoutProposal& proposal);
 
@@ -39,6 +43,8 @@ struct Search {
   const FinderInput& input;
   LayoutProposal& proposal;
   std::vector<StaticPointer> pointers;
+  // Where the data sections hold each value small enough to be a count.
+  std::unordered_map<std::uint32_t, std::vector<std::uint32_t>> counts;
   std::vector<Contract> contracts;  // the input's, in its order
   std::string class_code;           // Windows-1251
   std::optional<std::uint32_t> class_index;
@@ -81,7 +87,8 @@ struct Search {
   // The text of `bytes` bytes at `address` up to its first NUL among the first `length`.
   std::optional<std::string> Text(std::uint64_t address, int bytes, int length) const;
 
-  // The data sections' addresses holding exactly `value`, outside `skip` and the columns found.
+  // The data sections' addresses holding exactly `value` (a count: 1 to kMostCount), outside
+  // `skip` and the columns found.
   std::vector<std::uint32_t> DwordsEqualTo(std::uint32_t value,
                                            const std::vector<AddressSpan>& skip) const;
   // The spans of the data sections the found tables take (the hash table, fixed arrays).

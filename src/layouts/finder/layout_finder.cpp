@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <unordered_map>
 
 #include "core/cp1251.h"
 #include "layouts/finder/executable_sections.h"
@@ -21,6 +22,8 @@ Search::Search(const SurveyedMemory& memory, const FinderInput& input, LayoutPro
       const std::uint32_t value = memory.SectionDword(static_cast<std::uint32_t>(at));
       if (value != 0 && value % 4 == 0 && memory.Readable(value))
         pointers.push_back({static_cast<std::uint32_t>(at), value});
+      if (value != 0 && value <= kMostCount)
+        counts[value].push_back(static_cast<std::uint32_t>(at));
     }
   }
   for (const std::string& code : input.contracts)
@@ -91,15 +94,14 @@ std::optional<std::string> Search::Text(std::uint64_t address, int bytes, int le
 std::vector<std::uint32_t> Search::DwordsEqualTo(std::uint32_t value,
                                                  const std::vector<AddressSpan>& skip) const {
   std::vector<std::uint32_t> found;
-  for (const AddressSpan& span : memory.Sections()) {
-    for (std::uint64_t at = span.begin; at + 4 <= span.end; at += 4) {
-      const auto address = static_cast<std::uint32_t>(at);
-      if (memory.SectionDword(address) != value || Located(address)) continue;
-      if (std::any_of(skip.begin(), skip.end(),
-                      [&](const AddressSpan& s) { return s.Contains(address, 4); }))
-        continue;
-      found.push_back(address);
-    }
+  const auto holding = counts.find(value);
+  if (holding == counts.end()) return found;
+  for (const std::uint32_t address : holding->second) {
+    if (Located(address)) continue;
+    if (std::any_of(skip.begin(), skip.end(),
+                    [&](const AddressSpan& s) { return s.Contains(address, 4); }))
+      continue;
+    found.push_back(address);
   }
   return found;
 }
@@ -120,19 +122,30 @@ std::vector<AddressSpan> Search::TakenSpans() const {
 }
 
 std::vector<bool> PartsOfOthers(const std::vector<std::vector<std::uint32_t>>& lists) {
-  std::vector<std::vector<std::uint32_t>> sorted;
-  sorted.reserve(lists.size());
-  for (const auto& list : lists) {
-    sorted.push_back(list);
-    std::sort(sorted.back().begin(), sorted.back().end());
-  }
+  // Only lists that hold a list's first element can hold all of it.
+  std::unordered_map<std::uint32_t, std::vector<std::size_t>> holding;
+  for (std::size_t i = 0; i < lists.size(); ++i)
+    for (const std::uint32_t element : lists[i])
+      holding[element].push_back(i);
+  std::vector<std::vector<std::uint32_t>> sorted(lists.size());
+  const auto sorted_list = [&](std::size_t i) -> const std::vector<std::uint32_t>& {
+    if (sorted[i].size() != lists[i].size()) {
+      sorted[i] = lists[i];
+      std::sort(sorted[i].begin(), sorted[i].end());
+    }
+    return sorted[i];
+  };
   std::vector<bool> parts(lists.size(), false);
   for (std::size_t i = 0; i < lists.size(); ++i) {
     if (lists[i].empty()) continue;
-    for (std::size_t other = 0; other < lists.size() && !parts[i]; ++other) {
+    for (const std::size_t other : holding[lists[i].front()]) {
       if (other == i || lists[other].size() <= lists[i].size()) continue;
-      parts[i] = std::includes(sorted[other].begin(), sorted[other].end(), sorted[i].begin(),
-                               sorted[i].end());
+      const auto& larger = sorted_list(other);
+      const auto& own = sorted_list(i);
+      if (std::includes(larger.begin(), larger.end(), own.begin(), own.end())) {
+        parts[i] = true;
+        break;
+      }
     }
   }
   return parts;

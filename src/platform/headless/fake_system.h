@@ -65,6 +65,10 @@ class FakeSystem : public System {
   std::optional<std::string> ChooseFile() override { return chosen_file; }
   void ShowMessage(const std::string& text) override { messages.push_back(text); }
   void ShowError(const std::string& text) override { errors.push_back(text); }
+  bool Confirm(const std::string& text) override {
+    questions.push_back(text);
+    return confirm_answer;
+  }
   std::unique_ptr<InstanceClaim> ClaimInstance(const std::string& name) override;
   TimeOfDay LocalTime() override { return time_of_day; }
   std::uint32_t TickCount() override { return tick_count.load(); }
@@ -98,6 +102,8 @@ class FakeSystem : public System {
   char decimal_separator = ',';
   std::string executable_folder = "C:\\Velkor\\";
   std::optional<std::string> chosen_file;
+  std::vector<std::string> questions;  // asked with Confirm
+  bool confirm_answer = false;
   std::vector<std::string> messages;
   std::vector<std::string> errors;
   TimeOfDay time_of_day;

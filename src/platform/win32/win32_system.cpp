@@ -118,6 +118,10 @@ void Win32System::ShowError(const std::string& text) {
   ShowMessageBox(GetActiveWindow(), text, MB_ICONERROR);
 }
 
+bool Win32System::Confirm(const std::string& text) {
+  return AskYesNo(GetActiveWindow(), text);
+}
+
 namespace {
 
 // A named mutex of the session, held for as long as the claim lives.

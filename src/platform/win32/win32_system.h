@@ -29,6 +29,7 @@ class Win32System final : public System {
   std::optional<std::string> ChooseFile() override;
   void ShowMessage(const std::string& text) override;
   void ShowError(const std::string& text) override;
+  bool Confirm(const std::string& text) override;
 
   std::unique_ptr<InstanceClaim> ClaimInstance(const std::string& name) override;
 
