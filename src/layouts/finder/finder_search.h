@@ -49,8 +49,9 @@ struct Search {
   std::string class_code;           // Windows-1251
   std::optional<std::uint32_t> class_index;
   std::uint32_t class_count = 0;
-  std::uint32_t security_array = 0;   // [c4]
-  std::vector<std::uint32_t> sample;  // security indexes from the hash table, for checks
+  std::vector<std::uint32_t> version_places;  // the dwords that point to the version text
+  std::uint32_t security_array = 0;           // [c4]
+  std::vector<std::uint32_t> sample;          // security indexes from the hash table, for checks
   // The current-parameters table as found: [c8], and the bid's and offer's type and slot.
   struct QuoteColumn {
     bool doubles = false;
@@ -128,6 +129,8 @@ Pick<T> PickOne(const std::vector<T>& candidates, const std::vector<T>& predicti
 
 // The searches, in the order the finder runs them.
 void FindVersionText(Search& search);
+// Column 17 among several places, once the lookups are found.
+void PlaceVersionText(Search& search);
 void FindSecurities(Search& search);       // columns 3, 4, 16, 1, 0
 void FindBook(Search& search);             // column 13
 void FindQuoteTable(Search& search);       // columns 5 to 8

@@ -208,6 +208,7 @@ LayoutProposal FindLayout(const platform::ProcessMemory& process, const FinderIn
   finder::FindSecurities(search);
   finder::FindBook(search);
   finder::FindQuoteTable(search);
+  finder::PlaceVersionText(search);
   finder::FindPositions(search);
   finder::FindTradesAndOrders(search);
   Verify(memory, input, proposal);

@@ -140,33 +140,58 @@ TEST(Finder, ProposesNothingWithoutTheExecutableOrTheTradedContract) {
   }
 }
 
-// A second dword holding the security list's pointer: where the structure of the printed rows
-// puts the list, that place is taken as predicted; where it does not, neither is.
-TEST(Finder, TakesOneOfTwoEqualPlacesOnlyWhereTheStructurePutsIt) {
-  for (const bool kept : {true, false}) {
-    SCOPED_TRACE(kept ? "kept" : "broken");
+// A second dword holding what a column's dword holds (the security list's pointer, the version
+// text's): where the structure of the printed rows puts the column, that place is taken as
+// predicted; where it does not, or where it cannot tell the two apart, neither is.
+struct TwinCase {
+  const char* name;
+  LayoutColumn column;
+  image::Relations relations;
+  std::uint32_t twin_at;
+  bool taken;
+};
+
+class FinderTwins : public testing::TestWithParam<TwinCase> {};
+
+TEST_P(FinderTwins, TakeOneOfTwoEqualPlacesOnlyWhereTheStructurePutsIt) {
+  const TwinCase& t = GetParam();
+  for (const TableWalk walk : {TableWalk::kTableObject, TableWalk::kPointerArrays}) {
+    SCOPED_TRACE(walk == TableWalk::kTableObject ? "block" : "pointers");
     SceneOptions options;
     options.seed = 4;
-    options.layout =
-        image::DrawLayout(4, TableWalk::kTableObject,
-                          kept ? image::Relations::kKept : image::Relations::kBroken, kData);
+    options.layout = image::DrawLayout(4, walk, t.relations, kData);
     Scene scene(options);
     platform::SparseMemory& memory = const_cast<platform::SparseMemory&>(scene.Memory());
-    std::uint32_t securities = 0;
-    memory.Read(options.layout.row[kSecurityPointersAt], &securities, 4);
-    memory.WriteU32(kSceneDataEnd - 64, securities);
+    std::uint32_t value = 0;
+    memory.Read(options.layout.row[t.column], &value, 4);
+    memory.WriteU32(t.twin_at, value);
     const LayoutProposal proposal = FindLayout(scene.Memory(), scene.Input());
-    if (kept) {
-      EXPECT_EQ(proposal.findings[kSecurityPointersAt], ColumnFinding::kPredicted);
-      EXPECT_EQ(proposal.layout.row[kSecurityPointersAt], options.layout.row[kSecurityPointersAt]);
+    if (t.taken) {
+      EXPECT_EQ(proposal.findings[t.column], ColumnFinding::kPredicted);
+      EXPECT_EQ(proposal.layout.row[t.column], options.layout.row[t.column]);
       EXPECT_TRUE(proposal.Proposable()) << proposal.problem;
     } else {
-      EXPECT_EQ(proposal.findings[kSecurityPointersAt], ColumnFinding::kNotFound);
-      EXPECT_EQ(proposal.layout.row[kSecurityPointersAt], 0u);
+      EXPECT_EQ(proposal.findings[t.column], ColumnFinding::kNotFound);
+      EXPECT_EQ(proposal.layout.row[t.column], 0u);
       EXPECT_FALSE(proposal.Proposable());
     }
   }
 }
+
+constexpr std::uint32_t kAboveAll = kSceneDataEnd - 64;
+constexpr std::uint32_t kBelowAll = kSceneDataBegin + 16;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FinderTwins,
+    testing::Values(
+        TwinCase{"SecuritiesKept", kSecurityPointersAt, image::Relations::kKept, kAboveAll, true},
+        TwinCase{"SecuritiesBroken", kSecurityPointersAt, image::Relations::kBroken, kAboveAll,
+                 false},
+        // The version text's dword lies below every table in the known builds.
+        TwinCase{"VersionTextKeptAbove", kVersionTextAt, image::Relations::kKept, kAboveAll, true},
+        TwinCase{"VersionTextKeptBelow", kVersionTextAt, image::Relations::kKept, kBelowAll, false},
+        TwinCase{"VersionTextBroken", kVersionTextAt, image::Relations::kBroken, kAboveAll, false}),
+    [](const testing::TestParamInfo<TwinCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace velkor
