@@ -5,7 +5,8 @@
 # what failed. "Найти раскладку" on the settings tab shows the proposal, which is the terminal's
 # hidden layout; the trader says yes, it goes to layouts.ini, and Velkor reads the quotes and
 # trades with the terminal. The next start names the file's layout in the journal. From the
-# command line, --find-layout proposes the same line, and writes nothing when the trader says no.
+# command line, --find-layout proposes the same line, and writes nothing when the trader says no;
+# a layout of the older walk is found as well.
 source "$(dirname "$0")/lib.sh"
 work=$(new_practice_workdir layout_finder)
 quik="$work/quik-5.19"
@@ -31,12 +32,14 @@ echo "       hidden: $hidden"
 # The proposal's line: what the terminal hides, where a reader follows the column; 0 where none
 # does (columns 2, 18, 23 and 24) and where the walk leaves it unused (12 and 15).
 expected_line() {
-  local line="${hidden_columns[0]} ${hidden_columns[1]}" c
+  local line="${hidden_columns[0]} ${hidden_columns[1]}" c unused="2 18 23 24"
+  [ "${hidden_columns[1]}" = block ] && unused+=" 12 15"
   for c in $(seq 0 24); do
-    case $c in
-      2 | 12 | 15 | 18 | 23 | 24) line+=" 0" ;;
-      *) line+=" ${hidden_columns[$((c + 2))]}" ;;
-    esac
+    if [[ " $unused " == *" $c "* ]]; then
+      line+=" 0"
+    else
+      line+=" ${hidden_columns[$((c + 2))]}"
+    fi
   done
   echo "$line"
 }
@@ -184,6 +187,23 @@ out=$(tr -d '\r' <"$work/find.out")
 check "it says where it wrote" contains "$out" "Записано в "
 check "it exits with 0" contains "$out" "exit 0"
 check "the same line is written" grep -qxF -- "$want"$'\r' "$layouts"
+
+stop_terminal "$quik"
+echo "-- the older walk, without decoys"
+# Another pointer to the version text lies above the tables; the structure tells which is the
+# terminal's own.
+check "terminal starts" start_terminal "$quik" --paused --history 40 --layout-seed 2 \
+  --layout-walk pointers
+hidden=$(ctl "$quik" layout)
+read -r -a hidden_columns <<<"$hidden"
+want=$(expected_line)
+start_finder
+check "asked" probe wait "=Velkor" 30
+check "yes" probe click "=Velkor" "&Да"
+wait "$finder" || true
+out=$(tr -d '\r' <"$work/find.out")
+check "it exits with 0" contains "$out" "exit 0"
+check "the hidden layout is written" grep -qxF -- "$want"$'\r' "$layouts"
 
 stop_terminal "$quik"
 echo "-- no terminal running"
