@@ -109,6 +109,11 @@ void BM_SumTrades(benchmark::State& state) {
   Measure(state, kLayout, [](Terminal& t) { return SumTrades(&t.memory, 0, kLayout, 0); });
 }
 template <int kLayout>
+void BM_ReadTradeTotals(benchmark::State& state) {
+  Measure(state, kLayout,
+          [](Terminal& t) { return ReadTradeTotals(&t.memory, t.sec_index, kLayout).cash; });
+}
+template <int kLayout>
 void BM_ReadAveragePrice(benchmark::State& state) {
   Measure(state, kLayout,
           [](Terminal& t) { return ReadAveragePrice(&t.memory, t.sec_index, 3, kLayout, 10); });
@@ -147,6 +152,12 @@ void BM_ReadingSumTrades(benchmark::State& state) {
   MeasureReading(state, kLayout,
                  [](const Reading& r, const Instrument& i) { return r.TradeSum(i, 0); });
 }
+// The day's watch: the contract's trades whole, in one reading.
+template <int kLayout>
+void BM_ReadingTradeTotals(benchmark::State& state) {
+  MeasureReading(state, kLayout,
+                 [](const Reading& r, const Instrument& i) { return r.Trades(i).cash; });
+}
 template <int kLayout>
 void BM_ReadingAveragePrice(benchmark::State& state) {
   MeasureReading(state, kLayout,
@@ -173,6 +184,8 @@ BENCHMARK(BM_ReadBookQuotes) VELKOR_SIZES;
 BENCHMARK(BM_ReadPositionTable) VELKOR_SIZES;
 BENCHMARK(BM_SumTrades<kOlder>) VELKOR_SIZES;
 BENCHMARK(BM_SumTrades<kNewer>) VELKOR_SIZES;
+BENCHMARK(BM_ReadTradeTotals<kOlder>) VELKOR_SIZES;
+BENCHMARK(BM_ReadTradeTotals<kNewer>) VELKOR_SIZES;
 BENCHMARK(BM_ReadAveragePrice<kOlder>) VELKOR_SIZES;
 BENCHMARK(BM_ReadAveragePrice<kNewer>) VELKOR_SIZES;
 BENCHMARK(BM_FindLastActiveOrder<kOlder>) VELKOR_SIZES;
@@ -180,6 +193,8 @@ BENCHMARK(BM_FindLastActiveOrder<kNewer>) VELKOR_SIZES;
 BENCHMARK(BM_ReadTerminalVersion) VELKOR_SIZES;
 BENCHMARK(BM_ReadingSumTrades<kOlder>) VELKOR_SIZES;
 BENCHMARK(BM_ReadingSumTrades<kNewer>) VELKOR_SIZES;
+BENCHMARK(BM_ReadingTradeTotals<kOlder>) VELKOR_SIZES;
+BENCHMARK(BM_ReadingTradeTotals<kNewer>) VELKOR_SIZES;
 BENCHMARK(BM_ReadingAveragePrice<kOlder>) VELKOR_SIZES;
 BENCHMARK(BM_ReadingAveragePrice<kNewer>) VELKOR_SIZES;
 BENCHMARK(BM_ReadingLastActiveOrder<kOlder>) VELKOR_SIZES;

@@ -24,7 +24,7 @@ void JournalView::Pull() {
     c_.JournalList.AddFirst(ViewLine(entry));
     entries_.push_front(entry);
     if (entries_.size() > c_.JournalList.Capacity()) entries_.pop_back();
-    if (entry.kind == JournalKind::kRefused) ShowRefusal(entry);
+    if (entry.kind == JournalKind::kRefused || entry.kind == JournalKind::kRisk) ShowRefusal(entry);
     last_number_ = entry.number;
   }
   ShowDetail();

@@ -1,7 +1,8 @@
 #pragma once
 // The journal on the main window (window thread only): the journal tab, newest first, with the
 // whole of the selected event (or of the newest) in the box below the list; and the first tab's
-// two red message lines, which show the latest refusal until the next press.
+// two red message lines, which show the latest refusal, or the latest limit that acted, until
+// the next press.
 
 #include <cstdint>
 #include <deque>

@@ -1,5 +1,8 @@
 #include "app/main_controls.h"
 
+#include <initializer_list>
+#include <string>
+
 #include "velkor_version.h"
 
 namespace velkor {
@@ -24,7 +27,25 @@ constexpr Rect OffsetArrowsAt(int left, int top) {
   return Rect{left, top, 16, 21};
 }
 
+// The rows of the "Риск" tab, 24 pixels apart below their captions.
+constexpr int RiskRowTop(std::size_t index) {
+  return 20 + 24 * static_cast<int>(index);
+}
+
+std::string Numbered(const char* name, std::size_t index) {
+  return name + std::to_string(index + 1);
+}
+
 }  // namespace
+
+RiskRow::RiskRow(std::size_t index, platform::Control& tab)
+    : Code(Numbered("LabelRiskCode", index), &tab, 8, RiskRowTop(index) + 4, kRiskCodes[index]),
+      MaxPositionBox(Numbered("EditMaxPosition", index), &tab, Rect{84, RiskRowTop(index), 49, 21},
+                     "0"),
+      MaxPosition(Numbered("UpDownMaxPosition", index), &tab, Rect{133, RiskRowTop(index), 16, 21},
+                  MaxPositionBox, 0, 10000, 1, 0),
+      DailyLoss(Numbered("EditDailyLoss", index), &tab, Rect{176, RiskRowTop(index), 81, 21}, "0") {
+}
 
 MainControls::MainControls()
     : PageControl1("PageControl1", nullptr, Rect{0, 0, kTabControlWidth, 297}),
@@ -34,6 +55,7 @@ MainControls::MainControls()
       TabAutoStop("TabSheet4", PageControl1, "Автостоп"),
       TabJournal("TabSheet5", PageControl1, "Журнал"),
       TabTrailing("TabSheet6", PageControl1, "Трейлинг"),
+      TabRisk("TabSheet7", PageControl1, "Риск"),
 
       Label3("Label3", &TabWork, 0, 0, "Инструмент"),
       ComboBox1("ComboBox1", &TabWork, Rect{0, 16, 65, 21},
@@ -53,6 +75,12 @@ MainControls::MainControls()
       LabelStopTrigger("LabelStopTrigger", &TabWork, 160, 152, ""),
       Button1("Button1", &TabWork, Rect{16, 232, 75, 25}, "Запуск"),
       Button2("Button2", &TabWork, Rect{120, 232, 75, 25}, "Выход"),
+      LabelPositionLimit("LabelPositionLimit", &TabWork, 240, 64, ""),
+      LabelRate("LabelRate", &TabWork, 240, 80, ""),
+      LabelLocked("LabelLocked", &TabWork, 240, 96, ""),
+      LabelDay("LabelDay", &TabWork, 240, 168, ""),
+      LabelLossLeft("LabelLossLeft", &TabWork, 240, 184, ""),
+      ButtonKill("ButtonKill", &TabWork, Rect{240, 232, 105, 25}, "Закрыть всё"),
 
       LabeledEdit1("LabeledEdit1", &TabSettings, Rect{0, 16, 233, 21}, "C:\\Program Files\\QUIK\\"),
       Button4("Button4", &TabSettings, Rect{232, 16, 25, 25}, "..."),
@@ -135,6 +163,27 @@ MainControls::MainControls()
                   kJournalLines),
       JournalDetail("JournalDetail", &TabJournal, Rect{0, 190, kTabControlWidth - 12, 76}, ""),
 
+      LabelRiskContract("LabelRiskContract", &TabRisk, 8, 4, "Инструмент"),
+      LabelRiskPosition("LabelRiskPosition", &TabRisk, 84, 4, "Позиция до"),
+      LabelRiskLoss("LabelRiskLoss", &TabRisk, 176, 4, "Убыток за день до"),
+      RiskRows{RiskRow(0, TabRisk), RiskRow(1, TabRisk), RiskRow(2, TabRisk), RiskRow(3, TabRisk),
+               RiskRow(4, TabRisk)},
+      LabelPerSecond("LabelPerSecond", &TabRisk, 8, 151, "Заявок с клавиш: в секунду"),
+      EditPerSecond("EditPerSecond", &TabRisk, Rect{168, 148, 33, 21}, "5"),
+      UpDownPerSecond("UpDownPerSecond", &TabRisk, Rect{201, 148, 16, 21}, EditPerSecond, 1, 50, 1,
+                      5),
+      LabelPerMinute("LabelPerMinute", &TabRisk, 224, 151, "в минуту"),
+      EditPerMinute("EditPerMinute", &TabRisk, Rect{276, 148, 33, 21}, "60"),
+      UpDownPerMinute("UpDownPerMinute", &TabRisk, Rect{309, 148, 16, 21}, EditPerMinute, 1, 600, 1,
+                      60),
+      LabelStorm("LabelStorm", &TabRisk, 8, 179, "Автостоп: транзакций одного выхода в минуту"),
+      EditStorm("EditStorm", &TabRisk, Rect{276, 176, 33, 21}, "20"),
+      UpDownStorm("UpDownStorm", &TabRisk, Rect{309, 176, 16, 21}, EditStorm, 0, 600, 1, 20),
+      LabelKillKey("LabelKillKey", &TabRisk, 8, 207, "Клавиша «Закрыть всё»"),
+      HotKeyKill("HotKeyKill", &TabRisk, Rect{168, 204, 73, 19}, 0),
+      ButtonUnlock("ButtonUnlock", &TabRisk, Rect{8, 232, 121, 25}, "Снять блокировку"),
+      LabelLockCause("LabelLockCause", &TabRisk, 136, 238, "Блокировки нет"),
+
       Timer1(150),
       HotKeys{&HotKey1, &HotKey2, &HotKey3, &HotKey4,  &HotKey5, &HotKey6,
               &HotKey7, &HotKey8, &HotKey9, &HotKey10, &HotKey11},
@@ -143,7 +192,11 @@ MainControls::MainControls()
                      {&Label26, nullptr},  {&Label24, nullptr}, {&Label28, nullptr},
                      {&Label29, nullptr},  {&Label35, nullptr}},
       PriceUpDowns{&UpDown5, &UpDown6, &UpDown7,  &UpDown8,  &UpDown2, &UpDown3,
-                   &UpDown4, &UpDown9, &UpDown10, &UpDown11, &UpDown12} {
+                   &UpDown4, &UpDown9, &UpDown10, &UpDown11, &UpDown12},
+      RiskUpDowns{&RiskRows[0].MaxPosition, &RiskRows[1].MaxPosition,
+                  &RiskRows[2].MaxPosition, &RiskRows[3].MaxPosition,
+                  &RiskRows[4].MaxPosition, &UpDownPerSecond,
+                  &UpDownPerMinute,         &UpDownStorm} {
   Label1.SetFont(Points(36));
   Label2.SetFont(Points(36));
   Label5.SetFont(Points(12));
@@ -168,6 +221,12 @@ MainControls::MainControls()
   Edit4.commit_on_leave = true;
   for (platform::UpDown* updown : PriceUpDowns)
     updown->Associate().commit_on_leave = true;
+  for (platform::UpDown* updown : RiskUpDowns)
+    updown->Associate().commit_on_leave = true;
+  for (RiskRow& row : RiskRows)
+    row.DailyLoss.commit_on_leave = true;
+  ButtonUnlock.SetEnabled(false);
+  LabelLocked.SetFont(Points(8, platform::kRed200));
 }
 
 void MainControls::RegisterWith(platform::Window& window) {
@@ -176,6 +235,7 @@ void MainControls::RegisterWith(platform::Window& window) {
       // "Работа"
       &Label3, &ComboBox1, &Label4, &Edit4, &UpDown1, &Label13, &Label14, &Label1, &Label5, &Label7,
       &Label6, &Label2, &Label15, &Label16, &LabelStopTrigger, &Button1, &Button2,
+      &LabelPositionLimit, &LabelRate, &LabelLocked, &LabelDay, &LabelLossLeft, &ButtonKill,
       // "Настройки"
       &LabeledEdit1, &Button4, &LabeledEdit2, &GroupBox1, &RadioButton1, &RadioButton2, &Button3,
       &LabelVersion, &Button5,
@@ -192,8 +252,21 @@ void MainControls::RegisterWith(platform::Window& window) {
       // "Трейлинг"
       &TabTrailing, &GroupBox4, &Label30, &Edit9, &UpDown9, &Label31, &Edit10, &UpDown10, &Label32,
       &GroupBox5, &CheckBox3, &Label33, &Edit11, &UpDown11, &Label34, &Edit12, &UpDown12, &Label35,
-      &HotKey11};
+      &HotKey11,
+      // "Риск"
+      &TabRisk, &LabelRiskContract, &LabelRiskPosition, &LabelRiskLoss};
   for (platform::Control* control : all)
+    window.AddControl(*control);
+  for (RiskRow& row : RiskRows) {
+    for (platform::Control* control : std::initializer_list<platform::Control*>{
+             &row.Code, &row.MaxPositionBox, &row.MaxPosition, &row.DailyLoss})
+      window.AddControl(*control);
+  }
+  platform::Control* rest[] = {&LabelPerSecond, &EditPerSecond,   &UpDownPerSecond, &LabelPerMinute,
+                               &EditPerMinute,  &UpDownPerMinute, &LabelStorm,      &EditStorm,
+                               &UpDownStorm,    &LabelKillKey,    &HotKeyKill,      &ButtonUnlock,
+                               &LabelLockCause};
+  for (platform::Control* control : rest)
     window.AddControl(*control);
   window.AddTimer(Timer1);
 }

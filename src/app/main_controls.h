@@ -1,7 +1,8 @@
 #pragma once
-// Every control of the main window, laid out on its six tabs, with its designed text, default,
+// Every control of the main window, laid out on its seven tabs, with its designed text, default,
 // range and step. The window's behaviour lives in TForm1; this is only what the trader sees.
 
+#include <array>
 #include <cstddef>
 #include <iterator>
 
@@ -10,8 +11,8 @@
 
 namespace velkor {
 
-// Wide enough for the six tabs' captions on one row.
-inline constexpr int kWindowWidth = 410;
+// Wide enough for the seven tabs' captions on one row.
+inline constexpr int kWindowWidth = 450;
 inline constexpr int kWindowHeight = 339;
 inline constexpr int kTabControlWidth = kWindowWidth - 11;
 inline constexpr int kDesignedLeft = 744;
@@ -37,6 +38,19 @@ inline constexpr std::size_t kCommandCount = std::size(kCommandNames);
 // How many up-downs hold a price distance.
 inline constexpr std::size_t kPriceUpDownCount = 11;
 
+// The contracts of the "Риск" tab's rows, in the instrument box's order.
+inline constexpr std::size_t kRiskRows = 5;
+inline constexpr const char* kRiskCodes[kRiskRows] = {"RIZ1", "LKZ1", "GZZ1", "EDZ1", "SRZ1"};
+
+// One contract's limits on the "Риск" tab: the largest position and the day's largest loss.
+struct RiskRow {
+  RiskRow(std::size_t index, platform::Control& tab);
+  platform::Label Code;
+  platform::Edit MaxPositionBox;
+  platform::UpDown MaxPosition;  // lots either way; 0: none
+  platform::Edit DailyLoss;      // scaled price units times lots; 0: none
+};
+
 struct MainControls {
   MainControls();
   // Registers every control and the timer with the window, parents first.
@@ -49,6 +63,7 @@ struct MainControls {
   platform::TabSheet TabAutoStop;
   platform::TabSheet TabJournal;
   platform::TabSheet TabTrailing;
+  platform::TabSheet TabRisk;
 
   // "Работа"
   platform::Label Label3;
@@ -68,6 +83,14 @@ struct MainControls {
   platform::Label LabelStopTrigger;  // "стоп: 149960", where the stop goes out
   platform::Button Button1;
   platform::Button Button2;
+  // The limits' state beside the offer (the position limit, the order rate, the lock), the
+  // day's result and how far its loss limit is beside the bid, and the kill switch.
+  platform::Label LabelPositionLimit;
+  platform::Label LabelRate;
+  platform::Label LabelLocked;
+  platform::Label LabelDay;
+  platform::Label LabelLossLeft;
+  platform::Button ButtonKill;
 
   // "Настройки"
   platform::Edit LabeledEdit1;
@@ -155,6 +178,25 @@ struct MainControls {
   platform::ListBox JournalList;
   platform::Edit JournalDetail;
 
+  // "Риск"
+  platform::Label LabelRiskContract;
+  platform::Label LabelRiskPosition;
+  platform::Label LabelRiskLoss;
+  std::array<RiskRow, kRiskRows> RiskRows;
+  platform::Label LabelPerSecond;
+  platform::Edit EditPerSecond;
+  platform::UpDown UpDownPerSecond;
+  platform::Label LabelPerMinute;
+  platform::Edit EditPerMinute;
+  platform::UpDown UpDownPerMinute;
+  platform::Label LabelStorm;
+  platform::Edit EditStorm;
+  platform::UpDown UpDownStorm;
+  platform::Label LabelKillKey;
+  platform::HotKey HotKeyKill;  // the kill switch, identifier 122
+  platform::Button ButtonUnlock;
+  platform::Label LabelLockCause;
+
   platform::Timer Timer1;
 
   // The hot-key editors of the commands from 111 on, in that order.
@@ -163,6 +205,8 @@ struct MainControls {
   platform::Label* HotKeyCaptions[kCommandCount][2];
   // The price up-downs in the order an instrument is applied to them.
   platform::UpDown* PriceUpDowns[kPriceUpDownCount];
+  // The up-downs of whole numbers on the "Риск" tab: the rows' positions, the rates, the storm.
+  platform::UpDown* RiskUpDowns[kRiskRows + 3];
 };
 
 }  // namespace velkor

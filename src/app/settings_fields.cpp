@@ -96,7 +96,56 @@ SettingField WindowPlace(int line, const char* name, Get get, Set set) {
                [](const MainControls&) { return kScreenRange; });
 }
 
+// The day's loss limits are too large for an up-down: their box holds the number itself.
+constexpr SettingRange kLossRange{0, 999'999'999};
+
+template <std::size_t row>
+SettingField MaxPositionField() {
+  static const std::string name = std::string("позиция до, ") + kRiskCodes[row];
+  return Field(
+      37 + static_cast<int>(row), SettingKind::kInteger, name.c_str(),
+      [](const MainControls& c, const Window&) -> std::int32_t {
+        return c.RiskRows[row].MaxPosition.Position();
+      },
+      [](MainControls& c, Window&, std::int32_t v) { c.RiskRows[row].MaxPosition.SetPosition(v); },
+      [](const MainControls& c) { return RangeOf(c.RiskRows[row].MaxPosition); });
+}
+
+template <std::size_t row>
+SettingField DailyLossField() {
+  static const std::string name = std::string("убыток за день до, ") + kRiskCodes[row];
+  return Field(
+      42 + static_cast<int>(row), SettingKind::kInteger, name.c_str(),
+      [](const MainControls& c, const Window&) -> std::int32_t {
+        return static_cast<std::int32_t>(DailyLossOf(c.RiskRows[row].DailyLoss).value_or(0));
+      },
+      [](MainControls& c, Window&, std::int32_t v) {
+        c.RiskRows[row].DailyLoss.SetText(std::to_string(v));
+      },
+      [](const MainControls&) { return kLossRange; });
+}
+
+SettingField KillKeyField() {
+  return Field(
+      33, SettingKind::kHotKey, "Закрыть всё",
+      [](const MainControls& c, const Window&) -> std::int32_t { return c.HotKeyKill.Code(); },
+      [](MainControls& c, Window&, std::int32_t v) {
+        c.HotKeyKill.SetCode(static_cast<std::uint16_t>(v));
+      });
+}
+
 }  // namespace
+
+std::optional<std::int64_t> DailyLossOf(const platform::Edit& box) {
+  const std::string& text = box.Text();
+  if (text.empty() || text.size() > 9) return std::nullopt;
+  std::int64_t value = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + (c - '0');
+  }
+  return value;
+}
 
 bool IsHotKeyCode(std::int64_t code) {
   constexpr std::int64_t kModifiers =
@@ -146,6 +195,20 @@ const std::array<SettingField, kSettingFieldCount>& SettingFields() {
       UpDownField<&MainControls::UpDown11>(30, "трейлинг, пунктов"),
       UpDownField<&MainControls::UpDown12>(31, "трейлинг, шаг"),
       HotKeyField<10>(32),
+      KillKeyField(),
+      UpDownField<&MainControls::UpDownPerSecond>(34, "заявок с клавиш в секунду"),
+      UpDownField<&MainControls::UpDownPerMinute>(35, "заявок с клавиш в минуту"),
+      UpDownField<&MainControls::UpDownStorm>(36, "транзакций одного выхода в минуту"),
+      MaxPositionField<0>(),
+      MaxPositionField<1>(),
+      MaxPositionField<2>(),
+      MaxPositionField<3>(),
+      MaxPositionField<4>(),
+      DailyLossField<0>(),
+      DailyLossField<1>(),
+      DailyLossField<2>(),
+      DailyLossField<3>(),
+      DailyLossField<4>(),
   };
   return kFields;
 }

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 #include "app/main_controls.h"
 #include "platform/window.h"
@@ -37,11 +38,16 @@ struct SettingField {
   SettingRange (*range)(const MainControls&) = nullptr;
 };
 
-inline constexpr int kSettingFieldCount = 32;
+// The 26 lines of the first files, breakeven and trailing's 6, and the trader's limits' 14.
+inline constexpr int kSettingFieldCount = 26 + 6 + 14;
 
 // Every line once, in the order the lines are applied when read: the instrument comes before
 // the lots, whose largest value is the chosen contract's largest order.
 const std::array<SettingField, kSettingFieldCount>& SettingFields();
+
+// The day's loss limit a box holds: a whole number of up to nine digits; nothing for any other
+// text.
+std::optional<std::int64_t> DailyLossOf(const platform::Edit& box);
 
 // Whether `code` is one the hot-key editors hold: a key (0 to 255) with any of Shift, Ctrl and
 // Alt, or 0 for no key; no other bit, and no modifier without a key.

@@ -43,13 +43,25 @@ static_assert(kSettingFieldCount == kSettingsLines, "every line has its field");
 // Whether a file of `count` lines holds every line at its own place: a whole file, or one of the
 // lines it had before the later settings were added. Any other count may have lines moved.
 bool LinesInPlace(std::size_t count) {
-  return count == static_cast<std::size_t>(kSettingsLines) ||
-         count == static_cast<std::size_t>(kEarlierSettingsLines);
+  if (count == static_cast<std::size_t>(kSettingsLines)) return true;
+  for (const int earlier : kEarlierSettingsLines) {
+    if (count == static_cast<std::size_t>(earlier)) return true;
+  }
+  return false;
+}
+
+// "26, 32 или 46": the counts a file may have.
+std::string CountsInPlace() {
+  std::string text;
+  for (const int earlier : kEarlierSettingsLines)
+    text += std::to_string(earlier) + ", ";
+  text.resize(text.size() - 2);
+  return text + " или " + std::to_string(kSettingsLines);
 }
 
 // The file's lines: LF ends a line and a CR just before it belongs to the line end; a lone CR
 // stays inside its line. Blank lines at the end are an editor's, not the file's: its last line
-// is a key code, never blank.
+// holds a number, never blank.
 std::vector<std::string> SplitLines(const std::string& bytes) {
   std::vector<std::string> lines;
   std::size_t start = 0;
@@ -185,6 +197,7 @@ std::optional<SettingsProblem> FirstUnreadableLine(const std::vector<std::string
   for (int line = 1; line <= static_cast<int>(lines.size()) && line <= kSettingsLines; ++line) {
     const auto field = std::find_if(SettingFields().begin(), SettingFields().end(),
                                     [line](const SettingField& f) { return f.line == line; });
+    if (field == SettingFields().end()) continue;
     const std::string& text = lines[static_cast<std::size_t>(line - 1)];
     bool readable = true;
     switch (field->kind) {
@@ -254,8 +267,7 @@ SettingsReport ReadSettingsFile(const std::string& path, MainControls& c, platfo
       report.problems.push_back(std::move(*unreadable));
     }
     if (lines.empty()) return whole_file("файл пуст; все настройки по умолчанию");
-    return whole_file(std::to_string(lines.size()) + " строк вместо " +
-                      std::to_string(kSettingsLines) +
+    return whole_file(std::to_string(lines.size()) + " строк вместо " + CountsInPlace() +
                       ": строки могли сдвинуться, и настройки из файла не взяты");
   }
 

@@ -1,8 +1,8 @@
 #pragma once
-// options.ini: 32 lines in a fixed order, one setting a line, in the ANSI code page. The order of
-// the lines is the format, so older files keep working as long as it never changes: new
-// settings only ever come after the last line, and a file of the 26 lines written before
-// breakeven and trailing reads as it did, those settings keeping their defaults.
+// options.ini: one setting a line in a fixed order, in the ANSI code page. The order of the lines
+// is the format: a line keeps its place for good, and new settings only ever add lines at the
+// end. A file of the earlier counts of lines (26 before breakeven and trailing, 32 before the
+// trader's limits) is read too, the later settings keeping their defaults.
 //
 // One table of fields (settings_fields.h) says for every line what kind of value it holds, which
 // control holds it and within what range; reading and writing both follow it.
@@ -10,7 +10,7 @@
 // Reading never lets a damaged file arm a key or set a number the window could not hold: every
 // line is read on its own, a line that cannot be read leaves its control at its designed default
 // and is named, a number outside its control's range is held to the range and named, and a file
-// whose lines may have moved (any other count than 32 or 26) is not taken at all.
+// whose lines may have moved (any count but the whole one or an earlier one) is not taken at all.
 
 #include <optional>
 #include <string>
@@ -24,9 +24,9 @@ namespace velkor {
 
 inline constexpr const char* kSettingsFileName = "options.ini";
 inline constexpr const char* kSettingsBackupSuffix = ".bak";
-inline constexpr int kSettingsLines = 32;
-// The lines of a file written before breakeven and trailing were added.
-inline constexpr int kEarlierSettingsLines = 26;
+inline constexpr int kSettingsLines = 46;
+// The counts of lines of the files written before the later settings were added.
+inline constexpr int kEarlierSettingsLines[] = {26, 32};
 
 // Something the reading found, in the trader's words.
 struct SettingsProblem {

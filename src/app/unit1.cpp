@@ -11,7 +11,9 @@
 #include "gateway/quik.h"
 #include "reader/terminal.h"
 #include "reader/terminal_discovery.h"
+#include "trading/day_watch.h"
 #include "trading/exit_market.h"
+#include "trading/kill_switch.h"
 #include "trading/take_tread.h"
 #include "velkor_version.h"
 
@@ -34,6 +36,8 @@ constexpr std::uint32_t WM_SETTINGSREPORT = platform::kWmUser + 21;
 
 // The journal's folder beside the program.
 constexpr const char* kLogFolder = "logs";
+// The day's lock on opening, beside the program.
+constexpr const char* kLockFileName = "lock.ini";
 
 }  // namespace
 
@@ -43,7 +47,8 @@ TForm1::TForm1(platform::Backend& backend, const Trans2QuikApi& api)
       api_(api),
       decimal_separator_(system_.DecimalSeparator()),
       window_(backend.CreateMainWindow()),
-      journal_(system_.ExecutableFolder() + kLogFolder) {
+      journal_(system_.ExecutableFolder() + kLogFolder),
+      day_lock_(system_.ExecutableFolder() + kLockFileName) {
   // The journal tells the window from whatever thread records; the window thread shows it.
   window_->SetHandler(WM_JOURNAL, [this](std::uintptr_t, std::intptr_t) { journal_view_.Pull(); });
   journal_.SetWake([this] { window_->Post(WM_JOURNAL); });
@@ -65,6 +70,8 @@ TForm1::~TForm1() {
   // workers end before the gateway they send through.
   window_->BeginDestroy();
   DataTread.reset();
+  DayThread.reset();
+  KillThread.reset();
   StopTaketread();
   Taketread.reset();
   Quik.reset();
@@ -101,6 +108,7 @@ void TForm1::WireHandlers() {
     hotkey->OnChange = [this] { ShowCommandsWithoutKey(); };
   WireTradingHandlers();
   WireExitHandlers();
+  WireRiskHandlers();
 }
 
 void TForm1::FormCreate() {
@@ -128,6 +136,7 @@ void TForm1::FormCreate() {
     instrument.MaxLots = choice->MaxLots;
   }
   state_.Instrument.Publish(instrument);
+  CreateRiskGuards();
 
   FindTerminal();
   // From now on a terminal that is not there yet, or goes, is looked for every second, and a
@@ -371,6 +380,9 @@ void TForm1::SaveSettings() {
                          kSettingsBackupSuffix,
                      SettingsPath() + kSettingsBackupSuffix});
   }
+  // A loss limit half typed is written as it counts.
+  for (RiskRow& row : controls_.RiskRows)
+    DailyLossCommit(row);
   if (const auto error = WriteSettingsFile(SettingsPath(), controls_, *window_, system_)) {
     system_.ShowError(*error);
   }

@@ -18,8 +18,14 @@
 #include "reader/known_builds.h"
 #include "state/journal.h"
 #include "state/shared_state.h"
+#include "state/snapshot_cell.h"
+#include "trading/day_lock.h"
 #include "trading/exit_order.h"
+#include "trading/hotkey_commands.h"
 #include "trading/hotkey_presses.h"
+#include "trading/order_rate.h"
+#include "trading/own_orders.h"
+#include "trading/risk_limits.h"
 
 namespace velkor {
 
@@ -27,9 +33,18 @@ class TQuik;
 class TDataTread;
 class TTaketread;
 class ExitMarket;
+class KillSwitch;
+class DayWatch;
 class Terminal;
 struct Trans2QuikApi;
 struct FoundTerminal;
+
+// Posted to the main window by the trader's limits: the day's view changed; the kill switch
+// switched both exits off; an exit side stopped for a storm of its transactions (wparam: its
+// index).
+inline constexpr std::uint32_t WM_RISKVIEW = platform::kWmUser + 30;
+inline constexpr std::uint32_t WM_EXITSOFF = platform::kWmUser + 31;
+inline constexpr std::uint32_t WM_STORMSTOPPED = platform::kWmUser + 32;
 
 class TForm1 {
  public:
@@ -48,6 +63,10 @@ class TForm1 {
   // gateway, the poller and the engine.
   TradeJournal& TraderJournal() { return journal_; }
   TTaketread* Engine() { return Taketread.get(); }
+  KillSwitch* Kill() { return KillThread.get(); }
+  DayWatch* Watch() { return DayThread.get(); }
+  OwnOrders& OrdersOfPresses() { return own_orders_; }
+  DayLock& Lock() { return day_lock_; }
 
   // Shows the poller's four values (called on the window thread by its synchronous call).
   void UpdateCaption1();
@@ -136,6 +155,9 @@ class TForm1 {
   // Hotkey commands, the market-data poller and the instrument change (unit1_trading.cpp).
   void WireTradingHandlers();
   void WMHotKey(std::uintptr_t identifier);
+  // Hands a press's transaction on, within the order rate and the lock's gate, and enters it
+  // among the presses' orders.
+  void SendPress(int identifier, const HotkeyDecision& decision, const TransactionValues& values);
   // A press that sends nothing says why on the first tab (never in a box per press), in red
   // until the next press, and in the journal. The text's part up to its first colon goes on
   // the first red line, the rest on the second.
@@ -173,6 +195,25 @@ class TForm1 {
                      std::int32_t nStatus);
   void OnTradeReply1(double dONumber, std::int32_t nQty);
 
+  // The trader's limits: the "Риск" tab, the day's result and lock on the first tab, the kill
+  // switch and the day's watch (unit1_risk.cpp).
+  void WireRiskHandlers();
+  void CreateRiskGuards();
+  // The limits as the controls set them, for the presses, the kill switch and the watch.
+  void PublishRiskLimits();
+  void ShowRisk();
+  void KillClick();
+  void UnlockClick();
+  void ExitsSwitchedOff();
+  void StormStopped(ExitKind kind);
+  void RiskBoxTyped(platform::UpDown& updown);
+  void RiskBoxCommit(platform::UpDown& updown);
+  void DailyLossTyped();
+  void DailyLossCommit(RiskRow& row);
+  // A cancel of one of the presses' orders that became due when its number came.
+  void SendDueCancel(const OwnOrders::Cancel& cancel);
+  int Today() const;
+
   platform::Backend& backend_;
   platform::System& system_;
   const Trans2QuikApi& api_;
@@ -189,6 +230,12 @@ class TForm1 {
   platform::Timer watch_timer_{kWatchIntervalMs};
   // Before everything that reports to it, so that it goes after them.
   TradeJournal journal_;
+  // The trader's limits, the day's lock and the presses' orders, before the threads that use
+  // them.
+  SnapshotCell<RiskLimits> risk_limits_;
+  DayLock day_lock_;
+  OwnOrders own_orders_;
+  OrderRate order_rate_;
   JournalView journal_view_{journal_, controls_};
   SettingsReport settings_report_;
   // The builds the terminal can be read as: layouts.ini's, then the built-in ones.
@@ -203,6 +250,9 @@ class TForm1 {
   // The two worker threads go first at shutdown: both use the gateway and the window.
   std::unique_ptr<TDataTread> DataTread;
   std::unique_ptr<TTaketread> Taketread;
+  // The kill switch and the day's watch go before the engine they turn off.
+  std::unique_ptr<KillSwitch> KillThread;
+  std::unique_ptr<DayWatch> DayThread;
   // The global hotkeys of the main window, one command per press.
   HotkeyPresses Hotkeys{system_, *window_};
 };

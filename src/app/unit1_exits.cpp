@@ -5,6 +5,7 @@
 #include "app/unit1.h"
 #include "core/number_text.h"
 #include "gateway/quik.h"
+#include "trading/kill_switch.h"
 #include "trading/take_tread.h"
 #include "trading/terminal_exit_market.h"
 
@@ -44,10 +45,16 @@ void TForm1::CreateTaketread() {
   Taketread = std::make_unique<TTaketread>(
       state_, *ExitView, *Quik, journal_, [this] { return system_.LocalTime(); },
       DecimalSeparator());
+  Taketread->SetStormLimit(controls_.UpDownStorm.Position());
+  Taketread->SetStormHandler([this](ExitKind kind, const std::string&) {
+    window_->Post(WM_STORMSTOPPED, static_cast<std::uintptr_t>(IndexOf(kind)));
+  });
+  if (KillThread) KillThread->SetEngine(Taketread.get());
   StopTriggerChange();
 }
 
 void TForm1::StopTaketread() {
+  if (KillThread) KillThread->SetEngine(nullptr);
   // Ends the engine after the cycle it is in and waits: the gateway goes next.
   Taketread.reset();
 }
@@ -152,6 +159,10 @@ void TForm1::UpDown4Click() {
 void TForm1::OnReplyEvent(std::int32_t aResult, std::int32_t aReplyCode,
                           std::uint32_t aTransactionId, double aOrderNum,
                           const std::string& aMessage) {
+  if (const auto cancel =
+          own_orders_.OnReply(aResult, aReplyCode, aTransactionId, aOrderNum, aMessage)) {
+    SendDueCancel(*cancel);
+  }
   if (!Taketread) return;
   // The engine's lock is free again here: the error box waits for the trader, the engine does
   // not.
@@ -163,10 +174,13 @@ void TForm1::OnReplyEvent(std::int32_t aResult, std::int32_t aReplyCode,
 
 void TForm1::OnOrderReply1(std::uint32_t dwTransID, double dNumber, std::int32_t nBalance,
                            std::int32_t nStatus) {
+  if (const auto cancel = own_orders_.OnOrderStatus(dwTransID, dNumber, nBalance, nStatus))
+    SendDueCancel(*cancel);
   if (Taketread) Taketread->OnOrderStatus(dwTransID, dNumber, nBalance, nStatus);
 }
 
 void TForm1::OnTradeReply1(double dONumber, std::int32_t nQty) {
+  own_orders_.OnTrade(dONumber, nQty);
   if (Taketread) Taketread->OnTrade(dONumber, nQty);
 }
 

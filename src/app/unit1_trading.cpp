@@ -11,8 +11,10 @@
 #include "app/opd_tread.h"
 #include "app/unit1.h"
 #include "gateway/quik.h"
+#include "reader/order_lookup.h"
 #include "reader/terminal_snapshot.h"
 #include "trading/hotkey_commands.h"
+#include "trading/kill_switch.h"
 
 namespace velkor {
 namespace {
@@ -39,7 +41,6 @@ void TForm1::RegisterHotkeys() {
   for (std::size_t i = 0; i < codes.size(); ++i)
     codes[i] = controls_.HotKeys[i]->Code();
   const std::vector<int> refused = Hotkeys.Register(codes);
-  if (refused.empty()) return;
   // Each key that will never arrive is named: the trader would press it in vain.
   std::string text;
   for (const int identifier : refused) {
@@ -47,11 +48,16 @@ void TForm1::RegisterHotkeys() {
     text += "Клавиша " + HotKeyName(codes[static_cast<std::size_t>(identifier - kFirstHotkeyId)]) +
             " занята другой программой";
   }
-  system_.ShowMessage(text);
+  if (KillThread && !KillThread->RegisterKey(controls_.HotKeyKill.Code())) {
+    if (!text.empty()) text += "\n";
+    text += "Клавиша " + HotKeyName(controls_.HotKeyKill.Code()) + " занята другой программой";
+  }
+  if (!text.empty()) system_.ShowMessage(text);
 }
 
 void TForm1::UnregisterHotkeys() {
   Hotkeys.Unregister();
+  if (KillThread) KillThread->UnregisterKey();
 }
 
 void TForm1::WMHotKey(std::uintptr_t identifier) {
@@ -68,10 +74,18 @@ void TForm1::WMHotKey(std::uintptr_t identifier) {
   bool readable = false;
   std::string lacked;  // what a layout without some tables cannot trade on
   if (terminal) {
-    // One reading for the press: the last active order and the position, in blocks.
+    // One reading for the press: the last active order and the position, in blocks, and which
+    // of the orders our presses sent are still active.
     const Reading reading(*terminal.terminal);
     s.LastActiveOrder = reading.LastActiveOrder(*instrument);
     s.Position = reading.Position(*instrument, state_.Account);
+    const std::vector<double> own = own_orders_.Numbers();
+    if (!own.empty()) {
+      if (const auto facts =
+              LookUpOrders(&reading.Memory(), terminal.terminal->Layout(), own, false)) {
+        own_orders_.Looked(*facts);
+      }
+    }
     readable = !reading.Failed();
     lacked = LackedTables(*terminal.terminal, {TerminalTable::kPositions, TerminalTable::kOrders});
   }
@@ -87,6 +101,10 @@ void TForm1::WMHotKey(std::uintptr_t identifier) {
   s.ReverseOffset = c.UpDown8.Position();
   s.Values = {state_.ClassCode, instrument->SecCode, state_.Account, instrument->BaseContract,
               DecimalSeparator()};
+  s.MaxPosition = risk_limits_.Snapshot()->For(instrument->SecCode).max_position;
+  if (const DayLockState lock = day_lock_.State(); lock.Locked()) s.LockedBy = LockCauseText(lock);
+  s.PendingBuys = own_orders_.Pending(instrument->SecCode, Side::Buy);
+  s.PendingSells = own_orders_.Pending(instrument->SecCode, Side::Sell);
 
   // A command that would trade on a position or an order it could not read, or through a
   // library that cannot pass it on, sends nothing and says why.
@@ -107,7 +125,7 @@ void TForm1::WMHotKey(std::uintptr_t identifier) {
       if (decision.text.empty()) {
         ShowPressRefusal("Транзакция не отправлена: недопустимое значение в её полях");
       } else if (Quik) {
-        Quik->SendTransaction(decision.text);
+        SendPress(static_cast<int>(identifier), decision, s.Values);
       }
       break;
     case HotkeyDecision::Kind::kToggleTake:
@@ -119,6 +137,32 @@ void TForm1::WMHotKey(std::uintptr_t identifier) {
     case HotkeyDecision::Kind::kToggleTrailing:
       c.CheckBox3.UserClick();
       break;
+  }
+}
+
+void TForm1::SendPress(int identifier, const HotkeyDecision& decision,
+                       const TransactionValues& values) {
+  const std::string not_sent = NotSent(identifier) + ": ";
+  const std::uint32_t now = system_.TickCount();
+  if (const std::string over = order_rate_.Over(now); !over.empty()) {
+    ShowPressRefusal(not_sent + over);
+    return;
+  }
+  // An opening press decided before a lock that came meanwhile does not go; one that passed the
+  // gate is handed on before the lock's own transactions.
+  if (decision.opens && !day_lock_.BeginOpening()) {
+    ShowPressRefusal(not_sent + "открытие заблокировано (" + LockCauseText(day_lock_.State()) +
+                     ")");
+    return;
+  }
+  const std::uint64_t key = own_orders_.Sending(
+      {decision.trans_id, values, decision.side, decision.new_order ? decision.lots : 0, false});
+  if (Quik->SendTransaction(decision.text) != 0) own_orders_.NotSent(key);
+  if (decision.opens) day_lock_.EndOpening();
+  order_rate_.Sent(now);
+  if (!decision.cut.empty()) {
+    journal_.Record({JournalKind::kRisk, decision.cut, ""});
+    journal_view_.Pull();
   }
 }
 

@@ -32,6 +32,9 @@ inline constexpr std::uint32_t kSellAtBidTransId = 2;    // sell at the bid minu
 inline constexpr std::uint32_t kHotkeyOrderTransId = 5;  // place a buy, close, reverse, cancel
 inline constexpr std::uint32_t kPlaceSellTransId = 7;    // place a sell at the offer minus offset
 inline constexpr std::uint32_t kKillAllTransId = 1000;   // cancel all orders
+// The automatic close of the kill switch and of the day's loss limit, and its cancels.
+inline constexpr std::uint32_t kGuardCancelTransId = 8;
+inline constexpr std::uint32_t kGuardCloseTransId = 9;
 
 // What the engine does with a transaction; the digit that ends its identifier.
 enum class EngineAction : std::uint8_t {

@@ -70,6 +70,8 @@ const char* KindWord(JournalKind kind) {
       return "Отказ";
     case JournalKind::kEngine:
       return "Автостоп";
+    case JournalKind::kRisk:
+      return "Риск";
     case JournalKind::kNotice:
       break;
   }

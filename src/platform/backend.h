@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "platform/system.h"
+#include "platform/thread_window.h"
 #include "platform/window.h"
 
 namespace platform {
@@ -15,6 +16,8 @@ class Backend {
   virtual std::unique_ptr<Window> CreateMainWindow() = 0;
   // A window that only receives messages, owned by `parent` in the system's sense.
   virtual std::unique_ptr<Window> CreateChildWindow(Window& parent) = 0;
+  // A window of the calling thread, which serves it and lets it go.
+  virtual std::unique_ptr<ThreadWindow> CreateThreadWindow() = 0;
   virtual System& GetSystem() = 0;
   // Serves the window thread until the main window has closed.
   virtual void RunMessageLoop() = 0;

@@ -27,6 +27,12 @@ struct TimeOfDay {
   int second = 0;
 };
 
+struct CalendarDate {
+  int year = 1970;
+  int month = 1;  // 1 to 12
+  int day = 1;    // 1 to 31
+};
+
 // RegisterHotKey's modifier flags.
 inline constexpr unsigned kModAlt = 0x1;
 inline constexpr unsigned kModControl = 0x2;
@@ -82,11 +88,8 @@ class System {
   virtual std::optional<std::string> ChooseFile() = 0;
   virtual void ShowMessage(const std::string& text) = 0;
   virtual void ShowError(const std::string& text) = 0;
-  // Asks a question with the answers Yes and No; true for Yes. A system that cannot ask says No.
-  virtual bool Confirm(const std::string& text) {
-    (void)text;
-    return false;
-  }
+  // Asks the user to confirm `text` (OK or cancel); true for OK.
+  virtual bool Confirm(const std::string& text) = 0;
 
   // --- one copy of the program per name ---
   // The claim on `name` (names that differ only in letter case are one name) within the user's
@@ -95,6 +98,7 @@ class System {
 
   // --- time ---
   virtual TimeOfDay LocalTime() = 0;
+  virtual CalendarDate LocalDate() = 0;
   // Milliseconds on the system's running clock (it wraps after some 49 days); any thread.
   virtual std::uint32_t TickCount() { return 0; }
 };

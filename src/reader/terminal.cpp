@@ -124,6 +124,10 @@ std::int32_t Reading::AveragePrice(const Instrument& instrument, std::int32_t po
   return ReadAveragePrice(&cache_, instrument.SecIndex, position, Rows(), instrument.PriceStep);
 }
 
+TradeTotals Reading::Trades(const Instrument& instrument) const {
+  return ReadTradeTotals(&cache_, instrument.SecIndex, Rows());
+}
+
 double Reading::LastActiveOrder(const Instrument& instrument) const {
   if (!Needs(TerminalTable::kOrders)) return 0;
   return FindLastActiveOrder(&cache_, instrument.SecCode, Rows());

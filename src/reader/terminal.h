@@ -19,6 +19,7 @@
 #include "reader/layout_table.h"
 #include "reader/quote_readers.h"
 #include "reader/region_cache.h"
+#include "reader/trade_readers.h"
 #include "state/instrument.h"
 
 namespace velkor {
@@ -97,6 +98,8 @@ class Reading {
   // `base` plus the contract's trades.
   std::int32_t TradeSum(const Instrument& instrument, std::int32_t base) const;
   std::int32_t AveragePrice(const Instrument& instrument, std::int32_t position) const;
+  // The lots and the money of the contract's trades in the session.
+  TradeTotals Trades(const Instrument& instrument) const;
   double LastActiveOrder(const Instrument& instrument) const;
 
   // Some read of this reading failed: its values may be incomplete (a walk cut short, a count

@@ -69,6 +69,39 @@ std::int32_t SumTrades(const platform::ProcessMemory* process, int sec_index, La
   return static_cast<std::int32_t>(sum);
 }
 
+TradeTotals ReadTradeTotals(const platform::ProcessMemory* process, int sec_index,
+                            LayoutRef layout) {
+  const LayoutRow* row = layout.row();
+  TradeTotals totals;
+  if (row == nullptr || sec_index < 0 || sec_index > 0xFFFF) return totals;
+  const TerminalMemory memory(process);
+  const auto trades = RecordList::Trades(memory, *layout.get());
+  for (std::int32_t i = 0; i < trades.size(); ++i) {
+    const auto record = trades.At(i);
+    if (!record) break;
+    const auto security = memory.U16(TerminalAddress{*record} + (*row)[kTradeSecurityOffset]);
+    if (!security) break;
+    if (*security != sec_index) continue;
+    const auto direction = memory.U16(TerminalAddress{*record} + (*row)[kTradeDirectionOffset]);
+    if (!direction) break;
+    const auto price = memory.I32(TerminalAddress{*record} + (*row)[kTradePriceOffset]);
+    if (!price) break;
+    const auto quantity = memory.I32(TerminalAddress{*record} + (*row)[kTradeQuantityOffset]);
+    if (!quantity) break;
+    // Both are read as 32-bit values, so their product and a count of them fit 64 bits.
+    const std::int64_t lots = *quantity;
+    const std::int64_t amount = lots * std::int64_t{*price};
+    if (*direction == kBuy) {
+      totals.net_lots += lots;
+      totals.cash -= amount;
+    } else {
+      totals.net_lots -= lots;
+      totals.cash += amount;
+    }
+  }
+  return totals;
+}
+
 std::int32_t ReadAveragePrice(const platform::ProcessMemory* process, int sec_index,
                               std::int32_t position, LayoutRef layout, std::int32_t price_step) {
   const LayoutRow* row = layout.row();

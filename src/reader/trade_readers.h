@@ -22,6 +22,19 @@ std::int32_t ReadPositionTable(const platform::ProcessMemory* process, std::stri
 std::int32_t SumTrades(const platform::ProcessMemory* process, int sec_index, LayoutRef layout,
                        std::int32_t base);
 
+// What the trades of one security add up to: the net lots bought (sells negative) and the money
+// they moved, in scaled price units times lots: what the sells brought in less what the buys
+// paid.
+struct TradeTotals {
+  std::int64_t net_lots = 0;
+  std::int64_t cash = 0;
+};
+
+// The totals of every trade of `sec_index` in the trade table (which holds the session's
+// trades), walked to its end; a walk cut short by a read that fails gives what it read so far.
+TradeTotals ReadTradeTotals(const platform::ProcessMemory* process, int sec_index,
+                            LayoutRef layout);
+
 // The average entry price of `position` lots, rebuilt from the last trades of `sec_index` in the
 // position's direction, rounded halves to even and, for a step other than 0 and 1, truncated to
 // a multiple of `price_step`. 0 for a flat position.

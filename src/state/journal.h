@@ -14,6 +14,7 @@ enum class JournalKind {
   kReply,    // the terminal's reply to a transaction: words hold the code, detail its message
   kRefused,  // a transaction the terminal or the library refused, or that Velkor would not send
   kEngine,   // an action or a decision of the automatic exits
+  kRisk,     // a limit that acted: a press cut, an exit side stopped, the kill switch, the lock
   kNotice,   // anything else the trader must know: the terminal found or lost, settings, ...
 };
 

@@ -27,6 +27,8 @@ std::string ReasonOf(ActionReason reason) {
       return ": позиция развернулась";
     case ActionReason::kMakeRoom:
       return ": уступает место стопу";
+    case ActionReason::kHalted:
+      return ": лимит убытка";
   }
   return "";
 }

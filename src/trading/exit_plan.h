@@ -36,6 +36,7 @@ enum class ActionReason : std::uint8_t {
   kFlat,      // the position it protects is closed
   kTurned,    // the position turned to the other side
   kMakeRoom,  // the take-profit makes way for the stop
+  kHalted,    // the day's loss limit cancels every order of ours
 };
 
 struct ExitAction {

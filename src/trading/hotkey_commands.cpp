@@ -1,9 +1,11 @@
 #include "trading/hotkey_commands.h"
 
 #include <algorithm>
+#include <climits>
 #include <utility>
 
 #include "core/number_text.h"
+#include "trading/position_limit.h"
 
 namespace velkor {
 namespace {
@@ -13,15 +15,25 @@ using Kind = HotkeyDecision::Kind;
 // The scaled price the readers give for a book without offers.
 constexpr double kNoOffer = 99999999;
 
+HotkeyDecision Decision(Kind kind, std::string text = {}) {
+  HotkeyDecision decision;
+  decision.kind = kind;
+  decision.text = std::move(text);
+  return decision;
+}
+
 HotkeyDecision Refuse(std::string why) {
-  return {Kind::kRefuse, std::move(why)};
+  return Decision(Kind::kRefuse, std::move(why));
 }
 
-HotkeyDecision Send(std::string text) {
-  return {Kind::kSend, std::move(text)};
+HotkeyDecision Send(std::string text, std::uint32_t trans_id) {
+  HotkeyDecision decision = Decision(Kind::kSend, std::move(text));
+  decision.trans_id = trans_id;
+  return decision;
 }
 
-// What a refused order command says first.
+}  // namespace
+
 std::string NotSent(int identifier) {
   switch (identifier) {
     case kBuyAtOfferHotkey:
@@ -36,9 +48,59 @@ std::string NotSent(int identifier) {
       return "Закрытие не отправлено";
     case kReverseHotkey:
       return "Переворот не отправлен";
+    case kKillAllHotkey:
+    case kKillLastHotkey:
+      return "Снятие не отправлено";
     default:
       return "Заявка не отправлена";
   }
+}
+
+namespace {
+
+// What a cut order command says first.
+std::string CutWords(int identifier) {
+  switch (identifier) {
+    case kBuyAtOfferHotkey:
+    case kPlaceBuyHotkey:
+      return "Покупка урезана";
+    case kSellAtBidHotkey:
+    case kPlaceSellHotkey:
+      return "Продажа урезана";
+    case kCloseHotkey:
+      return "Закрытие урезано";
+    case kReverseHotkey:
+      return "Переворот урезан";
+    default:
+      return "Заявка урезана";
+  }
+}
+
+// The lots the trader's limits leave of `lots`, or why none are left; `why` names the limit.
+struct LimitOutcome {
+  std::int64_t lots = 0;
+  bool opens = false;
+  std::string why;  // for a cut or a refusal
+};
+
+LimitOutcome ApplyLimits(Side side, std::int64_t lots, const HotkeySnapshot& s) {
+  const std::int64_t pending = side == Side::Buy ? s.PendingBuys : s.PendingSells;
+  const bool locked = !s.LockedBy.empty();
+  const bool limited = locked || s.MaxPosition > 0;
+  const std::int32_t limit = locked ? 0 : limited ? s.MaxPosition : INT32_MAX;
+  const LimitedPress press = LimitPress(side, lots, s.Position, pending, limit);
+  LimitOutcome outcome{press.lots, press.lots > press.reducing, {}};
+  if (!limited || press.lots == lots) return outcome;
+  outcome.why = locked ? "открытие заблокировано (" + s.LockedBy + ")"
+                       : "предел позиции " + std::to_string(s.MaxPosition);
+  // The worst case as a net position, long positive.
+  const std::int64_t worst = side == Side::Buy ? press.worst : -press.worst;
+  if (pending > 0) {
+    outcome.why += ", с заявками позиция " + std::to_string(worst);
+  } else if (!locked) {
+    outcome.why += ", позиция " + std::to_string(worst);
+  }
+  return outcome;
 }
 
 // The quote a command prices from, or why there is none to trade at.
@@ -88,12 +150,27 @@ HotkeyDecision Order(int identifier, const HotkeySnapshot& s, QuantityRule rule,
   if (s.MaxLots <= 0) return Refuse(refused + "не выбран инструмент");
   const auto quantity = RuleQuantity(rule, s.Position, s.OrderQty, s.MaxLots);
   if (!quantity) return Refuse(refused + "позиции нет");
-  if (const auto problem = QuantityProblem(rule, *quantity, s)) return Refuse(refused + *problem);
+  // The limits first: a reverse above the largest order may be cut to one that fits.
+  const LimitOutcome limited =
+      *quantity > 0 ? ApplyLimits(side, *quantity, s) : LimitOutcome{*quantity, false, {}};
+  if (limited.lots == 0 && *quantity > 0) return Refuse(refused + limited.why);
+  if (const auto problem = QuantityProblem(rule, limited.lots, s))
+    return Refuse(refused + *problem);
   std::string why;
   const auto quote = Quote(caption, s, why);
   if (!quote) return Refuse(refused + why);
-  return Send(
-      NewOrderText(s.Values, trans_id, side, *quote + shift, static_cast<std::int32_t>(*quantity)));
+  const auto lots = static_cast<std::int32_t>(limited.lots);
+  HotkeyDecision decision =
+      Send(NewOrderText(s.Values, trans_id, side, *quote + shift, lots), trans_id);
+  decision.new_order = true;
+  decision.side = side;
+  decision.lots = lots;
+  decision.opens = limited.opens;
+  if (limited.lots != *quantity) {
+    decision.cut = CutWords(identifier) + " с " + std::to_string(*quantity) + " до " +
+                   std::to_string(limited.lots) + ": " + limited.why;
+  }
+  return decision;
 }
 
 // Closing and reversing trade against the position: a long one sells at the bid minus the
@@ -161,7 +238,7 @@ HotkeyDecision DecideHotkey(int identifier, const HotkeySnapshot& s) {
                    s.OfferCaption, -place);
     case kKillAllHotkey:
       if (s.LastActiveOrder == 0) return Refuse("Снимать нечего: активных заявок нет");
-      return Send(KillAllFuturesOrdersText(v));
+      return Send(KillAllFuturesOrdersText(v), kKillAllTransId);
     case kCloseHotkey:
       if (s.Position == 0) return Refuse("Закрывать нечего: позиции нет");
       return AgainstPosition(identifier, s, QuantityRule::kClose, s.CloseOffset);
@@ -170,13 +247,13 @@ HotkeyDecision DecideHotkey(int identifier, const HotkeySnapshot& s) {
       return AgainstPosition(identifier, s, QuantityRule::kReverse, s.ReverseOffset);
     case kKillLastHotkey:
       if (s.LastActiveOrder == 0) return Refuse("Снимать нечего: активных заявок нет");
-      return Send(KillOrderText(v, kHotkeyOrderTransId, s.LastActiveOrder));
+      return Send(KillOrderText(v, kHotkeyOrderTransId, s.LastActiveOrder), kHotkeyOrderTransId);
     case kToggleTakeHotkey:
-      return {Kind::kToggleTake, {}};
+      return Decision(Kind::kToggleTake);
     case kToggleStopHotkey:
-      return {Kind::kToggleStop, {}};
+      return Decision(Kind::kToggleStop);
     case kToggleTrailingHotkey:
-      return {Kind::kToggleTrailing, {}};
+      return Decision(Kind::kToggleTrailing);
     default:
       return {};
   }

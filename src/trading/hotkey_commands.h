@@ -63,6 +63,14 @@ struct HotkeySnapshot {
   std::int16_t ReverseOffset = 0;
   // The codes, the account and the decimal separator of the captions and of the texts.
   TransactionValues Values;
+
+  // The trader's limits: the largest net position either way (0: none), and why opening and
+  // adding are locked (empty: they are not). Lots of our own orders on each side that may still
+  // trade count as though they had.
+  std::int32_t MaxPosition = 0;
+  std::string LockedBy;
+  std::int64_t PendingBuys = 0;
+  std::int64_t PendingSells = 0;
 };
 
 struct HotkeyDecision {
@@ -74,14 +82,28 @@ struct HotkeyDecision {
   // For kSend: the transaction text. Empty when a value would have made it unsafe (a code
   // carrying a separator, a price or a quantity that cannot be written): nothing may be sent.
   std::string text;
+  // For kSend: its identifier, and for a new order its side and lots and whether it opens or
+  // adds beyond what it closes.
+  std::uint32_t trans_id = 0;
+  bool new_order = false;
+  Side side = Side::Buy;
+  std::int32_t lots = 0;
+  bool opens = false;
+  // A new order cut to the trader's limits: what was cut and why, the outcome before the first
+  // colon and the reason after it.
+  std::string cut;
 };
+
+// What a command that sends nothing says first: "Покупка не отправлена", ...
+std::string NotSent(int identifier);
 
 // The decision for one press of `identifier`. An order is refused when the lots it would trade
 // are 0 or less or more than the contract's largest order, when no contract is chosen, and when
 // its quote is not a number ("------" before the first quotes) or shows no market (the readers'
 // 0 for no bid and 99999999 for no offer: an order priced from it would buy at any price or
 // sell for nothing). Cancelling with no active order and closing or reversing a flat position
-// are refused too: there is nothing to do.
+// are refused too: there is nothing to do. A new order is cut to the position limit and to the
+// lock (see position_limit.h), and refused when nothing of it is left.
 HotkeyDecision DecideHotkey(int identifier, const HotkeySnapshot& snapshot);
 
 }  // namespace velkor

@@ -92,6 +92,63 @@ void TTaketread::SetTakeDistance(std::int32_t distance) {
   distances_.Take = distance;
 }
 
+void TTaketread::SetStormLimit(int per_minute) {
+  std::lock_guard lock(lock_);
+  storm_limit_ = per_minute;
+}
+
+void TTaketread::SetStormHandler(StormHandler stopped) {
+  std::lock_guard lock(lock_);
+  storm_handler_ = std::move(stopped);
+}
+
+void TTaketread::Halt() {
+  std::unique_lock lock(lock_);
+  for (ExitSide& side : sides_)
+    side.enabled = false;
+  ++halts_;
+  // Sends are handed to the library without waiting for anything; this waits only for those.
+  sends_done_.wait_for(lock, std::chrono::seconds(1), [this] { return sending_ == 0; });
+}
+
+void TTaketread::CancelAllNow(const std::string& sec_code) {
+  std::vector<JournalEvent> events;
+  std::vector<Outgoing> outgoing;
+  const platform::TimeOfDay now = clock_();
+  {
+    std::lock_guard lock(lock_);
+    std::vector<std::uint64_t> live;
+    for (const ExitOrder& order : ledger_.Entries())
+      if (order.SecCode() == sec_code && !order.Outstanding()) live.push_back(order.key);
+    for (const std::uint64_t key : live) {
+      const ExitOrder* order = ledger_.ByKey(key);
+      ExitAction cancel;
+      cancel.type = ActionType::kCancel;
+      cancel.kind = order->kind;
+      cancel.key = key;
+      cancel.side = order->side;
+      cancel.reason = ActionReason::kHalted;
+      if (auto sent = Record(cancel, now)) outgoing.push_back(std::move(*sent));
+    }
+    if (!outgoing.empty()) ++sending_;
+  }
+  Send(std::move(outgoing), events);
+  Report(events);
+}
+
+std::optional<std::string> TTaketread::CountStorm(ExitKind kind) {
+  const std::uint32_t now = timing_.Millis();
+  EventTimes& sent = storm_[IndexOf(kind)];
+  sent.Add(now);
+  ExitSide& side = SideOf(kind);
+  const int count = sent.Within(now, 60'000);
+  if (storm_limit_ <= 0 || count <= storm_limit_ || !side.enabled) return std::nullopt;
+  side.enabled = false;
+  return std::string(kind == ExitKind::Stop ? "Стоп" : "Тейк-профит") +
+         " выключен: транзакций за минуту " + std::to_string(count) + ", предел " +
+         std::to_string(storm_limit_);
+}
+
 void TTaketread::SetStopTrigger(const StopTriggerSettings& settings) {
   std::lock_guard lock(lock_);
   trigger_settings_ = settings;
@@ -229,6 +286,8 @@ std::vector<TTaketread::Outgoing> TTaketread::Decide(const std::optional<ExitSna
   sides_ = plan.sides;
   for (const ExitAction& action : plan.actions)
     if (auto sent = Record(action, now)) outgoing.push_back(std::move(*sent));
+  // A halt from now on waits until these have been handed on.
+  if (!outgoing.empty()) ++sending_;
   for (ExitSide& side : sides_)
     side.backoff.Tick();
   for (ExitOrder& order : ledger_.Entries())
@@ -237,6 +296,7 @@ std::vector<TTaketread::Outgoing> TTaketread::Decide(const std::optional<ExitSna
 }
 
 void TTaketread::Send(std::vector<Outgoing> outgoing, std::vector<JournalEvent>& events) {
+  if (outgoing.empty()) return;
   bool were_failing = false;
   {
     std::lock_guard lock(lock_);
@@ -244,10 +304,25 @@ void TTaketread::Send(std::vector<Outgoing> outgoing, std::vector<JournalEvent>&
   }
   // Recorded already, so whatever the answer, it finds the entry waiting for it.
   std::vector<Outgoing> failed;
+  std::vector<Outgoing> dropped;
+  std::vector<std::pair<ExitKind, std::string>> storms;
   for (Outgoing& sent : outgoing) {
+    if (sent.type != ActionType::kCancel) {
+      // Decided before a halt: no new or moved order goes after it.
+      std::lock_guard lock(lock_);
+      if (sent.halts != halts_) {
+        dropped.push_back(std::move(sent));
+        continue;
+      }
+    }
     const std::int32_t result = quik_.SendTransaction(sent.text);
     if (result == 0) {
       events.push_back(std::move(sent.event));
+      std::lock_guard lock(lock_);
+      if (auto why = CountStorm(sent.kind)) {
+        events.push_back({JournalKind::kRisk, *why, ""});
+        storms.emplace_back(sent.kind, std::move(*why));
+      }
     } else {
       // Told once while sends keep failing: they are tried again every cycle.
       if (!were_failing && failed.empty())
@@ -255,11 +330,22 @@ void TTaketread::Send(std::vector<Outgoing> outgoing, std::vector<JournalEvent>&
       failed.push_back(std::move(sent));
     }
   }
-  if (outgoing.empty()) return;
-  std::lock_guard lock(lock_);
-  sends_failing_ = !failed.empty();
-  for (const Outgoing& sent : failed)
-    SendFailed(sent);
+  StormHandler stopped;
+  {
+    std::lock_guard lock(lock_);
+    sends_failing_ = !failed.empty();
+    for (const Outgoing& sent : failed)
+      SendFailed(sent);
+    for (const Outgoing& sent : dropped)
+      SendFailed(sent);
+    --sending_;
+    if (!storms.empty()) stopped = storm_handler_;
+  }
+  sends_done_.notify_all();
+  if (stopped) {
+    for (const auto& [kind, why] : storms)
+      stopped(kind, why);
+  }
 }
 
 std::optional<TTaketread::Outgoing> TTaketread::Record(const ExitAction& action,
@@ -276,6 +362,7 @@ std::optional<TTaketread::Outgoing> TTaketread::Record(const ExitAction& action,
   out.trans_id = id.value;
   out.kind = action.kind;
   out.type = action.type;
+  out.halts = halts_;
   if (place) {
     out.text =
         PlaceText(context, state_.ClassCode, contract, id, action.side, action.price, action.lots);

@@ -15,6 +15,7 @@
 
 #include <array>
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -29,6 +30,7 @@
 #include "platform/thread.h"
 #include "state/journal.h"
 #include "state/shared_state.h"
+#include "trading/event_times.h"
 #include "trading/exit_ledger.h"
 #include "trading/exit_market.h"
 #include "trading/exit_plan.h"
@@ -67,9 +69,14 @@ struct ExitEngineView {
   bool Holding = false;           // the terminal cannot be read
 };
 
-// The engine's pause between two cycles.
+// The engine's pause between two cycles, and the millisecond clock its storm count reads.
 struct TaketreadTiming {
   std::chrono::milliseconds Cycle{150};
+  std::function<std::uint32_t()> Millis = [] {
+    return static_cast<std::uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                          std::chrono::steady_clock::now().time_since_epoch())
+                                          .count());
+  };
 };
 
 class TTaketread {
@@ -100,6 +107,21 @@ class TTaketread {
   // Breakeven and trailing, from the next cycle on. A trigger they moved stays where it is when
   // they are switched off or widened, until the position changes.
   void SetStopTrigger(const StopTriggerSettings& settings);
+
+  // A storm: more than `per_minute` transactions about one side's orders in any rolling minute
+  // switch that side off (0: no limit). `stopped` is told so on the thread that sent the last of
+  // them, with the lock free, in the trader's words.
+  using StormHandler = std::function<void(ExitKind kind, const std::string& why)>;
+  void SetStormLimit(int per_minute);
+  void SetStormHandler(StormHandler stopped);
+
+  // Both sides off, at once: from its return on, nothing this engine decided before it places
+  // or moves an order (a send already under way has been handed on by then). Cancels go on.
+  void Halt();
+  // Cancels, from the calling thread and at once, every order of the contract `sec_code` that
+  // the ledger holds live; one whose transaction still waits for its answer is left to the
+  // cycles.
+  void CancelAllNow(const std::string& sec_code);
 
   // The gateway's notifications. A reply whose order number cannot be read returns the error
   // text, to be shown once the lock is free; the entry keeps waiting for its order's report.
@@ -137,6 +159,7 @@ class TTaketread {
     ExitKind kind = ExitKind::Stop;
     ActionType type = ActionType::kPlace;
     JournalEvent event;
+    std::uint64_t halts = 0;  // the engine's halts when it was decided
   };
 
   void Execute(platform::Thread& thread);
@@ -159,6 +182,8 @@ class TTaketread {
   void Apply(const LedgerChange& change, std::vector<JournalEvent>& events);
   ExitSideView SideView(ExitKind kind) const;
   void Report(const std::vector<JournalEvent>& events);
+  // Under the lock: counts a send of `kind`'s; the reason when it switched the side off.
+  std::optional<std::string> CountStorm(ExitKind kind);
 
   const SharedState& state_;
   ExitMarket& market_;
@@ -177,6 +202,13 @@ class TTaketread {
   ExitTransactionIds ids_;
   bool holding_ = false;
   bool sends_failing_ = false;  // the last cycle's sends could not be handed to the library
+  // Halt: how many there were, and the sends under way that it waits for.
+  std::uint64_t halts_ = 0;
+  int sending_ = 0;
+  std::condition_variable sends_done_;
+  int storm_limit_ = 0;
+  std::array<EventTimes, 2> storm_{EventTimes(60'000), EventTimes(60'000)};
+  StormHandler storm_handler_;
 
   // Last: it ends and is joined before anything it uses goes.
   platform::Thread thread_;

@@ -346,6 +346,40 @@ TEST_P(BackendContract, SynchronousCallsRunOnTheWindowThread) {
   EXPECT_EQ(ran_on, window_thread);
 }
 
+// A worker's own window is served by the worker alone: posts and synchronous calls from another
+// thread reach it while the window thread serves nothing, and run on the worker.
+TEST_P(BackendContract, AWorkersOwnWindowIsServedOnItsThreadAlone) {
+  constexpr std::uint32_t kMessage = platform::kWmUser + 9;
+  std::atomic<platform::Window*> own{nullptr};
+  std::atomic<bool> stop{false};
+  std::thread::id worker_id;
+  std::vector<std::intptr_t> seen;
+  bool on_worker = true;
+  std::thread worker([&] {
+    worker_id = std::this_thread::get_id();
+    auto window = driver().backend().CreateThreadWindow();
+    window->Get().SetHandler(kMessage, [&](std::uintptr_t, std::intptr_t lparam) {
+      on_worker = on_worker && std::this_thread::get_id() == worker_id;
+      seen.push_back(lparam);
+    });
+    own = &window->Get();
+    while (!stop)
+      window->Serve(10ms);
+    window->Get().BeginDestroy();
+  });
+  while (own.load() == nullptr)
+    std::this_thread::sleep_for(1ms);
+  for (std::intptr_t i = 0; i < 3; ++i)
+    EXPECT_TRUE(own.load()->Post(kMessage, 0, i));
+  std::thread::id ran_on;
+  EXPECT_TRUE(own.load()->Synchronize([&] { ran_on = std::this_thread::get_id(); }));
+  stop = true;
+  worker.join();
+  EXPECT_EQ(ran_on, worker_id);
+  EXPECT_EQ(seen, (std::vector<std::intptr_t>{0, 1, 2}));
+  EXPECT_TRUE(on_worker);
+}
+
 // A thread waiting in a synchronous call is let go without its call, however the window goes,
 // and the window serves nothing more: no later call, no post, not even one already queued.
 TEST_P(BackendContract, WaitingCallsAreReleasedWhenTheWindowGoes) {

@@ -120,7 +120,7 @@ check "it asks before writing" contains "$proposal" "Записать раскл
 check "it proposes the hidden layout" contains "$proposal" "$want"
 check "no table is left out" lacks "$proposal" ": не найден"
 screenshot layout_finder_proposal
-check "yes" probe click "=Velkor" "&Да"
+check "OK" probe click "=Velkor" "ОК"
 # In place of the refused line of the same build.
 check "the line is written" wait_until 5 grep -qxF -- "$want"$'\r' "$layouts"
 check "Velkor takes the terminal" wait_until 10 caption_is "Velkor(" "Velkor(51977)"
@@ -171,7 +171,7 @@ cp "$layouts" "$work/layouts.saved"
 : >"$layouts"
 start_finder
 check "the proposal is shown" probe wait "=Velkor" 30
-check "no" probe click "=Velkor" "&Нет"
+check "cancel" probe click "=Velkor" "Отмена"
 wait "$finder" || true
 out=$(tr -d '\r' <"$work/find.out")
 check "it prints the proposal" contains "$out" "$want"
@@ -181,7 +181,7 @@ check "the file is left as it was" test ! -s "$layouts"
 
 start_finder
 check "asked again" probe wait "=Velkor" 30
-check "yes" probe click "=Velkor" "&Да"
+check "OK" probe click "=Velkor" "ОК"
 wait "$finder" || true
 out=$(tr -d '\r' <"$work/find.out")
 check "it says where it wrote" contains "$out" "Записано в "
@@ -199,7 +199,7 @@ read -r -a hidden_columns <<<"$hidden"
 want=$(expected_line)
 start_finder
 check "asked" probe wait "=Velkor" 30
-check "yes" probe click "=Velkor" "&Да"
+check "OK" probe click "=Velkor" "ОК"
 wait "$finder" || true
 out=$(tr -d '\r' <"$work/find.out")
 check "it exits with 0" contains "$out" "exit 0"
@@ -209,7 +209,7 @@ stop_terminal "$quik"
 echo "-- no terminal running"
 start_finder
 check "it says so" probe wait "=Velkor" 30
-probe click "=Velkor" "OK" >/dev/null 2>&1 || probe click "=Velkor" "ОК" >/dev/null
+probe click "=Velkor" "ОК" >/dev/null
 wait "$finder" || true
 out=$(tr -d '\r' <"$work/find.out")
 check "no terminal: exit 2" contains "$out" "exit 2"

@@ -10,7 +10,7 @@ mkdir -p "$shots"
 failures=0
 checks=0
 # The lines Velkor writes to options.ini.
-settings_lines=32
+settings_lines=46
 # A run that stops early must not leave its programs for the next run's probe to find.
 trap 'wineserver -k 2>/dev/null || true' EXIT
 

@@ -66,11 +66,20 @@ class FakeSystem : public System {
   void ShowMessage(const std::string& text) override { messages.push_back(text); }
   void ShowError(const std::string& text) override { errors.push_back(text); }
   bool Confirm(const std::string& text) override {
-    questions.push_back(text);
+    confirmations.push_back(text);
     return confirm_answer;
   }
   std::unique_ptr<InstanceClaim> ClaimInstance(const std::string& name) override;
   TimeOfDay LocalTime() override { return time_of_day; }
+  CalendarDate LocalDate() override {
+    std::lock_guard lock(date_lock_);
+    return date_;
+  }
+  // Any thread.
+  void SetDate(CalendarDate date) {
+    std::lock_guard lock(date_lock_);
+    date_ = date;
+  }
   std::uint32_t TickCount() override { return tick_count.load(); }
 
   // Sends a registered hotkey as the system would; false when nothing is registered for it.
@@ -102,12 +111,16 @@ class FakeSystem : public System {
   char decimal_separator = ',';
   std::string executable_folder = "C:\\Velkor\\";
   std::optional<std::string> chosen_file;
-  std::vector<std::string> questions;  // asked with Confirm
-  bool confirm_answer = false;
   std::vector<std::string> messages;
   std::vector<std::string> errors;
+  std::vector<std::string> confirmations;
+  bool confirm_answer = true;
   TimeOfDay time_of_day;
   std::atomic<std::uint32_t> tick_count{0};
+
+ private:
+  mutable std::mutex date_lock_;
+  CalendarDate date_{2026, 5, 4};
 };
 
 }  // namespace platform

@@ -16,6 +16,16 @@ class TrackedWindow : public HeadlessWindow {
   std::vector<HeadlessWindow*>& registry_;
 };
 
+// A window of a worker thread, which serves it in its own loop.
+class HeadlessThreadWindow final : public ThreadWindow {
+ public:
+  Window& Get() override { return window_; }
+  void Serve(std::chrono::milliseconds timeout) override { window_.RunFor(timeout); }
+
+ private:
+  HeadlessWindow window_;
+};
+
 }  // namespace
 
 std::unique_ptr<Window> HeadlessBackend::CreateMainWindow() {
@@ -24,6 +34,10 @@ std::unique_ptr<Window> HeadlessBackend::CreateMainWindow() {
 
 std::unique_ptr<Window> HeadlessBackend::CreateChildWindow(Window&) {
   return std::make_unique<TrackedWindow>(windows_, HeadlessWindow::Closing::kAtOnce);
+}
+
+std::unique_ptr<ThreadWindow> HeadlessBackend::CreateThreadWindow() {
+  return std::make_unique<HeadlessThreadWindow>();
 }
 
 int HeadlessBackend::RunUntilIdle() {

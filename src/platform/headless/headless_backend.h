@@ -14,6 +14,8 @@ class HeadlessBackend : public Backend {
  public:
   std::unique_ptr<Window> CreateMainWindow() override;
   std::unique_ptr<Window> CreateChildWindow(Window& parent) override;
+  // Served only by the thread that made it, never by RunUntilIdle.
+  std::unique_ptr<ThreadWindow> CreateThreadWindow() override;
   System& GetSystem() override { return system; }
   // Runs every window's queue until all are idle.
   void RunMessageLoop() override;

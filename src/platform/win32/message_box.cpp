@@ -16,9 +16,9 @@ void ShowMessageBox(HWND owner, const std::string& text, UINT icon) {
   MessageBoxW(owner, Widen(text).c_str(), ProgramTitle().c_str(), MB_OK | icon);
 }
 
-bool AskYesNo(HWND owner, const std::string& text) {
+bool ConfirmBox(HWND owner, const std::string& text) {
   return MessageBoxW(owner, Widen(text).c_str(), ProgramTitle().c_str(),
-                     MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
+                     MB_OKCANCEL | MB_ICONWARNING | MB_DEFBUTTON2) == IDOK;
 }
 
 }  // namespace platform::win32

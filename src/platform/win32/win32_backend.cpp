@@ -7,6 +7,7 @@
 #include "platform/win32/child_window.h"
 #include "platform/win32/main_window.h"
 #include "platform/win32/message_loop.h"
+#include "platform/win32/thread_message_window.h"
 #include "platform/win32/win32_system.h"
 
 namespace platform {
@@ -27,6 +28,10 @@ class Win32Backend final : public Backend {
 
   std::unique_ptr<Window> CreateChildWindow(Window& parent) override {
     return std::make_unique<win32::ChildWindow>(reinterpret_cast<HWND>(parent.Handle()));
+  }
+
+  std::unique_ptr<ThreadWindow> CreateThreadWindow() override {
+    return std::make_unique<win32::ThreadMessageWindow>();
   }
 
   System& GetSystem() override { return system_; }

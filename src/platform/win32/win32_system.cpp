@@ -119,7 +119,7 @@ void Win32System::ShowError(const std::string& text) {
 }
 
 bool Win32System::Confirm(const std::string& text) {
-  return AskYesNo(GetActiveWindow(), text);
+  return ConfirmBox(GetActiveWindow(), text);
 }
 
 namespace {
@@ -171,6 +171,12 @@ TimeOfDay Win32System::LocalTime() {
   SYSTEMTIME now{};
   GetLocalTime(&now);
   return TimeOfDay{now.wHour, now.wMinute, now.wSecond};
+}
+
+CalendarDate Win32System::LocalDate() {
+  SYSTEMTIME now{};
+  GetLocalTime(&now);
+  return CalendarDate{now.wYear, now.wMonth, now.wDay};
 }
 
 }  // namespace platform::win32

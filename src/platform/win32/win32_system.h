@@ -34,6 +34,7 @@ class Win32System final : public System {
   std::unique_ptr<InstanceClaim> ClaimInstance(const std::string& name) override;
 
   TimeOfDay LocalTime() override;
+  CalendarDate LocalDate() override;
   std::uint32_t TickCount() override;
 };
 

@@ -121,10 +121,10 @@ TEST_F(LayoutsFormTest, TheFindersProposalIsWrittenOnlyOnYesAndThenRead) {
   system().confirm_answer = false;
   c().Button5.UserClick();
   backend.RunUntilIdle();
-  ASSERT_EQ(system().questions.size(), 1u);
+  ASSERT_EQ(system().confirmations.size(), 1u);
   const std::string line = FormatLayoutLine({5, 19, 77, scene->Expected()});
-  EXPECT_NE(system().questions[0].find(line), std::string::npos) << system().questions[0];
-  EXPECT_NE(system().questions[0].find("Записать раскладку в layouts.ini?"), std::string::npos);
+  EXPECT_NE(system().confirmations[0].find(line), std::string::npos) << system().confirmations[0];
+  EXPECT_NE(system().confirmations[0].find("Записать раскладку в layouts.ini?"), std::string::npos);
   EXPECT_FALSE(std::filesystem::exists(LayoutsPath()));
   EXPECT_EQ(window().Caption(), "<>");
   EXPECT_TRUE(JournalShows("Найденная раскладка не записана"));
@@ -132,7 +132,7 @@ TEST_F(LayoutsFormTest, TheFindersProposalIsWrittenOnlyOnYesAndThenRead) {
   system().confirm_answer = true;
   c().Button5.UserClick();
   backend.RunUntilIdle();
-  EXPECT_EQ(system().questions.size(), 2u);
+  EXPECT_EQ(system().confirmations.size(), 2u);
   EXPECT_NE(ReadLayouts().find(line + "\r\n"), std::string::npos);
   EXPECT_EQ(window().Caption(), "Velkor(51977)");
   EXPECT_TRUE(c().Button1.Enabled());
@@ -146,7 +146,7 @@ TEST_F(LayoutsFormTest, TheButtonWithoutATerminalSaysSoAndAsksNothing) {
   Start();
   c().Button5.UserClick();
   backend.RunUntilIdle();
-  EXPECT_TRUE(system().questions.empty());
+  EXPECT_TRUE(system().confirmations.empty());
   ASSERT_EQ(system().messages.size(), 1u);
   EXPECT_EQ(system().messages[0], "Квик из папки настроек не запущен: раскладку искать негде.");
   EXPECT_FALSE(std::filesystem::exists(LayoutsPath()));

@@ -58,17 +58,28 @@ class SettingsFileTest : public ::testing::Test {
 using Lines = std::vector<std::string>;
 
 // A whole file of the trader's, every line differing from its default: LKZ1 (up to 5 lots),
-// keys on every command, Ctrl+F5 among them, breakeven and trailing set.
+// keys on every command, Ctrl+F5 among them, breakeven and trailing set, and the limits.
 Lines GoodLines() {
-  return {"C:\\QUIK", "ACC1", "2",     "3",   "4",   "5",    "6",    "1",   "66",  "67",   "68",
-          "69",       "70",   "71",    "72",  "73",  "TRUE", "TRUE", "120", "300", "TRUE", "55",
-          "60",       "65",   "16500", "123", "100", "-20",  "TRUE", "150", "50",  "16506"};
+  return {"C:\\QUIK", "ACC1",  "2",    "3",    "4",     "5",   "6",    "1",    "66",   "67",
+          "68",       "69",    "70",   "71",   "72",    "73",  "TRUE", "TRUE", "120",  "300",
+          "TRUE",     "55",    "60",   "65",   "16500", "123", "100",  "-20",  "TRUE", "150",
+          "50",       "16506", "121",  "7",    "70",    "25",  "3",    "4",    "5",    "6",
+          "7",        "5000",  "6000", "7000", "8000",  "9000"};
 }
 
-// The file as it was before breakeven and trailing: the first 26 lines.
-Lines EarlierLines() {
+// The file as it was before the later settings were added: its first `count` lines.
+Lines EarlierLines(int count) {
   Lines lines = GoodLines();
-  lines.resize(kEarlierSettingsLines);
+  lines.resize(static_cast<std::size_t>(count));
+  return lines;
+}
+
+// The lines some setting has.
+std::vector<int> FieldLines() {
+  std::vector<int> lines;
+  for (const SettingField& f : SettingFields())
+    lines.push_back(f.line);
+  std::sort(lines.begin(), lines.end());
   return lines;
 }
 
@@ -120,7 +131,8 @@ void ExpectNothingOutOfBounds(const MainControls& c, const platform::Window& win
   while (!lines.empty() && lines.back().find_first_not_of(" \t") == std::string::npos)
     lines.pop_back();
   const bool whole = lines.size() == static_cast<std::size_t>(kSettingsLines) ||
-                     lines.size() == static_cast<std::size_t>(kEarlierSettingsLines);
+                     std::find(std::begin(kEarlierSettingsLines), std::end(kEarlierSettingsLines),
+                               static_cast<int>(lines.size())) != std::end(kEarlierSettingsLines);
   for (const platform::UpDown* updown : c.PriceUpDowns) {
     EXPECT_GE(updown->Position(), updown->Min()) << updown->Name();
     EXPECT_LE(updown->Position(), updown->Max()) << updown->Name();
@@ -139,6 +151,14 @@ void ExpectNothingOutOfBounds(const MainControls& c, const platform::Window& win
     EXPECT_TRUE(whole && f.line <= static_cast<int>(lines.size()) &&
                 lines[static_cast<std::size_t>(f.line - 1)] == std::to_string(code))
         << "line " << f.line << " armed " << code;
+  }
+  for (const platform::UpDown* updown : c.RiskUpDowns) {
+    EXPECT_GE(updown->Position(), updown->Min()) << updown->Name();
+    EXPECT_LE(updown->Position(), updown->Max()) << updown->Name();
+  }
+  for (const RiskRow& row : c.RiskRows) {
+    const auto loss = DailyLossOf(row.DailyLoss);
+    EXPECT_TRUE(loss.has_value()) << row.DailyLoss.Name() << " " << row.DailyLoss.Text();
   }
 }
 
@@ -185,18 +205,29 @@ TEST_F(SettingsFileTest, FullFileRestoresEveryControlAndWritesBackTheSame) {
   EXPECT_EQ(c.UpDown11.Position(), 150);
   EXPECT_EQ(c.UpDown12.Position(), 50);
   EXPECT_EQ(c.HotKey11.Code(), 16506);
+  EXPECT_EQ(c.HotKeyKill.Code(), 121);
+  EXPECT_EQ(c.UpDownPerSecond.Position(), 7);
+  EXPECT_EQ(c.UpDownPerMinute.Position(), 70);
+  EXPECT_EQ(c.UpDownStorm.Position(), 25);
+  for (std::size_t i = 0; i < kRiskRows; ++i) {
+    EXPECT_EQ(c.RiskRows[i].MaxPosition.Position(), 3 + static_cast<int>(i));
+    EXPECT_EQ(c.RiskRows[i].DailyLoss.Text(), std::to_string(5000 + 1000 * i));
+  }
   EXPECT_EQ(Written(), FileWith({}));
 }
 
-TEST_F(SettingsFileTest, AFileOfTheEarlierLinesReadsAsBeforeAndTheLaterOnesKeepTheirDefaults) {
-  WriteRaw(Join(EarlierLines()));
-  const SettingsReport report = Read();
-  EXPECT_TRUE(report.problems.empty());
-  EXPECT_FALSE(report.NeedsBackup());
-  const Lines earlier = EarlierLines();
-  Lines expected = DefaultLines();
-  std::copy(earlier.begin(), earlier.end(), expected.begin());
-  EXPECT_EQ(Written(), Join(expected));
+TEST_F(SettingsFileTest, AFileOfEarlierLinesReadsAsBeforeAndTheLaterOnesKeepTheirDefaults) {
+  for (const int count : kEarlierSettingsLines) {
+    SCOPED_TRACE(count);
+    const Lines earlier = EarlierLines(count);
+    WriteRaw(Join(earlier));
+    const SettingsReport report = Read();
+    EXPECT_TRUE(report.problems.empty());
+    EXPECT_FALSE(report.NeedsBackup());
+    Lines expected = DefaultLines();
+    std::copy(earlier.begin(), earlier.end(), expected.begin());
+    EXPECT_EQ(Written(), Join(expected));
+  }
 }
 
 // Each line of a whole file made unreadable in the way its kind can be: that one setting keeps
@@ -233,7 +264,7 @@ TEST_P(UnreadableLine, KeepsItsDefaultAndTheOtherLinesAreTaken) {
       << ProblemText(report.problems[0]);
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryLine, UnreadableLine, ::testing::Range(1, kSettingsLines + 1));
+INSTANTIATE_TEST_SUITE_P(EveryLine, UnreadableLine, ::testing::ValuesIn(FieldLines()));
 
 TEST_F(SettingsFileTest, TheMessageSaysWhatIsWrongAndWhatIsTaken) {
   WriteRaw(FileWith({{5, "20\xEF"}, {3, "99999999"}, {9, "65601"}}));
@@ -322,6 +353,15 @@ INSTANTIATE_TEST_SUITE_P(
                       EXPECT_EQ(c.UpDown4.Position(), 200);
                       EXPECT_EQ(c.UpDown3.Position(), 100);  // past 32 bits, held all the same
                     }},
+        DamagedFile{"LimitsOutsideTheirRanges",
+                    FileWith({{34, "0"}, {35, "601"}, {37, "-1"}, {42, "1000000000"}}),
+                    {34, 35, 37, 42},
+                    [](const MainControls& c, const platform::Window&) {
+                      EXPECT_EQ(c.UpDownPerSecond.Position(), 1);
+                      EXPECT_EQ(c.UpDownPerMinute.Position(), 600);
+                      EXPECT_EQ(c.RiskRows[0].MaxPosition.Position(), 0);
+                      EXPECT_EQ(c.RiskRows[0].DailyLoss.Text(), "999999999");
+                    }},
         DamagedFile{"WindowFarOffTheScreen",
                     FileWith({{19, "99999999"}, {20, "-99999999"}}),
                     {19, 20},
@@ -390,12 +430,12 @@ INSTANTIATE_TEST_SUITE_P(
         // Only a whole file or one of the earlier lines is taken: any count between them, or
         // past the whole, may have lines moved.
         DamagedFile{"LineBreakInsideTheAccountOfAnEarlierFile",
-                    Join(With(EarlierLines(), {{2, "SPB\r\nFUT"}})),
+                    Join(With(EarlierLines(kEarlierSettingsLines[0]), {{2, "SPB\r\nFUT"}})),
                     {0, 3},
                     AllDefaults},
         DamagedFile{"ALineAddedToAnEarlierFile",
                     [] {
-                      Lines lines = EarlierLines();
+                      Lines lines = EarlierLines(kEarlierSettingsLines[0]);
                       lines.push_back("100");
                       return Join(lines);
                     }(),

@@ -25,7 +25,7 @@ std::vector<std::string> ExitScenario::Step(int cycles) {
   const std::size_t before = terminal.Received().size();
   for (int i = 0; i < cycles; ++i) {
     engine.Cycle();
-    for (std::string& error : terminal.Deliver(engine))
+    for (std::string& error : terminal.Deliver(engine, own_orders))
       errors.push_back(std::move(error));
   }
   return SentSince(before);

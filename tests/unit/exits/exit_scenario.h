@@ -102,6 +102,8 @@ class ExitScenario {
   RecordingJournal journal;
   platform::TimeOfDay now{12, 0, 0};
   TTaketread engine;
+  // The presses' own orders, told the notifications too when set.
+  OwnOrders* own_orders = nullptr;
   std::vector<std::string> errors;
 };
 

@@ -108,7 +108,7 @@ void PracticeTerminal::Queue(market::Notifications events) {
     queued_.push_back(std::move(event));
 }
 
-std::vector<std::string> PracticeTerminal::Deliver(TTaketread& engine) {
+std::vector<std::string> PracticeTerminal::Deliver(TTaketread& engine, OwnOrders* own) {
   std::deque<market::Notification> taken;
   {
     std::lock_guard lock(mutex_);
@@ -118,12 +118,17 @@ std::vector<std::string> PracticeTerminal::Deliver(TTaketread& engine) {
   std::vector<std::string> errors;
   for (const market::Notification& event : taken) {
     if (const auto* reply = std::get_if<market::Reply>(&event)) {
+      if (own)
+        own->OnReply(reply->result, reply->reply_code, reply->trans_id, reply->order_num,
+                     reply->message);
       if (auto error = engine.OnReply(reply->result, reply->reply_code, reply->trans_id,
                                       reply->order_num, reply->message))
         errors.push_back(*error);
     } else if (const auto* order = std::get_if<market::OrderEvent>(&event)) {
+      if (own) own->OnOrderStatus(order->trans_id, order->number, order->balance, order->status);
       engine.OnOrderStatus(order->trans_id, order->number, order->balance, order->status);
     } else if (const auto* trade = std::get_if<market::TradeEvent>(&event)) {
+      if (own) own->OnTrade(trade->order_number, trade->qty);
       engine.OnTrade(trade->order_number, trade->qty);
     }
   }

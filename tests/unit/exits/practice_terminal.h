@@ -21,6 +21,7 @@
 #include "practice/win32/image_sync.h"
 #include "state/shared_state.h"
 #include "support/sparse_image_memory.h"
+#include "trading/own_orders.h"
 #include "trading/take_tread.h"
 
 namespace velkor::testing {
@@ -56,8 +57,9 @@ class PracticeTerminal final : public TransactionSink {
   void Select(std::string_view sec_code);
 
   // What the window thread does with the queued notifications: hands them to the engine in
-  // order. Nothing while answers are held. Returns the error texts the engine gave back.
-  std::vector<std::string> Deliver(TTaketread& engine);
+  // order, and to the presses' own orders when given. Nothing while answers are held. Returns
+  // the error texts the engine gave back.
+  std::vector<std::string> Deliver(TTaketread& engine, OwnOrders* own = nullptr);
 
   // Dropping the link makes every send fail and every notification go unheard; when it comes
   // back the library reports every live order again, as it does after connecting.

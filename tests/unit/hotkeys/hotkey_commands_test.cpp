@@ -1,6 +1,7 @@
 // What a press decides: the lots of each rule over long, flat and short positions with the
 // largest-order clip, each command's exact text, quantities that may not go out and why, the
-// window in front, unreadable quotes, and values that must not reach a transaction.
+// position limit and the lock on opening, the window in front, unreadable quotes, and values
+// that must not reach a transaction.
 
 #include "trading/hotkey_commands.h"
 
@@ -111,6 +112,110 @@ INSTANTIATE_TEST_SUITE_P(
         // No contract chosen: its largest order is 0, and no order goes out.
         Press{"NoContract", 0, 1, 0, 111, Refused("Покупка не отправлена: не выбран инструмент")},
         Press{"OtherIdentifier", 1, 1, 3, 123, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A press under the trader's limits: the largest net position either way, our orders on the
+// press's side that may still trade, and the lock on opening.
+struct LimitedCase {
+  const char* name;
+  std::int32_t position;
+  std::int32_t lots;  // the lots box
+  std::int32_t max_lots;
+  std::int32_t max_position;
+  std::int64_t pending_buys;
+  std::int64_t pending_sells;
+  const char* locked_by;
+  int identifier;
+  std::string text;  // the transaction sent, or (starting "!") why nothing is
+  std::string cut;   // what the journal says of a cut
+  bool opens;        // the lots sent open or add beyond what they close
+};
+
+class LimitedPresses : public ::testing::TestWithParam<LimitedCase> {};
+
+TEST_P(LimitedPresses, GoAsFarAsTheLimitAllowsAndCloseWithoutOne) {
+  const LimitedCase& c = GetParam();
+  HotkeySnapshot s = Snapshot(c.position, c.lots, c.max_lots);
+  s.MaxPosition = c.max_position;
+  s.PendingBuys = c.pending_buys;
+  s.PendingSells = c.pending_sells;
+  s.LockedBy = c.locked_by;
+  const HotkeyDecision d = DecideHotkey(c.identifier, s);
+  if (c.text.starts_with("!")) {
+    EXPECT_EQ(d.kind, Kind::kRefuse);
+    EXPECT_EQ(d.text, c.text.substr(1));
+    return;
+  }
+  EXPECT_EQ(d.kind, Kind::kSend);
+  EXPECT_EQ(d.text, c.text);
+  EXPECT_EQ(d.cut, c.cut);
+  EXPECT_EQ(d.opens, c.opens);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, LimitedPresses,
+    ::testing::Values(
+        // At most 3 either way. Long: up to the limit, cut past it, nothing at it.
+        LimitedCase{"FlatBuyBelow", 0, 2, 5, 3, 0, 0, "", 111, Order("1", "B", "1515", "2"), "",
+                    true},
+        LimitedCase{"FlatBuyAt", 0, 3, 5, 3, 0, 0, "", 111, Order("1", "B", "1515", "3"), "", true},
+        LimitedCase{"FlatBuyPast", 0, 5, 5, 3, 0, 0, "", 111, Order("1", "B", "1515", "3"),
+                    "Покупка урезана с 5 до 3: предел позиции 3, позиция 0", true},
+        LimitedCase{"Long2PlaceBuyPast", 2, 5, 5, 3, 0, 0, "", 113, Order("5", "B", "1503", "1"),
+                    "Покупка урезана с 3 до 1: предел позиции 3, позиция 2", true},
+        LimitedCase{"Long3BuyNothing", 3, 5, 5, 3, 0, 0, "", 111,
+                    Refused("Покупка не отправлена: предел позиции 3, позиция 3"), "", false},
+        // Our orders count as filled: two quick presses never add up past the limit.
+        LimitedCase{"Long1PendingBuy2Nothing", 1, 5, 5, 3, 2, 0, "", 111,
+                    Refused("Покупка не отправлена: предел позиции 3, с заявками позиция 3"), "",
+                    false},
+        LimitedCase{"FlatPendingBuy2Cut", 0, 3, 5, 3, 2, 0, "", 111, Order("1", "B", "1515", "1"),
+                    "Покупка урезана с 3 до 1: предел позиции 3, с заявками позиция 2", true},
+        // Pending orders on the other side are not taken to fill: they may be cancelled.
+        LimitedCase{"FlatPendingSellsLeaveBuysAlone", 0, 5, 5, 3, 0, 3, "", 111,
+                    Order("1", "B", "1515", "3"),
+                    "Покупка урезана с 5 до 3: предел позиции 3, позиция 0", true},
+        // Short: the mirror.
+        LimitedCase{"Short2SellPast", -2, 5, 5, 3, 0, 0, "", 112, Order("2", "S", "1495", "1"),
+                    "Продажа урезана с 3 до 1: предел позиции 3, позиция -2", true},
+        LimitedCase{"Short3PlaceSellNothing", -3, 5, 5, 3, 0, 0, "", 114,
+                    Refused("Продажа не поставлена: предел позиции 3, позиция -3"), "", false},
+        // Reversing: the closing part always goes, the new side up to the limit.
+        LimitedCase{"Long2ReversePast", 2, 5, 10, 3, 0, 0, "", 117, Order("5", "S", "1491", "5"),
+                    "Переворот урезан с 7 до 5: предел позиции 3, позиция 2", true},
+        LimitedCase{"Short3ReverseAt", -3, 3, 10, 3, 0, 0, "", 117, Order("5", "B", "1519", "6"),
+                    "", true},
+        LimitedCase{"Long5ReverseOverTheLimitClosesAndOpensUpToIt", 5, 5, 10, 3, 0, 0, "", 117,
+                    Order("5", "S", "1491", "8"),
+                    "Переворот урезан с 10 до 8: предел позиции 3, позиция 5", true},
+        // A cut may bring a reverse above the largest order within it.
+        LimitedCase{"Short2ReverseCutToTheLargestOrder", -2, 3, 3, 1, 0, 0, "", 117,
+                    Order("5", "B", "1519", "3"),
+                    "Переворот урезан с 5 до 3: предел позиции 1, позиция -2", true},
+        // Closing and reducing are never limited, even past the limit.
+        LimitedCase{"Long5CloseBeyondTheLimit", 5, 3, 5, 3, 0, 0, "", 116,
+                    Order("5", "S", "1493", "5"), "", false},
+        LimitedCase{"Short5BuyBack", -5, 3, 5, 3, 0, 0, "", 111, Order("1", "B", "1515", "5"), "",
+                    false},
+        LimitedCase{"Long4SellDown", 4, 3, 5, 3, 0, 0, "", 112, Order("2", "S", "1495", "4"), "",
+                    false},
+        // Locked: nothing opens or adds; closing goes, a reverse is cut to its close.
+        LimitedCase{"LockedFlatBuy", 0, 3, 5, 0, 0, 0, "лимит убытка RIZ1", 111,
+                    Refused("Покупка не отправлена: открытие заблокировано (лимит убытка RIZ1)"),
+                    "", false},
+        LimitedCase{"LockedLong1PlaceSell", 1, 3, 5, 0, 0, 0, "аварийное закрытие", 114,
+                    Order("7", "S", "1507", "1"), "", false},
+        LimitedCase{"LockedLong2Close", 2, 3, 5, 3, 0, 0, "аварийное закрытие", 116,
+                    Order("5", "S", "1493", "2"), "", false},
+        LimitedCase{"LockedLong2Reverse", 2, 3, 5, 3, 0, 0, "аварийное закрытие", 117,
+                    Order("5", "S", "1491", "2"),
+                    "Переворот урезан с 5 до 2: открытие заблокировано (аварийное закрытие)",
+                    false},
+        // A close already on its way is not sent again.
+        LimitedCase{"LockedLong2CloseAlreadyGoing", 2, 3, 5, 0, 0, 2, "аварийное закрытие", 116,
+                    Refused("Закрытие не отправлено: открытие заблокировано (аварийное закрытие), "
+                            "с заявками позиция 0"),
+                    "", false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(HotkeyCommandsTest, CancelsNeedAnActiveOrder) {

@@ -75,11 +75,15 @@ class TradingForm : public FormFixture {
   }
 
   // One press of a registered hotkey; the next comes 20 ms later, far too soon for a repeat.
+  // The system's clock, which the order rate reads, moves a second on: presses never run into
+  // the rate unless a test holds that clock.
   void Press(int id) {
     system().PressHotkey(id);
     backend.RunUntilIdle();
     window().AdvanceTime(std::chrono::milliseconds(20));
+    if (!hold_clock) system().tick_count += 1000;
   }
+  bool hold_clock = false;
 
   // The texts the hotkeys sent: their identifiers have at most four digits, the automatic
   // exits' eight or more.

@@ -61,6 +61,22 @@ TEST_P(TradesAtLayout, SumTradesCountsEveryRecordAcrossBlockGrowth) {
   EXPECT_EQ(reads, UsesTableObjectWalk(layout()) ? 6u + 300u : 2u + 400u);
 }
 
+TEST_P(TradesAtLayout, TradeTotalsOfEachContractCountItsLotsAndMoneyBothWays) {
+  terminal.image.AddTrade({0, records::kBuy, 1500, 2});   // pays 3000
+  terminal.image.AddTrade({3, kSell, 11710, 4});          // another contract's
+  terminal.image.AddTrade({0, kSell, 1530, 3});           // brings 4590
+  terminal.image.AddTrade({3, records::kBuy, 11700, 4});  // flat again, 40 the better
+  terminal.image.AddTrade({0, records::kBuy, 1490, 1});   // pays 1490
+  const TradeTotals riz = ReadTradeTotals(p(), 0, layout());
+  EXPECT_EQ(riz.net_lots, 0);
+  EXPECT_EQ(riz.cash, 4590 - 3000 - 1490);
+  const TradeTotals edz = ReadTradeTotals(p(), 3, layout());
+  EXPECT_EQ(edz.net_lots, 0);
+  EXPECT_EQ(edz.cash, 40);
+  EXPECT_EQ(ReadTradeTotals(p(), 5, layout()).cash, 0);
+  EXPECT_EQ(terminal.ReadsOf([&] { ReadTradeTotals(p(), -1, layout()); }), 0u);
+}
+
 TEST_P(TradesAtLayout, AveragePriceOfALongPositionFromTheLastBuys) {
   terminal.image.AddTrade({0, records::kBuy, 1490, 5});
   terminal.image.AddTrade({1, records::kBuy, 1700, 9});  // another security

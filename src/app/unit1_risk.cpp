@@ -1,0 +1,193 @@
+// The main window's part of the trader's limits: the "Риск" tab, the day's result and the lock
+// on the first tab, the kill switch's button and the lock's lifting, and the kill switch and the
+// day's watch themselves.
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/settings_fields.h"
+#include "app/unit1.h"
+#include "core/number_text.h"
+#include "gateway/quik.h"
+#include "trading/day_watch.h"
+#include "trading/kill_switch.h"
+#include "trading/take_tread.h"
+
+namespace velkor {
+
+int TForm1::Today() const {
+  const platform::CalendarDate date = system_.LocalDate();
+  return TradingDay(date.year, date.month, date.day);
+}
+
+void TForm1::WireRiskHandlers() {
+  auto& c = controls_;
+  for (platform::UpDown* updown : c.RiskUpDowns) {
+    updown->OnClick = [this] { PublishRiskLimits(); };
+    updown->Associate().OnType = [this, updown] { RiskBoxTyped(*updown); };
+    updown->Associate().OnCommit = [this, updown] { RiskBoxCommit(*updown); };
+  }
+  for (RiskRow& row : c.RiskRows) {
+    row.DailyLoss.OnType = [this] { DailyLossTyped(); };
+    row.DailyLoss.OnCommit = [this, &row] { DailyLossCommit(row); };
+  }
+  // The automatic close takes the close hotkey's offset.
+  c.UpDown7.OnClick = [this] { PublishRiskLimits(); };
+  c.ButtonKill.OnClick = [this] { KillClick(); };
+  c.ButtonUnlock.OnClick = [this] { UnlockClick(); };
+  window_->SetHandler(WM_RISKVIEW, [this](std::uintptr_t, std::intptr_t) { ShowRisk(); });
+  window_->SetHandler(WM_EXITSOFF, [this](std::uintptr_t, std::intptr_t) { ExitsSwitchedOff(); });
+  window_->SetHandler(WM_STORMSTOPPED, [this](std::uintptr_t index, std::intptr_t) {
+    StormStopped(index == IndexOf(ExitKind::Stop) ? ExitKind::Stop : ExitKind::Take);
+  });
+}
+
+void TForm1::CreateRiskGuards() {
+  day_lock_.Load(Today());
+  if (const DayLockState lock = day_lock_.State(); lock.Locked()) {
+    journal_.Record({JournalKind::kRisk,
+                     "Открытие позиций заблокировано до конца дня: " + LockCauseText(lock), ""});
+  }
+  PublishRiskLimits();
+  KillSwitch::Links kill{state_,
+                         risk_limits_,
+                         *Quik,
+                         journal_,
+                         own_orders_,
+                         day_lock_,
+                         system_,
+                         [this] { return Today(); },
+                         window_->Handle(),
+                         DecimalSeparator()};
+  KillThread = std::make_unique<KillSwitch>(
+      kill, [this] { return backend_.CreateThreadWindow(); },
+      [this] { window_->Post(WM_EXITSOFF); });
+  DayWatch::Links watch{state_,   risk_limits_, day_lock_,
+                        journal_, *KillThread,  [this] { return Today(); }};
+  DayThread = std::make_unique<DayWatch>(watch, [this] { window_->Post(WM_RISKVIEW); });
+  ShowRisk();
+}
+
+void TForm1::PublishRiskLimits() {
+  const auto& c = controls_;
+  const auto before = risk_limits_.Snapshot();
+  RiskLimits limits;
+  for (std::size_t i = 0; i < kRiskRows; ++i) {
+    const RiskRow& row = c.RiskRows[i];
+    ContractLimits contract{kRiskCodes[i], row.MaxPosition.Position(), 0};
+    // A box that does not hold a number (yet) keeps the limit it had.
+    if (const auto loss = DailyLossOf(row.DailyLoss)) {
+      contract.daily_loss = *loss;
+    } else if (before) {
+      contract.daily_loss = before->For(kRiskCodes[i]).daily_loss;
+    }
+    limits.contracts.push_back(std::move(contract));
+  }
+  limits.per_second = c.UpDownPerSecond.Position();
+  limits.per_minute = c.UpDownPerMinute.Position();
+  limits.storm = c.UpDownStorm.Position();
+  limits.close_offset = c.UpDown7.Position();
+  order_rate_.SetLimits(limits.per_second, limits.per_minute);
+  if (Taketread) Taketread->SetStormLimit(limits.storm);
+  risk_limits_.Publish(std::make_shared<const RiskLimits>(std::move(limits)));
+  ShowRisk();
+}
+
+void TForm1::RiskBoxTyped(platform::UpDown& updown) {
+  // A whole number typed counts at once, held to the range; other text changes nothing.
+  const auto value = ParseNumber(updown.Associate().Text(), DecimalSeparator());
+  if (!value || !std::isfinite(*value) || std::fabs(*value) >= 1e9 || *value != std::floor(*value))
+    return;
+  updown.TakeTypedPosition(
+      static_cast<int>(std::clamp<double>(*value, updown.Min(), updown.Max())));
+  PublishRiskLimits();
+}
+
+void TForm1::RiskBoxCommit(platform::UpDown& updown) {
+  updown.Associate().SetText(std::to_string(updown.Position()));
+}
+
+void TForm1::DailyLossTyped() {
+  PublishRiskLimits();
+}
+
+void TForm1::DailyLossCommit(RiskRow& row) {
+  const auto limits = risk_limits_.Snapshot();
+  const std::size_t index = static_cast<std::size_t>(&row - controls_.RiskRows.data());
+  row.DailyLoss.SetText(std::to_string(limits ? limits->For(kRiskCodes[index]).daily_loss : 0));
+}
+
+void TForm1::ShowRisk() {
+  auto& c = controls_;
+  const DayView view = DayThread ? DayThread->View() : DayView{};
+  const DayLockState lock = day_lock_.State();
+  const auto limits = risk_limits_.Snapshot();
+  const std::string sec_code = state_.Instrument.Snapshot()->SecCode;
+  const std::int32_t max_position = limits ? limits->For(sec_code).max_position : 0;
+  c.LabelPositionLimit.SetCaption(max_position > 0 ? "позиция до " + std::to_string(max_position)
+                                                   : "");
+  c.LabelRate.SetCaption(limits ? "заявок " + std::to_string(limits->per_second) + "/с, " +
+                                      std::to_string(limits->per_minute) + "/мин"
+                                : "");
+  c.LabelLocked.SetCaption(lock.Locked() ? "ОТКРЫТИЕ ЗАКРЫТО" : "");
+  c.LabelDay.SetCaption(view.result           ? "день: " + std::to_string(*view.result)
+                        : view.loss_limit > 0 ? "день: не читается"
+                                              : "");
+  std::string left;
+  if (lock.cause == LockCause::kDailyLoss && lock.contract == view.sec_code) {
+    left = "лимит убытка достигнут";
+  } else if (view.result && view.loss_limit > 0) {
+    left = "до лимита " + std::to_string(std::max<std::int64_t>(view.left, 0));
+  }
+  c.LabelLossLeft.SetCaption(left);
+  c.ButtonUnlock.SetEnabled(lock.Locked());
+  c.LabelLockCause.SetCaption(lock.Locked() ? "Закрыто: " + LockCauseText(lock) : "Блокировки нет");
+}
+
+void TForm1::KillClick() {
+  if (KillThread) KillThread->Trip();
+}
+
+void TForm1::UnlockClick() {
+  const DayLockState lock = day_lock_.State();
+  if (!lock.Locked()) return;
+  std::string question = "Снять блокировку открытия позиций (" + LockCauseText(lock) + ")?";
+  if (lock.cause == LockCause::kDailyLoss) {
+    question += "\n\nЛимит убытка " + lock.contract +
+                " будет считаться заново от нынешнего результата дня.";
+  }
+  if (!system_.Confirm(question)) return;
+  std::optional<std::int64_t> result;
+  if (lock.cause == LockCause::kDailyLoss) {
+    const DayView view = DayThread ? DayThread->View() : DayView{};
+    result = view.sec_code == lock.contract && view.result ? *view.result : lock.result;
+  }
+  day_lock_.Unlock(Today(), result);
+  std::string words = "Блокировка снята трейдером";
+  if (result)
+    words += "; лимит убытка " + lock.contract + " считается от " + std::to_string(*result);
+  journal_.Record({JournalKind::kRisk, words, ""});
+  if (const std::string problem = day_lock_.WriteProblem(); !problem.empty())
+    journal_.Record({JournalKind::kNotice, "Блокировка не записана: " + problem, ""});
+  ShowRisk();
+}
+
+void TForm1::ExitsSwitchedOff() {
+  controls_.CheckBox1.SetChecked(false);
+  controls_.CheckBox2.SetChecked(false);
+  ShowRisk();
+}
+
+void TForm1::StormStopped(ExitKind kind) {
+  (kind == ExitKind::Stop ? controls_.CheckBox2 : controls_.CheckBox1).SetChecked(false);
+}
+
+void TForm1::SendDueCancel(const OwnOrders::Cancel& cancel) {
+  const std::string text = KillOrderText(cancel.values, kGuardCancelTransId, cancel.number);
+  if (text.empty() || !Quik) return;
+  const std::uint64_t key =
+      own_orders_.Sending({kGuardCancelTransId, cancel.values, Side::Buy, 0, false});
+  if (Quik->SendTransaction(text) != 0) own_orders_.NotSent(key);
+}
+
+}  // namespace velkor

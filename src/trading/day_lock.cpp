@@ -1,0 +1,278 @@
+#include "trading/day_lock.h"
+
+#include <cerrno>
+#include <charconv>
+#include <chrono>
+#include <fstream>
+#include <iterator>
+
+#include "core/error_text.h"
+#include "core/utf8_path.h"
+
+namespace velkor {
+namespace {
+
+// However long an opening press takes to be handed on, the lock does not wait longer than this.
+constexpr std::chrono::seconds kLongestOpening{1};
+
+const char* CauseWord(LockCause cause) {
+  switch (cause) {
+    case LockCause::kNone:
+      return "none";
+    case LockCause::kDailyLoss:
+      return "loss";
+    case LockCause::kKillSwitch:
+      return "kill";
+    case LockCause::kUnreadable:
+      return "unreadable";
+  }
+  return "none";
+}
+
+std::optional<LockCause> CauseOf(std::string_view word) {
+  for (const LockCause cause :
+       {LockCause::kNone, LockCause::kDailyLoss, LockCause::kKillSwitch, LockCause::kUnreadable}) {
+    if (word == CauseWord(cause)) return cause;
+  }
+  return std::nullopt;
+}
+
+std::optional<std::int64_t> NumberOf(std::string_view text) {
+  std::int64_t value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc{} || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+bool IsCode(std::string_view code) {
+  if (code.empty() || code.size() > 12) return false;
+  for (const char c : code) {
+    const bool digit = c >= '0' && c <= '9';
+    const bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+    if (!digit && !letter) return false;
+  }
+  return true;
+}
+
+// The lines of the file: key=value, in any order, each key once (rearm may repeat).
+std::optional<DayLockState> Read(std::string_view text) {
+  DayLockState state;
+  bool day_seen = false;
+  bool cause_seen = false;
+  while (!text.empty()) {
+    const auto end = text.find('\n');
+    std::string_view line = text.substr(0, end);
+    text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (line.empty()) continue;
+    const auto equals = line.find('=');
+    if (equals == std::string_view::npos) return std::nullopt;
+    const std::string_view key = line.substr(0, equals);
+    const std::string_view value = line.substr(equals + 1);
+    if (key == "day") {
+      const auto day = NumberOf(value);
+      if (day_seen || !day || *day < 19700101 || *day > 99991231) return std::nullopt;
+      state.day = static_cast<int>(*day);
+      day_seen = true;
+    } else if (key == "lock") {
+      const auto cause = CauseOf(value);
+      if (cause_seen || !cause) return std::nullopt;
+      state.cause = *cause;
+      cause_seen = true;
+    } else if (key == "contract") {
+      if (!state.contract.empty() || !IsCode(value)) return std::nullopt;
+      state.contract = std::string(value);
+    } else if (key == "result") {
+      const auto result = NumberOf(value);
+      if (!result) return std::nullopt;
+      state.result = *result;
+    } else if (key == "rearm") {
+      const auto blank = value.find(' ');
+      if (blank == std::string_view::npos || !IsCode(value.substr(0, blank))) return std::nullopt;
+      const auto base = NumberOf(value.substr(blank + 1));
+      if (!base) return std::nullopt;
+      state.rearmed.emplace_back(std::string(value.substr(0, blank)), *base);
+    } else {
+      return std::nullopt;
+    }
+  }
+  if (!day_seen || !cause_seen) return std::nullopt;
+  return state;
+}
+
+}  // namespace
+
+int TradingDay(int year, int month, int day) {
+  return year * 10000 + month * 100 + day;
+}
+
+std::string FormatDayLock(const DayLockState& state) {
+  std::string text = "day=" + std::to_string(state.day) + "\r\n";
+  text += std::string("lock=") + CauseWord(state.cause) + "\r\n";
+  if (!state.contract.empty()) text += "contract=" + state.contract + "\r\n";
+  if (state.cause == LockCause::kDailyLoss)
+    text += "result=" + std::to_string(state.result) + "\r\n";
+  for (const auto& [contract, base] : state.rearmed)
+    text += "rearm=" + contract + " " + std::to_string(base) + "\r\n";
+  return text;
+}
+
+DayLockState ParseDayLock(std::string_view text, int today) {
+  if (auto state = Read(text)) return *state;
+  DayLockState damaged;
+  damaged.day = today;
+  damaged.cause = LockCause::kUnreadable;
+  return damaged;
+}
+
+std::string LockCauseText(const DayLockState& state) {
+  switch (state.cause) {
+    case LockCause::kNone:
+      return {};
+    case LockCause::kDailyLoss:
+      return "лимит убытка " + state.contract;
+    case LockCause::kKillSwitch:
+      return "аварийное закрытие";
+    case LockCause::kUnreadable:
+      return "файл блокировки не читается";
+  }
+  return {};
+}
+
+void DayLock::Load(int today) {
+  DayLockState state;
+  std::error_code error;
+  const auto path = PathFromUtf8(path_);
+  if (std::filesystem::exists(path, error)) {
+    std::ifstream in(path, std::ios::binary);
+    std::string text;
+    if (in) text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    // A file that is there but cannot be read locks as a damaged one does.
+    state = in || in.eof() ? ParseDayLock(text, today) : ParseDayLock("?", today);
+  }
+  {
+    std::lock_guard lock(mutex_);
+    state_ = std::move(state);
+    ++version_;
+  }
+  // A lock of an earlier day is gone; its file goes with it.
+  NewDay(today);
+}
+
+DayLockState DayLock::State() const {
+  std::lock_guard lock(mutex_);
+  return state_;
+}
+
+bool DayLock::Locked() const {
+  std::lock_guard lock(mutex_);
+  return state_.Locked();
+}
+
+bool DayLock::Engage(LockCause cause, int today, std::string contract, std::int64_t result) {
+  {
+    std::unique_lock lock(mutex_);
+    if (state_.Locked()) return false;
+    if (state_.day != today) state_ = {};
+    state_.day = today;
+    state_.cause = cause;
+    state_.contract = std::move(contract);
+    state_.result = result;
+    ++version_;
+    // An opening press decided before this moment may be on its way to the library: it goes
+    // first, so that what follows the lock comes after it.
+    openings_done_.wait_for(lock, kLongestOpening, [this] { return openings_ == 0; });
+  }
+  Store();
+  return true;
+}
+
+void DayLock::Unlock(int today, std::optional<std::int64_t> result) {
+  {
+    std::lock_guard lock(mutex_);
+    if (!state_.Locked()) return;
+    if (state_.cause == LockCause::kDailyLoss && result) {
+      std::erase_if(state_.rearmed, [this](const auto& r) { return r.first == state_.contract; });
+      state_.rearmed.emplace_back(state_.contract, *result);
+    }
+    state_.day = today;
+    state_.cause = LockCause::kNone;
+    state_.contract.clear();
+    state_.result = 0;
+    ++version_;
+  }
+  Store();
+}
+
+bool DayLock::NewDay(int today) {
+  {
+    std::lock_guard lock(mutex_);
+    if (state_.day == today || state_.day == 0) return false;
+    const bool held = state_.Locked() || !state_.rearmed.empty();
+    state_ = {};
+    ++version_;
+    if (!held) return false;
+  }
+  Store();
+  return true;
+}
+
+std::int64_t DayLock::Base(std::string_view contract) const {
+  std::lock_guard lock(mutex_);
+  for (const auto& [code, base] : state_.rearmed)
+    if (code == contract) return base;
+  return 0;
+}
+
+bool DayLock::BeginOpening() {
+  std::lock_guard lock(mutex_);
+  if (state_.Locked()) return false;
+  ++openings_;
+  return true;
+}
+
+void DayLock::EndOpening() {
+  {
+    std::lock_guard lock(mutex_);
+    --openings_;
+  }
+  openings_done_.notify_all();
+}
+
+std::string DayLock::WriteProblem() const {
+  std::lock_guard lock(mutex_);
+  return write_problem_;
+}
+
+void DayLock::Store() {
+  std::lock_guard write(write_mutex_);
+  DayLockState state;
+  std::uint64_t version = 0;
+  {
+    std::lock_guard lock(mutex_);
+    state = state_;
+    version = version_;
+  }
+  // A later change has been written already.
+  if (version <= written_version_) return;
+  std::string problem;
+  const auto path = PathFromUtf8(path_);
+  std::error_code error;
+  if (!state.Locked() && state.rearmed.empty()) {
+    std::filesystem::remove(path, error);
+    if (error) problem = "не удалось удалить «" + path_ + "»: " + FileErrorText(error);
+  } else {
+    errno = 0;
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    const std::string text = FormatDayLock(state);
+    if (out) out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    if (out) out.close();
+    if (!out)
+      problem = "не удалось записать «" + path_ + "»: " + FileErrorText(errno ? errno : EIO);
+  }
+  written_version_ = version;
+  std::lock_guard lock(mutex_);
+  write_problem_ = problem;
+}
+
+}  // namespace velkor
