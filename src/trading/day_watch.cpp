@@ -41,7 +41,10 @@ bool DayWatch::Look() {
     const TradeTotals trades = reading.Trades(*snapshot.instrument);
     const BookQuotes quotes =
         reading.BestQuotes(*snapshot.instrument, links_.state.QuotesFromBook.load() == 1);
-    if (!reading.Failed()) view.result = DayResult(trades, quotes.bid, quotes.offer);
+    // A layout without the trade table has no trades to read: the day is unknown, not flat, and
+    // no read is made at the address 0 it holds.
+    if (!reading.Failed() && snapshot.terminal->Has(TerminalTable::kTrades))
+      view.result = DayResult(trades, quotes.bid, quotes.offer);
   }
   if (view.result && view.loss_limit > 0) {
     const LossStanding standing =

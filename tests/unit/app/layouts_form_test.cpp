@@ -5,11 +5,13 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "finder_scene.h"
 #include "layouts/layout_line.h"
 #include "practice/image/layout_placement.h"
 #include "reader/terminal.h"
+#include "trading/day_watch.h"
 #include "unit/app/form_fixture.h"
 #include "unit/app/settings_lines.h"
 
@@ -140,6 +142,23 @@ TEST_F(LayoutsFormTest, TheFindersProposalIsWrittenOnlyOnYesAndThenRead) {
   ASSERT_NE(terminal, nullptr);
   EXPECT_TRUE(terminal->OwnLayout());
   EXPECT_TRUE(JournalShows("Раскладка 5.19.77 записана в layouts.ini"));
+}
+
+// A layout found while the terminal had no trades yet reads none: the day's result is unknown
+// rather than a flat 0 that a loss limit would never reach.
+TEST_F(LayoutsFormTest, ADayWithoutTheTradeTableIsUnknownNotFlat) {
+  RunUnlistedAtRow30();
+  MemoryLayout without_trades = *BuiltInLayout(30);
+  without_trades.row[kTradesAt] = 0;
+  WriteLayouts(Row30Line(without_trades));
+  Start();
+  ASSERT_EQ(window().Caption(), "Velkor(51977)");
+  ASSERT_NE(form->Watch(), nullptr);
+  // Each look names the contract; the result stays unknown through them.
+  for (int i = 0; i < 500 && form->Watch()->View().sec_code.empty(); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_EQ(form->Watch()->View().sec_code, "RIZ1");
+  EXPECT_EQ(form->Watch()->View().result, std::nullopt);
 }
 
 TEST_F(LayoutsFormTest, TheButtonWithoutATerminalSaysSoAndAsksNothing) {
