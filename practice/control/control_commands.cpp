@@ -143,12 +143,13 @@ std::string AnswersState(const AnswerTiming& timing) {
 
 void Status(ControlledTerminal& core, const std::vector<std::string>&, ControlOutcome& out) {
   const ControlStatus status = core.Status();
-  out.lines.push_back(
-      "version=" + status.version_text + " layout=" + std::to_string(status.layout) + " dll=" +
-      (status.library_link_up ? "up" : "down") + " server=" + (status.server_up ? "up" : "down") +
-      " walk=" + (core.market().Paused() ? "paused" : "on") +
-      " journal=" + std::to_string(status.journal_lines) +
-      " replies=" + AnswersState(status.answers) + " refuse=" + std::to_string(status.refusing));
+  out.lines.push_back("version=" + status.version_text +
+                      " layout=" + (status.layout != 0 ? std::to_string(status.layout) : "drawn") +
+                      " dll=" + (status.library_link_up ? "up" : "down") +
+                      " server=" + (status.server_up ? "up" : "down") +
+                      " walk=" + (core.market().Paused() ? "paused" : "on") +
+                      " journal=" + std::to_string(status.journal_lines) + " replies=" +
+                      AnswersState(status.answers) + " refuse=" + std::to_string(status.refusing));
 }
 
 // The most a delay or a refusal count may be: a minute, a thousand transactions.
@@ -207,6 +208,10 @@ void History(ControlledTerminal& core, const std::vector<std::string>& w, Contro
   Take(out, core.market().AddHistory(Whole(w[1], "number of orders")));
 }
 
+void Layout(ControlledTerminal& core, const std::vector<std::string>&, ControlOutcome& out) {
+  out.lines.push_back(core.Status().layout_line);
+}
+
 void Exit(ControlledTerminal&, const std::vector<std::string>&, ControlOutcome& out) {
   out.action = LinkAction::kExit;
 }
@@ -234,6 +239,7 @@ constexpr Verb kVerbs[] = {
     {"positions", "positions", "every position", 0, 0, Positions},
     {"history", "history N", "add N orders and trades of other accounts, the last few orders live",
      1, 1, History},
+    {"layout", "layout", "where the tables lie, as a line of Velkor's layouts.ini", 0, 0, Layout},
     {"exit", "exit", "close the terminal", 0, 0, Exit},
     {"help", "help", "this list", 0, 0, Help},
 };

@@ -31,7 +31,8 @@ struct ControlStatus {
   bool server_up = true;
   std::uint64_t journal_lines = 0;
   AnswerTiming answers;
-  int refusing = 0;  // transactions still to be refused
+  int refusing = 0;              // transactions still to be refused
+  std::string layout_line = {};  // where the tables lie, as a line of Velkor's layout file
 };
 
 // The terminal as the control commands act on it.

@@ -1,5 +1,6 @@
 #include "practice/image/image_space.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -8,16 +9,41 @@
 
 namespace velkor::image {
 
-ImageSpace::ImageSpace(ImageMemory& memory)
-    : memory_(memory), next_(memory.RecordRange().begin), end_(memory.RecordRange().end) {}
+ImageSpace::ImageSpace(ImageMemory& memory, std::optional<std::uint64_t> scatter_seed)
+    : memory_(memory),
+      begin_(memory.RecordRange().begin),
+      arenas_{},
+      arena_count_(scatter_seed ? kArenas : 1) {
+  if (scatter_seed) scatter_.emplace(*scatter_seed);
+  const std::uint64_t begin = memory.RecordRange().begin;
+  const std::uint64_t size = memory.RecordRange().end - begin;
+  for (std::size_t i = 0; i < arena_count_; ++i)
+    arenas_[i] = {begin + size * i / arena_count_, begin + size * (i + 1) / arena_count_};
+}
 
 std::uint32_t ImageSpace::Allocate(std::uint32_t size) {
-  const std::uint64_t at = (next_ + 7) / 8 * 8;
-  if (at + size > end_) throw std::length_error("terminal image: no room left for records");
-  next_ = at + size;
+  Arena& arena = arenas_[scatter_ ? scatter_->Below(static_cast<std::uint32_t>(arena_count_)) : 0];
+  std::uint64_t at = (arena.next + 7) / 8 * 8;
+  if (scatter_) {
+    std::vector<std::uint8_t> gap(scatter_->Below(kMostGapBytes / 8 + 1) * 8);
+    for (std::uint8_t& byte : gap)
+      byte = static_cast<std::uint8_t>(scatter_->Next());
+    if (at + gap.size() + size <= arena.end && !gap.empty())
+      memory_.Write(static_cast<std::uint32_t>(at), gap.data(), gap.size());
+    at += gap.size();
+  }
+  if (at + size > arena.end) throw std::length_error("terminal image: no room left for records");
+  arena.next = at + size;
   const std::vector<std::uint8_t> zeros(size, 0);
   memory_.Write(static_cast<std::uint32_t>(at), zeros.data(), zeros.size());
   return static_cast<std::uint32_t>(at);
+}
+
+AddressRange ImageSpace::Used() const {
+  std::uint64_t end = begin_;
+  for (std::size_t i = 0; i < arena_count_; ++i)
+    end = std::max(end, arenas_[i].next);
+  return {begin_, static_cast<std::uint32_t>(end)};
 }
 
 void ImageSpace::Text(std::uint32_t address, std::string_view utf8, std::size_t width) {

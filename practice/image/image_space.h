@@ -1,20 +1,29 @@
 #pragma once
 // Typed writes into an image, and a bump allocator of zero-filled records in its record range.
 // Records are never freed: an image lives as long as the terminal it stands for.
+//
+// Scattered, the allocator places records as a long-running terminal's heap does: one after the
+// other in none of its several arenas, in no order, with a gap of random bytes before each.
 
+#include <array>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "practice/image/image_memory.h"
+#include "practice/market/seeded_random.h"
 
 namespace velkor::image {
 
 class ImageSpace {
  public:
-  explicit ImageSpace(ImageMemory& memory);
+  // Scattered when given a seed.
+  explicit ImageSpace(ImageMemory& memory, std::optional<std::uint64_t> scatter_seed = {});
 
   // `size` zero bytes at an 8-byte boundary; throws std::length_error when the range is full.
   std::uint32_t Allocate(std::uint32_t size);
+  // Where records have been placed so far: from the range's start to the highest end.
+  AddressRange Used() const;
 
   void Bytes(std::uint32_t address, const void* data, std::size_t size) {
     memory_.Write(address, data, size);
@@ -29,9 +38,18 @@ class ImageSpace {
   void Text(std::uint32_t address, std::string_view utf8, std::size_t width);
 
  private:
+  struct Arena {
+    std::uint64_t next;
+    std::uint64_t end;
+  };
+  static constexpr std::size_t kArenas = 8;
+  static constexpr std::uint32_t kMostGapBytes = 256;
+
   ImageMemory& memory_;
-  std::uint64_t next_;
-  std::uint64_t end_;
+  std::uint32_t begin_;
+  std::array<Arena, kArenas> arenas_;
+  std::size_t arena_count_;
+  std::optional<market::SeededRandom> scatter_;
 };
 
 }  // namespace velkor::image

@@ -17,13 +17,13 @@ namespace {
 constexpr std::uint32_t kClassRecordBytes = kClassCodeOffset + kClassCodeBytes;
 constexpr std::uint32_t kValueRowBytes = kValueDoublesOffset + 8 * TerminalImage::kValueSlots;
 
-const LayoutRow& RowOf(int layout) {
-  const LayoutRow* row = KnownLayoutRow(layout);
-  if (row == nullptr) {
+const MemoryLayout& BuiltIn(int layout) {
+  const MemoryLayout* built_in = BuiltInLayout(layout);
+  if (built_in == nullptr) {
     throw std::invalid_argument("terminal image: no addresses for layout " +
                                 std::to_string(layout));
   }
-  return *row;
+  return *built_in;
 }
 
 // The bytes from `address` up to the next fixed table of the row: how far an array that lies at
@@ -54,22 +54,31 @@ void Put(std::vector<std::uint8_t>& record, std::uint32_t offset, T value) {
   std::memcpy(record.data() + offset, &value, sizeof value);
 }
 
-RecordTable TradeTable(ImageSpace& space, const LayoutRow& row, int layout) {
-  if (UsesTableObjectWalk(layout)) return RecordTable::InBlock(space, row[kTradesAt], kTradeStride);
+RecordTable TradeTable(ImageSpace& space, const MemoryLayout& layout) {
+  const LayoutRow& row = layout.row;
+  if (layout.walk == TableWalk::kTableObject)
+    return RecordTable::InBlock(space, row[kTradesAt], kTradeStride);
   return RecordTable::WithPointerArray(space, row[kTradesAt], row[kTradePointersAt], kTradeStride);
 }
 
-RecordTable OrderTable(ImageSpace& space, const LayoutRow& row, int layout) {
-  if (UsesTableObjectWalk(layout)) return RecordTable::InBlock(space, row[kOrdersAt], kOrderStride);
+RecordTable OrderTable(ImageSpace& space, const MemoryLayout& layout) {
+  const LayoutRow& row = layout.row;
+  if (layout.walk == TableWalk::kTableObject)
+    return RecordTable::InBlock(space, row[kOrdersAt], kOrderStride);
   return RecordTable::WithPointerArray(space, row[kOrdersAt], row[kOrderPointersAt], kOrderStride);
 }
 
 }  // namespace
 
 TerminalImage::TerminalImage(ImageMemory& memory, int layout)
-    : layout_(layout),
-      row_(RowOf(layout)),
-      space_(memory),
+    : TerminalImage(memory, BuiltIn(layout), layout) {}
+
+TerminalImage::TerminalImage(ImageMemory& memory, const MemoryLayout& layout, int layout_number,
+                             std::optional<std::uint64_t> scatter_seed)
+    : layout_(layout_number),
+      memory_layout_(layout),
+      row_(layout.row),
+      space_(memory, scatter_seed),
       classes_(PointerArray::AtFixedAddress(space_, row_[kClassPointersAt], ClassRoom(row_),
                                             row_[kClassCountAt])),
       class_capacity_(ClassRoom(row_)),
@@ -77,8 +86,8 @@ TerminalImage::TerminalImage(ImageMemory& memory, int layout)
       value_rows_(space_, row_[kValueRowsAt], std::nullopt),
       column_names_(space_, row_[kColumnNamesAt], row_[kColumnCountAt]),
       positions_(space_, row_[kPositionPointersAt], row_[kPositionCountAt]),
-      trades_(TradeTable(space_, row_, layout)),
-      orders_(OrderTable(space_, row_, layout)) {
+      trades_(TradeTable(space_, memory_layout_)),
+      orders_(OrderTable(space_, memory_layout_)) {
   space_.U32(At(kBookFirstNodeAt), 0);
   space_.U32(At(kVersionTextAt), 0);
 }
@@ -104,6 +113,7 @@ int TerminalImage::AddClass(std::string_view code) {
   descriptors.Assign(descriptors_);
   classes_.Push(record);
   class_descriptors_.push_back(std::move(descriptors));
+  class_codes_.emplace_back(code);
   return index;
 }
 
@@ -128,6 +138,7 @@ int TerminalImage::AddSecurity(int class_index, std::string_view code, std::int3
             .first;
   }
   bucket->second.Push(index);
+  security_codes_.emplace_back(code);
   return static_cast<int>(index);
 }
 
@@ -144,6 +155,7 @@ int TerminalImage::AddColumn(std::string_view name, ColumnType type, std::int16_
   descriptors_.push_back(descriptor);
   columns_.push_back(Column{type, slot});
   column_names_.Push(name_record);
+  column_names_text_.emplace_back(name);
   return static_cast<int>(columns_.size()) - 1;
 }
 

@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -48,13 +49,21 @@ class TerminalImage {
   // Value slots 0 to kValueSlots - 1 of a row exist for both column types.
   static constexpr int kValueSlots = 32;
 
-  // An empty terminal at `layout`; throws std::invalid_argument for a layout without addresses.
+  // An empty terminal at built-in row `layout`; throws std::invalid_argument for a row without
+  // addresses.
   TerminalImage(ImageMemory& memory, int layout);
+  // An empty terminal at a layout of its own; `layout_number` is what layout() says of it. With
+  // a seed its records are scattered (image_space.h).
+  TerminalImage(ImageMemory& memory, const MemoryLayout& layout, int layout_number = 0,
+                std::optional<std::uint64_t> scatter_seed = {});
   TerminalImage(const TerminalImage&) = delete;
   TerminalImage& operator=(const TerminalImage&) = delete;
 
+  // The built-in row's number; 0 for a layout of its own.
   int layout() const { return layout_; }
+  const MemoryLayout& memory_layout() const { return memory_layout_; }
   const LayoutRow& row() const { return row_; }
+  ImageSpace& space() { return space_; }
 
   // Up to 12 bytes; shorter texts are NUL-padded.
   void SetVersionText(std::string_view text);
@@ -97,6 +106,15 @@ class TerminalImage {
   std::uint32_t BookLevelAddress(int security, int level) const {
     return books_.at(security).pool.at(Index(level));
   }
+  std::uint32_t ColumnNameAddress(int index) const { return column_names_[Index(index)]; }
+
+  // What the image holds, in the order of its indexes.
+  const std::vector<std::string>& ClassCodes() const { return class_codes_; }
+  const std::vector<std::string>& SecurityCodes() const { return security_codes_; }
+  const std::vector<std::string>& ColumnNames() const { return column_names_text_; }
+  int TradeCount() const { return trades_.size(); }
+  int OrderCount() const { return orders_.size(); }
+  int PositionCount() const { return static_cast<int>(positions_.size()); }
 
  private:
   struct Column {
@@ -114,6 +132,7 @@ class TerminalImage {
   std::uint32_t CellAddress(int security, int column, ColumnType type) const;
 
   int layout_;
+  MemoryLayout memory_layout_;
   LayoutRow row_;
   ImageSpace space_;
   PointerArray classes_;
@@ -131,6 +150,9 @@ class TerminalImage {
   std::map<int, Book> books_;
   std::uint32_t last_book_node_ = 0;
   std::uint32_t version_text_ = 0;
+  std::vector<std::string> class_codes_;
+  std::vector<std::string> security_codes_;
+  std::vector<std::string> column_names_text_;
 };
 
 }  // namespace velkor::image

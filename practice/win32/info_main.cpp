@@ -5,10 +5,18 @@
 // in its folder.
 //
 //   info.exe [--walk-ms N] [--seed N] [--paused] [--history N]
+//            [--layout-seed N] [--layout-relations kept|broken] [--layout-walk pointers|block]
+//            [--decoys all|none|LIST]
 //
 // --walk-ms: how often the prices take a random step (500 by default; 0: never);
 // --seed: the random walk's seed; --paused: start with the walk paused; --history: start with
 // N orders and trades of other accounts already in the tables.
+// --layout-seed: place the tables by a layout drawn from this seed instead of the build's row
+// (a build this program has no row for always draws one, from seed 1 unless told);
+// --layout-relations: whether the drawn layout keeps the printed rows' structure (kept) or not;
+// --layout-walk: the trade and order tables' walk of a drawn layout (block by default);
+// --decoys: what else the memory holds for a search to be misled by, comma-separated among
+// noise, scattered, arrays, names, texts, tables.
 
 #include <windows.h>
 
@@ -17,9 +25,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <optional>
 #include <string>
 #include <thread>
 
+#include "layouts/layout_line.h"
+#include "practice/image/decoys.h"
+#include "practice/image/layout_placement.h"
 #include "practice/image/terminal_image.h"
 #include "practice/win32/fixed_region_memory.h"
 #include "practice/win32/own_version.h"
@@ -33,12 +45,8 @@
 
 namespace {
 
-struct Options {
-  int walk_ms = 500;
-  std::uint64_t seed = 1;
-  bool paused = false;
-  std::int64_t history = 0;
-};
+// The account the decoys' stray texts copy: the practice folder's.
+constexpr const char* kDecoyAccount = "SPBFUT";
 
 [[noreturn]] void Fail(const std::string& why) {
   const HANDLE error = GetStdHandle(STD_ERROR_HANDLE);
@@ -51,25 +59,86 @@ struct Options {
   std::exit(2);
 }
 
+struct Options {
+  int walk_ms = 500;
+  std::uint64_t seed = 1;
+  bool paused = false;
+  std::int64_t history = 0;
+  std::optional<std::uint64_t> layout_seed;
+  velkor::image::Relations relations = velkor::image::Relations::kKept;
+  velkor::TableWalk walk = velkor::TableWalk::kTableObject;
+  unsigned decoys = 0;
+};
+
+constexpr const char* kUsage =
+    "use [--walk-ms N] [--seed N] [--paused] [--history N] [--layout-seed N] "
+    "[--layout-relations kept|broken] [--layout-walk pointers|block] [--decoys all|none|LIST]";
+
+unsigned ReadDecoys(const std::string& list) {
+  using namespace velkor::image;
+  if (list == "all") return kAllDecoys;
+  if (list == "none") return 0;
+  unsigned decoys = 0;
+  std::size_t start = 0;
+  while (start <= list.size()) {
+    const std::size_t end = std::min(list.find(',', start), list.size());
+    const std::string name = list.substr(start, end - start);
+    if (name == "noise") {
+      decoys |= kNoise;
+    } else if (name == "scattered") {
+      decoys |= kScatteredRecords;
+    } else if (name == "arrays") {
+      decoys |= kSecondArrays;
+    } else if (name == "names") {
+      decoys |= kNamesWithoutDescriptors;
+    } else if (name == "texts") {
+      decoys |= kStrayTexts;
+    } else if (name == "tables") {
+      decoys |= kLookAlikeTables;
+    } else {
+      Fail("unknown decoy " + name +
+           "; use all, none or noise,scattered,arrays,names,texts,tables");
+    }
+    start = end + 1;
+  }
+  return decoys;
+}
+
 Options ReadOptions(int argc, char** argv) {
   Options options;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--paused") {
       options.paused = true;
-    } else if ((arg == "--walk-ms" || arg == "--seed" || arg == "--history") && i + 1 < argc) {
+    } else if (arg == "--layout-relations" && i + 1 < argc) {
+      const std::string value = argv[++i];
+      if (value != "kept" && value != "broken") Fail("say kept or broken after " + arg);
+      options.relations =
+          value == "kept" ? velkor::image::Relations::kKept : velkor::image::Relations::kBroken;
+    } else if (arg == "--layout-walk" && i + 1 < argc) {
+      const std::string value = argv[++i];
+      if (value != "pointers" && value != "block") Fail("say pointers or block after " + arg);
+      options.walk =
+          value == "block" ? velkor::TableWalk::kTableObject : velkor::TableWalk::kPointerArrays;
+    } else if (arg == "--decoys" && i + 1 < argc) {
+      options.decoys = ReadDecoys(argv[++i]);
+    } else if ((arg == "--walk-ms" || arg == "--seed" || arg == "--history" ||
+                arg == "--layout-seed") &&
+               i + 1 < argc) {
       char* end = nullptr;
       const unsigned long long value = std::strtoull(argv[++i], &end, 10);
       if (end == argv[i] || *end != '\0') Fail("not a number: " + std::string(argv[i]));
       if (arg == "--seed") {
         options.seed = value;
+      } else if (arg == "--layout-seed") {
+        options.layout_seed = value;
       } else if (arg == "--history") {
         options.history = static_cast<std::int64_t>(std::min<unsigned long long>(value, 1u << 30));
       } else {
         options.walk_ms = static_cast<int>(std::min<unsigned long long>(value, 3'600'000));
       }
     } else {
-      Fail("unknown argument " + arg + "; use [--walk-ms N] [--seed N] [--paused] [--history N]");
+      Fail("unknown argument " + arg + "; " + kUsage);
     }
   }
   return options;
@@ -80,16 +149,35 @@ Options ReadOptions(int argc, char** argv) {
 int main(int argc, char** argv) {
   using namespace velkor::practice;
   try {
-    const Options options = ReadOptions(argc, argv);
+    Options options = ReadOptions(argc, argv);
     const auto version = OwnFileVersion();
     if (!version) Fail("this executable carries no version resource");
-    const int layout = velkor::LayoutIndexForBuild(*version);
-    if (velkor::KnownLayoutRow(layout) == nullptr)
-      Fail("no known memory layout for build " + VersionText(*version));
+    // The build's own row, or a layout drawn for a build without one.
+    int layout = velkor::LayoutIndexForBuild(*version);
+    if (velkor::BuiltInLayout(layout) == nullptr && !options.layout_seed) options.layout_seed = 1;
+    if (options.layout_seed) layout = 0;
+    auto& memory = velkor::image::FixedRegionMemory::Instance();
+    const velkor::MemoryLayout drawn =
+        layout != 0
+            ? *velkor::BuiltInLayout(layout)
+            : velkor::image::DrawLayout(*options.layout_seed, options.walk, options.relations,
+                                        velkor::image::FixedRegionMemory::kFixedTables);
     const std::wstring folder = ModuleFolder();
 
-    velkor::image::TerminalImage image(velkor::image::FixedRegionMemory::Instance(), layout);
-    TerminalCore core(image, VersionText(*version), folder, options.seed);
+    if (options.decoys & velkor::image::kNoise)
+      velkor::image::WriteStaticNoise(memory, memory.Span(), drawn, memory.RecordRange(),
+                                      options.seed * 31 + 7);
+    std::optional<std::uint64_t> scatter;
+    if (options.decoys & velkor::image::kScatteredRecords) scatter = options.seed * 37 + 11;
+    velkor::image::TerminalImage image(memory, drawn, layout, scatter);
+    const std::string layout_line = velkor::FormatLayoutLine(
+        {version->major, version->minor, version->build, image.memory_layout()});
+    TerminalCore core(image, VersionText(*version), folder, options.seed, layout_line);
+    if (options.decoys & ~(velkor::image::kNoise | velkor::image::kScatteredRecords)) {
+      velkor::image::StaticRoom room(memory.Span(), velkor::image::FixedFootprints(drawn));
+      velkor::image::AddDecoys(image, options.decoys, VersionText(*version), kDecoyAccount, room,
+                               options.seed * 41 + 13);
+    }
     if (!core.journal_ok()) Fail("cannot open the journal in the terminal's folder");
     if (options.paused) core.market().Pause();
     if (options.history > 0) {

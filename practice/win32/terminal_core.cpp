@@ -1,6 +1,7 @@
 #include "practice/win32/terminal_core.h"
 
 #include <limits>
+#include <utility>
 
 #include "practice/market/number_reading.h"
 #include "practice/market/transaction_executor.h"
@@ -30,12 +31,13 @@ market::Notifications Refusal(const std::string& text, const char* why) {
 }  // namespace
 
 TerminalCore::TerminalCore(image::TerminalImage& image, const std::string& version_text,
-                           const std::wstring& folder, std::uint64_t seed)
+                           const std::wstring& folder, std::uint64_t seed, std::string layout_line)
     : market_(market::MarketOptions{seed}),
       sync_(image, market_, version_text),
       journal_(folder),
       version_text_(version_text),
-      layout_(image.layout()) {}
+      layout_(image.layout()),
+      layout_line_(std::move(layout_line)) {}
 
 market::Notifications TerminalCore::Transact(const std::string& text, bool link_closing) {
   journal_.Append(text);
@@ -59,7 +61,7 @@ market::Notifications TerminalCore::Walk() {
 
 ControlStatus TerminalCore::Status() const {
   return {version_text_,    layout_,        library_link_up_, server_up_,
-          journal_.lines(), answer_timing_, refuse_next_};
+          journal_.lines(), answer_timing_, refuse_next_,     layout_line_};
 }
 
 TerminalView TerminalCore::View() const {

@@ -18,8 +18,9 @@ namespace velkor::practice {
 
 class TerminalCore final : public ControlledTerminal {
  public:
+  // `layout_line` is the image's layout as a line of the layout file.
   TerminalCore(image::TerminalImage& image, const std::string& version_text,
-               const std::wstring& folder, std::uint64_t seed);
+               const std::wstring& folder, std::uint64_t seed, std::string layout_line = {});
 
   bool journal_ok() const { return journal_.ok(); }
 
@@ -53,6 +54,7 @@ class TerminalCore final : public ControlledTerminal {
   Journal journal_;
   std::string version_text_;
   int layout_;
+  std::string layout_line_;
   bool library_link_up_ = true;
   bool server_up_ = true;
   AnswerTiming answer_timing_;

@@ -24,13 +24,13 @@ std::string Pad(std::string text, std::size_t width, bool right) {
 }  // namespace
 
 std::string FormatStatusLine(const TerminalView& v) {
-  std::string line = "Версия " + v.version_text + " (раскладка " + std::to_string(v.layout) +
-                     "), порт " + std::to_string(v.port) +
-                     ". Библиотека: " + (v.library_link_up ? "связь есть" : "связь отключена") +
-                     ", подключений " + std::to_string(v.library_clients) +
-                     ". Сервер: " + (v.server_up ? "подключен" : "нет связи") +
-                     ". Рынок: " + (v.walking ? "движется" : "на паузе") +
-                     ". Транзакций: " + std::to_string(v.journal_lines) + ".";
+  std::string line =
+      "Версия " + v.version_text + " (раскладка " +
+      (v.layout != 0 ? std::to_string(v.layout) : "своя") + "), порт " + std::to_string(v.port) +
+      ". Библиотека: " + (v.library_link_up ? "связь есть" : "связь отключена") + ", подключений " +
+      std::to_string(v.library_clients) + ". Сервер: " + (v.server_up ? "подключен" : "нет связи") +
+      ". Рынок: " + (v.walking ? "движется" : "на паузе") +
+      ". Транзакций: " + std::to_string(v.journal_lines) + ".";
   if (!v.problem.empty()) line += " Сбой: " + v.problem;
   return line;
 }

@@ -90,6 +90,7 @@ MainControls::MainControls()
       RadioButton2("RadioButton2", &GroupBox1, Rect{8, 40, 113, 17}, "Из таблицы"),
       Button3("Button3", &TabSettings, Rect{80, 224, 75, 25}, "Сохранить"),
       LabelVersion("LabelVersion", &TabSettings, 8, 200, kNameAndVersion),
+      Button5("Button5", &TabSettings, Rect{160, 96, 113, 25}, "Найти раскладку"),
 
       Label17("Label17", &TabHotkeys, 0, 8, "Купить по оффер+отступ"),
       HotKey1("HotKey1", &TabHotkeys, HotKeyAt(8, 24), 0),
@@ -237,7 +238,7 @@ void MainControls::RegisterWith(platform::Window& window) {
       &LabelPositionLimit, &LabelRate, &LabelLocked, &LabelDay, &LabelLossLeft, &ButtonKill,
       // "Настройки"
       &LabeledEdit1, &Button4, &LabeledEdit2, &GroupBox1, &RadioButton1, &RadioButton2, &Button3,
-      &LabelVersion,
+      &LabelVersion, &Button5,
       // "Настройка г.к."
       &Label17, &HotKey1, &Edit5, &UpDown5, &Label18, &HotKey2, &Label19, &Label20, &HotKey3,
       &Label11, &Edit6, &UpDown6, &Label21, &Label22, &HotKey4, &Label23, &HotKey5, &Label24,

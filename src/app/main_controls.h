@@ -101,6 +101,7 @@ struct MainControls {
   platform::RadioButton RadioButton2;
   platform::Button Button3;
   platform::Label LabelVersion;  // "Velkor 1.0.0"
+  platform::Button Button5;      // "Найти раскладку"
 
   // "Настройка г.к."
   platform::Label Label17;
@@ -224,6 +225,7 @@ struct MainControls {
   platform::Button& QuitButton = Button2;
   platform::Button& SaveButton = Button3;
   platform::Button& BrowseButton = Button4;
+  platform::Button& FindLayoutButton = Button5;  // "Найти раскладку"
   platform::Edit& QuikFolder = LabeledEdit1;
   platform::Edit& Account = LabeledEdit2;
   platform::RadioButton& QuotesFromBook = RadioButton1;

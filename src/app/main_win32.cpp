@@ -1,14 +1,22 @@
 // The program entry on Windows: the backend, one copy per folder, the terminal's trading library
-// beside the executable, the main window, and the message loop until the window closes.
+// beside the executable, the main window, and the message loop until the window closes; or, with
+// --find-layout, the finder of the running terminal's layout alone.
 
+#include <string>
+
+#include "app/find_layout_command.h"
 #include "app/single_copy.h"
 #include "app/unit1.h"
 #include "gateway/trans2quik_api.h"
+#include "platform/win32/console_output.h"
 #include "platform/win32/win32_backend.h"
 
-int main() {
+int main(int argc, char** argv) {
   const auto backend = platform::CreateWin32Backend();
   platform::System& system = backend->GetSystem();
+  // It only reads the terminal and writes layouts.ini, so it runs beside a running copy too.
+  if (argc > 1 && std::string(argv[1]) == velkor::kFindLayoutSwitch)
+    return velkor::RunFindLayoutCommand(*backend, platform::win32::WriteToCaller);
   const auto claim = velkor::ClaimProgramFolder(system);
   if (!claim) {
     system.ShowError(std::string(velkor::kAlreadyRunning) + "\n" + system.ExecutableFolder());

@@ -16,8 +16,12 @@ std::optional<PolledValues> ReadPolledValues(const SharedState& state,
   const BookQuotes quotes = reading.BestQuotes(*instrument, state.QuotesFromBook.load() == 1);
   values.Bid = quotes.bid;
   values.Offer = quotes.offer;
-  values.Position = reading.Position(*instrument, state.Account);
-  values.AvgPrice = reading.AveragePrice(*instrument, values.Position);
+  // A layout without the positions or the trades still shows the quotes.
+  const Terminal& terminal = *snapshot.terminal;
+  if (terminal.Has(TerminalTable::kPositions) || terminal.Layout() == nullptr)
+    values.Position = reading.Position(*instrument, state.Account);
+  if (terminal.Has(TerminalTable::kTrades) || terminal.Layout() == nullptr)
+    values.AvgPrice = reading.AveragePrice(*instrument, values.Position);
   if (reading.Failed()) return std::nullopt;
   return values;
 }

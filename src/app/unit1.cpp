@@ -92,6 +92,7 @@ void TForm1::WireHandlers() {
   c.QuitButton.OnClick = [this] { window_->Close(); };
   c.SaveButton.OnClick = [this] { Button3Click(); };
   c.BrowseButton.OnClick = [this] { Button4Click(); };
+  c.FindLayoutButton.OnClick = [this] { Button5Click(); };
   c.Timer1.OnTimer = [this] { Timer1Timer(); };
   c.QuotesFromBook.OnClick = [this] { QuotesSourceClick(); };
   c.QuotesFromTable.OnClick = [this] { QuotesSourceClick(); };
@@ -116,6 +117,7 @@ void TForm1::FormCreate() {
                    system_.ExecutableFolder()});
   settings_report_ = ReadSettingsFile(SettingsPath(), c, *window_, system_);
   ReportSettings();
+  LoadLayouts();
   state_.QuikFolder = c.QuikFolder.Text();
   state_.Account = c.Account.Text();
   ConnectGateway();
@@ -175,11 +177,20 @@ bool TForm1::FindTerminal() {
   auto& c = controls_;
   const bool started = c.StartStopButton.Caption() == kStop;
   const FoundTerminal found =
-      velkor::FindTerminal(system_, state_.QuikFolder, ++terminal_generations_);
+      velkor::FindTerminal(system_, state_.QuikFolder, ++terminal_generations_, layouts_);
   switch (found.outcome) {
-    case TerminalSearch::kReady:
-      UseTerminal(found);
-      return true;
+    case TerminalSearch::kReady: {
+      // A layout of the file's is used only once the terminal's memory reads right by it.
+      const auto refusal = OwnLayoutRefusal(*found.terminal);
+      if (!refusal) {
+        UseTerminal(found);
+        return true;
+      }
+      window_->SetCaption("<>");
+      c.MessageLine1.SetCaption("Раскладка из " + std::string(kLayoutFileName) + " не подходит:");
+      c.MessageLine2.SetCaption(*refusal);
+      break;
+    }
     case TerminalSearch::kNotRunning:
     case TerminalSearch::kElsewhere:
       // Looked for every second: a press's reason on the same lines stays until the next press.
@@ -191,6 +202,8 @@ bool TForm1::FindTerminal() {
       break;
     case TerminalSearch::kVersionMismatch:
       window_->SetCaption("<>");
+      // A build the program has no layout for may be the file's that was not taken.
+      if (ShowLayoutFileProblem()) break;
       c.MessageLine1.SetCaption("Не совпали версии квика");
       c.MessageLine2.SetCaption("Проверте какая копия квиа запущена");
       break;
@@ -226,7 +239,11 @@ void TForm1::UseTerminal(const FoundTerminal& found) {
   c.MessageLine1.SetCaption("");
   c.MessageLine2.SetCaption("");
   ShowLibraryProblem();
-  journal_.Record({JournalKind::kNotice, "Квик найден: " + ExpectedVersionText(found.version),
+  if (c.MessageLine1.Caption().empty()) ShowLayoutFileProblem();
+  journal_.Record({JournalKind::kNotice,
+                   "Квик найден: " + ExpectedVersionText(found.version) +
+                       (terminal->OwnLayout() ? std::string(", раскладка из ") + kLayoutFileName
+                                              : std::string()),
                    TerminalExecutable(state_.QuikFolder)});
   terminal_lost_ = false;
   if (!Taketread) {
@@ -295,7 +312,8 @@ void TForm1::ShowLibraryProblem() {
   c.MessageLine2.SetCaption(folder);
 }
 
-std::string TForm1::PressBlocker(bool terminal_readable) const {
+std::string TForm1::PressBlocker(bool terminal_readable, const std::string& lacked) const {
+  if (!lacked.empty()) return "В раскладке нет таблицы " + lacked + ": заявка не отправлена";
   if (!terminal_readable) return "Квик не читается: заявка не отправлена";
   switch (api_.problem) {
     case Trans2QuikProblem::kNone:
@@ -466,8 +484,14 @@ void TForm1::UpdateCaption1() {
   auto& c = controls_;
   c.BidQuote.SetCaption(PriceText(state_.ShownBid));
   c.OfferQuote.SetCaption(PriceText(state_.ShownOffer));
-  c.PositionText.SetCaption(std::to_string(state_.ShownPosition));
-  c.AveragePriceText.SetCaption(PriceText(state_.ShownAvgPrice));
+  // What the terminal's layout cannot read is not shown as a flat position.
+  const auto terminal = state_.QuikTerminal.Snapshot();
+  const bool positions =
+      !terminal || terminal->Has(TerminalTable::kPositions) || terminal->Layout() == nullptr;
+  const bool trades =
+      !terminal || terminal->Has(TerminalTable::kTrades) || terminal->Layout() == nullptr;
+  c.PositionText.SetCaption(positions ? std::to_string(state_.ShownPosition) : "");
+  c.AveragePriceText.SetCaption(positions && trades ? PriceText(state_.ShownAvgPrice) : "");
 }
 
 void TForm1::Button1Click() {

@@ -2,16 +2,20 @@
 // The main window: its start-up and shutdown, and the handlers of its controls.
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/journal_view.h"
 #include "app/main_controls.h"
 #include "app/settings_file.h"
 #include "journal/trade_journal.h"
+#include "layouts/layout_file.h"
 #include "platform/backend.h"
 #include "platform/controls.h"
 #include "platform/sync.h"
+#include "reader/known_builds.h"
 #include "state/journal.h"
 #include "state/shared_state.h"
 #include "state/snapshot_cell.h"
@@ -71,6 +75,11 @@ class TForm1 {
   void ShowQuikNotFound();
   void ShowQuikNotConnected();
 
+  // The tables a press or the exits need that the terminal's layout lacks, in the trader's
+  // words ("позиций и заявок"); empty when it has them all.
+  static std::string LackedTables(const Terminal& terminal,
+                                  std::initializer_list<TerminalTable> needed);
+
   // How often the program looks for a lost terminal and reconnects a lost library.
   static constexpr int kWatchIntervalMs = 1000;
 
@@ -104,8 +113,21 @@ class TForm1 {
   void BlankQuotes();
   // The two message lines when no terminal problem fills them: the library's problem, if any.
   void ShowLibraryProblem();
+
+  // Layouts beyond the built-in ones (unit1_layouts.cpp).
+  // Reads layouts.ini and names the layouts in use in the journal.
+  void LoadLayouts();
+  // A terminal read by a layout of the file's that fails its check: why, else nothing. Each new
+  // reason goes to the journal once.
+  std::optional<std::string> OwnLayoutRefusal(const Terminal& terminal);
+  // The two message lines say why layouts.ini was not taken; false when it was.
+  bool ShowLayoutFileProblem();
+  // "Найти раскладку": the finder's proposal, written to layouts.ini when the trader says yes,
+  // and the terminal looked for again with it.
+  void Button5Click();
+
   // Why a press that would send a transaction sends nothing now; empty when it may send.
-  std::string PressBlocker(bool terminal_readable) const;
+  std::string PressBlocker(bool terminal_readable, const std::string& lacked = {}) const;
   std::string SettingsPath() const;
   // Writes options.ini, keeping a file that could not be read whole as options.ini.bak first;
   // a failure goes to the error box.
@@ -158,8 +180,7 @@ class TForm1 {
   void StopTaketread();
   // The caption's "(T,S)" part: what the two sides keep.
   std::string ExitsCaption() const;
-  void SwitchExitSide(ExitKind kind, const platform::CheckBox& box,
-                      const platform::CheckBox& other);
+  void SwitchExitSide(ExitKind kind, platform::CheckBox& box, const platform::CheckBox& other);
   void CheckBox1Click();
   void CheckBox2Click();
   void UpDown2Click();
@@ -218,6 +239,10 @@ class TForm1 {
   OrderRate order_rate_;
   JournalView journal_view_{journal_, controls_};
   SettingsReport settings_report_;
+  // The builds the terminal can be read as: layouts.ini's, then the built-in ones.
+  BuildLayouts layouts_;
+  LayoutFileReading layout_file_;
+  std::string own_layout_refusal_;  // the last reason a file's layout was refused
   // The file could not be read whole and has not been kept as options.ini.bak yet.
   bool settings_backup_due_ = false;
   std::unique_ptr<TQuik> Quik;

@@ -99,9 +99,27 @@ void TForm1::StopTriggerChange() {
   if (Taketread) Taketread->SetStopTrigger(TriggerSettingsOf(controls_));
 }
 
-void TForm1::SwitchExitSide(ExitKind kind, const platform::CheckBox& box,
+namespace {
+
+// The exits follow the position from the trades on top of the positions table: a layout
+// without either cannot run them.
+std::string ExitsLack(const SharedState& state) {
+  const auto terminal = state.QuikTerminal.Snapshot();
+  if (!terminal) return {};
+  return TForm1::LackedTables(*terminal, {TerminalTable::kPositions, TerminalTable::kTrades});
+}
+
+}  // namespace
+
+void TForm1::SwitchExitSide(ExitKind kind, platform::CheckBox& box,
                             const platform::CheckBox& other) {
   auto& c = controls_;
+  if (const std::string lacked = ExitsLack(state_); !lacked.empty() && box.Checked()) {
+    ShowPressRefusal(std::string(kind == ExitKind::Take ? "Тэйк" : "Стоп") +
+                     " не включён: в раскладке нет таблицы " + lacked);
+    box.SetChecked(false);
+    return;
+  }
   if (box.Checked()) {
     c.MessageLine1.SetCaption("");
     c.MessageLine2.SetCaption("");

@@ -72,6 +72,7 @@ void TForm1::WMHotKey(std::uintptr_t identifier) {
   s.BidCaption = c.BidQuote.Caption();
   s.OfferCaption = c.OfferQuote.Caption();
   bool readable = false;
+  std::string lacked;  // what a layout without some tables cannot trade on
   if (terminal) {
     // One reading for the press: the last active order and the position, in blocks, and which
     // of the orders our presses sent are still active.
@@ -86,6 +87,7 @@ void TForm1::WMHotKey(std::uintptr_t identifier) {
       }
     }
     readable = !reading.Failed();
+    lacked = LackedTables(*terminal.terminal, {TerminalTable::kPositions, TerminalTable::kOrders});
   }
   const platform::WindowHandle terminal_window = terminal ? terminal.terminal->Window() : 0;
   s.InFront =
@@ -107,7 +109,7 @@ void TForm1::WMHotKey(std::uintptr_t identifier) {
   // A command that would trade on a position or an order it could not read, or through a
   // library that cannot pass it on, sends nothing and says why.
   if (s.InFront && SendsTransaction(identifier)) {
-    if (const std::string blocker = PressBlocker(readable); !blocker.empty()) {
+    if (const std::string blocker = PressBlocker(readable, lacked); !blocker.empty()) {
       ShowPressRefusal(blocker);
       return;
     }

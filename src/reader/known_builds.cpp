@@ -21,4 +21,13 @@ int LayoutIndexForBuild(const platform::FileVersion& version) {
   return 0;
 }
 
+BuildLayouts::Choice BuildLayouts::For(const platform::FileVersion& version) const {
+  for (const AddedBuild& added : added_) {
+    if (added.Matches(version)) return {&added.layout, 0, true};
+  }
+  const int row = LayoutIndexForBuild(version);
+  const MemoryLayout* built_in = BuiltInLayout(row);
+  return {built_in, built_in != nullptr ? row : 0, false};
+}
+
 }  // namespace velkor

@@ -27,14 +27,28 @@ constexpr LayoutRow kRow30{0x8D9B84, 0x89E9D0, 0x8E4AA8, 0x89EE94, 0x8D9898, 0x8
                            0x8E4AB0, 0,        144,      0x7A1A30, 75,       152,      88,
                            92,       96,       0x824810, 0x8241DC};
 
-}  // namespace
-
-const std::array<LayoutRow, kLayoutRows> LayoutTable{
+constexpr std::array<LayoutRow, kLayoutRows> kRows{
     kRow1,       kUnknownRow, kUnknownRow, kUnknownRow, kUnknownRow, kUnknownRow,
     kUnknownRow, kUnknownRow, kUnknownRow, kUnknownRow, kUnknownRow, kUnknownRow,
     kUnknownRow, kUnknownRow, kUnknownRow, kUnknownRow, kUnknownRow, kUnknownRow,
     kUnknownRow, kUnknownRow, kUnknownRow, kRow22,      kRow23,      kUnknownRow,
     kUnknownRow, kUnknownRow, kUnknownRow, kUnknownRow, kUnknownRow, kRow30};
+
+constexpr std::array<MemoryLayout, kLayoutRows> MakeLayouts() {
+  std::array<MemoryLayout, kLayoutRows> layouts{};
+  for (int r = 1; r <= kLayoutRows; ++r) {
+    auto& layout = layouts[static_cast<std::size_t>(r - 1)];
+    layout.row = kRows[static_cast<std::size_t>(r - 1)];
+    layout.walk = UsesTableObjectWalk(r) ? TableWalk::kTableObject : TableWalk::kPointerArrays;
+  }
+  return layouts;
+}
+
+constexpr std::array<MemoryLayout, kLayoutRows> kLayouts = MakeLayouts();
+
+}  // namespace
+
+const std::array<LayoutRow, kLayoutRows> LayoutTable = kRows;
 
 static_assert(sizeof(LayoutTable) == kLayoutRows * kLayoutColumns * 4,
               "rows lie back to back, 100 bytes each");
@@ -43,6 +57,27 @@ const LayoutRow* KnownLayoutRow(int layout) {
   if (layout < 1 || layout > kLayoutRows) return nullptr;
   const LayoutRow& row = LayoutTable[static_cast<std::size_t>(layout - 1)];
   return row[kVersionTextAt] == 0 ? nullptr : &row;
+}
+
+bool HasTable(const MemoryLayout& layout, TerminalTable table) {
+  const LayoutRow& row = layout.row;
+  const bool arrays = layout.walk == TableWalk::kPointerArrays;
+  switch (table) {
+    case TerminalTable::kPositions:
+      return row[kPositionCountAt] != 0 && row[kPositionPointersAt] != 0;
+    case TerminalTable::kTrades:
+      return row[kTradesAt] != 0 && (!arrays || row[kTradePointersAt] != 0);
+    case TerminalTable::kOrders:
+      return row[kOrdersAt] != 0 && (!arrays || row[kOrderPointersAt] != 0);
+    case TerminalTable::kBook:
+      return row[kBookFirstNodeAt] != 0;
+  }
+  return false;
+}
+
+const MemoryLayout* BuiltInLayout(int layout) {
+  if (KnownLayoutRow(layout) == nullptr) return nullptr;
+  return &kLayouts[static_cast<std::size_t>(layout - 1)];
 }
 
 }  // namespace velkor

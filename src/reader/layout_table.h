@@ -52,8 +52,48 @@ const LayoutRow* KnownLayoutRow(int layout);
 // Layouts 1 to 22 reach trades and orders through a count and an array of record pointers;
 // layouts 23 to 30 through a table object whose records lie back to back.
 inline constexpr int kFirstTableObjectLayout = 23;
-inline bool UsesTableObjectWalk(int layout) {
+constexpr bool UsesTableObjectWalk(int layout) {
   return layout >= kFirstTableObjectLayout;
 }
+
+// How a layout reaches its trade and order records.
+enum class TableWalk {
+  kPointerArrays,  // a count, and an array of pointers to the records
+  kTableObject,    // a table object whose records lie back to back in one block
+};
+
+// A layout as the readers follow it: the row and the walk of its trade and order tables.
+struct MemoryLayout {
+  LayoutRow row{};
+  TableWalk walk = TableWalk::kPointerArrays;
+
+  friend bool operator==(const MemoryLayout&, const MemoryLayout&) = default;
+};
+
+// The tables a layout may leave out (their columns 0) when its terminal held no such records
+// when the layout was found. The lookups and the current-parameters table are never left out.
+enum class TerminalTable { kPositions, kTrades, kOrders, kBook };
+bool HasTable(const MemoryLayout& layout, TerminalTable table);
+
+// The built-in row `layout` with the walk its number selects; null where KnownLayoutRow is.
+const MemoryLayout* BuiltInLayout(int layout);
+
+// The layout a reader follows: a built-in row by its number, or a layout of its own (a row of
+// the layout file, or one being checked). Taken by value where it is passed and never kept: a
+// layout of its own must outlive the call. Empty for layout 0 or a built-in row without
+// addresses; a reader then returns its not-found value without reading.
+class LayoutRef {
+ public:
+  LayoutRef(int built_in) : layout_(BuiltInLayout(built_in)) {}  // NOLINT: a row's number
+  LayoutRef(const MemoryLayout& layout) : layout_(&layout) {}    // NOLINT: a layout of its own
+  LayoutRef(const MemoryLayout* layout) : layout_(layout) {}     // NOLINT: or none
+
+  const MemoryLayout* get() const { return layout_; }
+  // The row, or null.
+  const LayoutRow* row() const { return layout_ != nullptr ? &layout_->row : nullptr; }
+
+ private:
+  const MemoryLayout* layout_;
+};
 
 }  // namespace velkor

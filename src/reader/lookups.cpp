@@ -14,8 +14,8 @@ namespace velkor {
 using namespace records;
 
 int FindClassIndex(const platform::ProcessMemory* process, std::string_view class_code,
-                   int layout) {
-  const LayoutRow* row = KnownLayoutRow(layout);
+                   LayoutRef layout) {
+  const LayoutRow* row = layout.row();
   const std::string wanted = Utf8ToCp1251(class_code);
   // Only the first 10 bytes of a class record are compared, so a longer code never matches.
   if (row == nullptr || wanted.size() > kClassCodeLength) return -1;
@@ -34,8 +34,8 @@ int FindClassIndex(const platform::ProcessMemory* process, std::string_view clas
 }
 
 int FindSecurityIndex(const platform::ProcessMemory* process, int class_index,
-                      std::string_view sec_code, int layout) {
-  const LayoutRow* row = KnownLayoutRow(layout);
+                      std::string_view sec_code, LayoutRef layout) {
+  const LayoutRow* row = layout.row();
   const std::string wanted = Utf8ToCp1251(sec_code);
   if (row == nullptr || class_index < 0 || wanted.size() > kSecurityCodeBytes) return -1;
   const TerminalMemory memory(process);
@@ -64,8 +64,9 @@ int FindSecurityIndex(const platform::ProcessMemory* process, int class_index,
   return result;
 }
 
-int FindColumnIndex(const platform::ProcessMemory* process, std::string_view name, int layout) {
-  const LayoutRow* row = KnownLayoutRow(layout);
+int FindColumnIndex(const platform::ProcessMemory* process, std::string_view name,
+                    LayoutRef layout) {
+  const LayoutRow* row = layout.row();
   const std::string wanted = Utf8ToCp1251(name);
   if (row == nullptr || wanted.size() > kColumnNameBytes) return -1;
   const TerminalMemory memory(process);
@@ -82,8 +83,9 @@ int FindColumnIndex(const platform::ProcessMemory* process, std::string_view nam
   return result;
 }
 
-std::int32_t ReadPriceStep(const platform::ProcessMemory* process, int sec_index, int layout) {
-  const LayoutRow* row = KnownLayoutRow(layout);
+std::int32_t ReadPriceStep(const platform::ProcessMemory* process, int sec_index,
+                           LayoutRef layout) {
+  const LayoutRow* row = layout.row();
   if (row == nullptr || sec_index < 0) return 0;
   const TerminalMemory memory(process);
   const auto record = SecurityRecord(memory, *row, sec_index);
@@ -91,8 +93,8 @@ std::int32_t ReadPriceStep(const platform::ProcessMemory* process, int sec_index
   return memory.I32(TerminalAddress{*record} + kSecurityPriceStepOffset).value_or(0);
 }
 
-int ReadPriceDecimals(const platform::ProcessMemory* process, int sec_index, int layout) {
-  const LayoutRow* row = KnownLayoutRow(layout);
+int ReadPriceDecimals(const platform::ProcessMemory* process, int sec_index, LayoutRef layout) {
+  const LayoutRow* row = layout.row();
   if (row == nullptr || sec_index < 0) return 0;
   const TerminalMemory memory(process);
   const auto record = SecurityRecord(memory, *row, sec_index);

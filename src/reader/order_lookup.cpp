@@ -18,13 +18,14 @@ OrderFact OrderTableFacts::Of(double number) const {
   return it->second ? OrderFact::kActive : OrderFact::kInactive;
 }
 
-std::optional<OrderTableFacts> LookUpOrders(const platform::ProcessMemory* process, int layout,
-                                            const std::vector<double>& numbers,
+std::optional<OrderTableFacts> LookUpOrders(const platform::ProcessMemory* process,
+                                            LayoutRef layout, const std::vector<double>& numbers,
                                             bool find_other_active) {
-  const LayoutRow* row = KnownLayoutRow(layout);
-  if (row == nullptr || process == nullptr) return std::nullopt;
+  if (layout.get() == nullptr || process == nullptr ||
+      !HasTable(*layout.get(), TerminalTable::kOrders))
+    return std::nullopt;
   const TerminalMemory memory(process);
-  const RecordList orders = RecordList::Orders(memory, *row, layout);
+  const RecordList orders = RecordList::Orders(memory, *layout.get());
   OrderTableFacts facts;
   for (std::int32_t i = orders.size() - 1; i >= 0; --i) {
     if (facts.found.size() == numbers.size() && (!find_other_active || facts.other_active)) break;

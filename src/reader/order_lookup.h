@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/process_memory.h"
+#include "reader/layout_table.h"
 
 namespace velkor {
 
@@ -25,8 +26,8 @@ struct OrderTableFacts {
 // Walks the order table from its last record back until every number is found and, when
 // `find_other_active`, an active order besides them. Nothing when a read fails, or when the
 // layout has no order table.
-std::optional<OrderTableFacts> LookUpOrders(const platform::ProcessMemory* process, int layout,
-                                            const std::vector<double>& numbers,
+std::optional<OrderTableFacts> LookUpOrders(const platform::ProcessMemory* process,
+                                            LayoutRef layout, const std::vector<double>& numbers,
                                             bool find_other_active);
 
 }  // namespace velkor

@@ -105,16 +105,16 @@ std::optional<BookQuotes> ReadBook(const TerminalMemory& memory, std::uint32_t n
 }  // namespace
 
 std::int32_t ReadTableQuote(const platform::ProcessMemory* process, int class_index, int sec_index,
-                            int column, int layout) {
-  const LayoutRow* row = KnownLayoutRow(layout);
+                            int column, LayoutRef layout) {
+  const LayoutRow* row = layout.row();
   if (row == nullptr || class_index < 0 || sec_index < 0 || column < 0) return 0;
   const TerminalMemory memory(process);
   return ReadCell(memory, *row, class_index, sec_index, column).value_or(0);
 }
 
-BookQuotes ReadBookQuotes(const platform::ProcessMemory* process, int sec_index, int layout) {
+BookQuotes ReadBookQuotes(const platform::ProcessMemory* process, int sec_index, LayoutRef layout) {
   constexpr BookQuotes kNotFound{kNoBid, kNoOffer};
-  const LayoutRow* row = KnownLayoutRow(layout);
+  const LayoutRow* row = layout.row();
   if (row == nullptr || sec_index < 0) return kNotFound;
   const TerminalMemory memory(process);
   const auto node = FindBookNode(memory, *row, sec_index);

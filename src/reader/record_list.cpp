@@ -55,13 +55,17 @@ RecordList RecordList::InBlock(const TerminalMemory& memory, TerminalAddress tab
   return {memory, count, TerminalAddress{*block} + kBlockFirstRecordOffset, stride, false};
 }
 
-RecordList RecordList::Trades(const TerminalMemory& memory, const LayoutRow& row, int layout) {
-  if (UsesTableObjectWalk(layout)) return InBlock(memory, row[kTradesAt], records::kTradeStride);
+RecordList RecordList::Trades(const TerminalMemory& memory, const MemoryLayout& layout) {
+  const LayoutRow& row = layout.row;
+  if (layout.walk == TableWalk::kTableObject)
+    return InBlock(memory, row[kTradesAt], records::kTradeStride);
   return ThroughPointer(memory, row[kTradesAt], row[kTradePointersAt]);
 }
 
-RecordList RecordList::Orders(const TerminalMemory& memory, const LayoutRow& row, int layout) {
-  if (UsesTableObjectWalk(layout)) return InBlock(memory, row[kOrdersAt], records::kOrderStride);
+RecordList RecordList::Orders(const TerminalMemory& memory, const MemoryLayout& layout) {
+  const LayoutRow& row = layout.row;
+  if (layout.walk == TableWalk::kTableObject)
+    return InBlock(memory, row[kOrdersAt], records::kOrderStride);
   return ThroughPointer(memory, row[kOrdersAt], row[kOrderPointersAt]);
 }
 

@@ -32,8 +32,8 @@ class RecordList {
                             int stride);
 
   // The trades or the orders by the walk the layout selects.
-  static RecordList Trades(const TerminalMemory& memory, const LayoutRow& row, int layout);
-  static RecordList Orders(const TerminalMemory& memory, const LayoutRow& row, int layout);
+  static RecordList Trades(const TerminalMemory& memory, const MemoryLayout& layout);
+  static RecordList Orders(const TerminalMemory& memory, const MemoryLayout& layout);
 
   // 0 when the count cannot be read or is negative, or when the walk's chain cannot be read.
   std::int32_t size() const { return count_; }

@@ -4,6 +4,7 @@
 
 #include "reader/lookups.h"
 #include "reader/terminal_discovery.h"
+#include "reader/terminal_records.h"
 #include "reader/trade_readers.h"
 
 namespace velkor {
@@ -28,7 +29,21 @@ Terminal::Terminal(platform::WindowHandle window, std::uint32_t process_id,
     : window_(window),
       process_id_(process_id),
       process_(std::move(process)),
+      layout_(BuiltInLayout(layout) != nullptr ? std::optional(*BuiltInLayout(layout))
+                                               : std::nullopt),
+      built_in_row_(layout_ ? layout : 0),
+      generation_(generation),
+      version_(version) {}
+
+Terminal::Terminal(platform::WindowHandle window, std::uint32_t process_id,
+                   std::shared_ptr<const platform::ProcessMemory> process,
+                   const MemoryLayout& layout, std::uint64_t generation,
+                   platform::FileVersion version)
+    : window_(window),
+      process_id_(process_id),
+      process_(std::move(process)),
       layout_(layout),
+      built_in_row_(0),
       generation_(generation),
       version_(version) {}
 
@@ -46,33 +61,48 @@ Reading::Reading(const Terminal& terminal, BlockSizes sizes)
       process_(ProcessOf(terminal)),
       cache_(process_, &terminal.Regions(), sizes) {}
 
+LayoutRef Reading::Rows() const {
+  const MemoryLayout* layout = terminal_.Layout();
+  return layout != nullptr ? LayoutRef(*layout) : LayoutRef(0);
+}
+
+bool Reading::Needs(TerminalTable table) const {
+  // Without a layout the readers find nothing and read nothing, as for an unknown build.
+  if (terminal_.Layout() == nullptr || terminal_.Has(table)) return true;
+  lacking_ = true;
+  return false;
+}
+
 int Reading::ClassIndex(std::string_view class_code) const {
-  return FindClassIndex(&cache_, class_code, terminal_.Layout());
+  return FindClassIndex(&cache_, class_code, Rows());
 }
 
 int Reading::SecurityIndex(int class_index, std::string_view sec_code) const {
-  return FindSecurityIndex(&cache_, class_index, sec_code, terminal_.Layout());
+  return FindSecurityIndex(&cache_, class_index, sec_code, Rows());
 }
 
 int Reading::ColumnIndex(std::string_view name) const {
-  return FindColumnIndex(&cache_, name, terminal_.Layout());
+  return FindColumnIndex(&cache_, name, Rows());
 }
 
 std::int32_t Reading::PriceStep(int sec_index) const {
-  return ReadPriceStep(&cache_, sec_index, terminal_.Layout());
+  return ReadPriceStep(&cache_, sec_index, Rows());
 }
 
 int Reading::PriceDecimals(int sec_index) const {
-  return ReadPriceDecimals(&cache_, sec_index, terminal_.Layout());
+  return ReadPriceDecimals(&cache_, sec_index, Rows());
 }
 
 std::string Reading::VersionText() const {
-  return ReadTerminalVersion(&cache_, terminal_.Layout());
+  return ReadTerminalVersion(&cache_, Rows());
 }
 
 BookQuotes Reading::BestQuotes(const Instrument& instrument, bool from_book) const {
-  const int layout = terminal_.Layout();
-  if (from_book) return ReadBookQuotes(&cache_, instrument.SecIndex, layout);
+  const LayoutRef layout = Rows();
+  if (from_book) {
+    if (!Needs(TerminalTable::kBook)) return {records::kNoBid, records::kNoOffer};
+    return ReadBookQuotes(&cache_, instrument.SecIndex, layout);
+  }
   return {ReadTableQuote(&cache_, instrument.ClassIndex, instrument.SecIndex, terminal_.BidColumn(),
                          layout),
           ReadTableQuote(&cache_, instrument.ClassIndex, instrument.SecIndex,
@@ -80,24 +110,27 @@ BookQuotes Reading::BestQuotes(const Instrument& instrument, bool from_book) con
 }
 
 std::int32_t Reading::Position(const Instrument& instrument, std::string_view account) const {
-  return ReadPositionTable(&cache_, instrument.SecCode, account, terminal_.Layout());
+  if (!Needs(TerminalTable::kPositions)) return 0;
+  return ReadPositionTable(&cache_, instrument.SecCode, account, Rows());
 }
 
 std::int32_t Reading::TradeSum(const Instrument& instrument, std::int32_t base) const {
-  return SumTrades(&cache_, instrument.SecIndex, terminal_.Layout(), base);
+  if (!Needs(TerminalTable::kTrades)) return base;
+  return SumTrades(&cache_, instrument.SecIndex, Rows(), base);
 }
 
 std::int32_t Reading::AveragePrice(const Instrument& instrument, std::int32_t position) const {
-  return ReadAveragePrice(&cache_, instrument.SecIndex, position, terminal_.Layout(),
-                          instrument.PriceStep);
+  if (!Needs(TerminalTable::kTrades)) return 0;
+  return ReadAveragePrice(&cache_, instrument.SecIndex, position, Rows(), instrument.PriceStep);
 }
 
 TradeTotals Reading::Trades(const Instrument& instrument) const {
-  return ReadTradeTotals(&cache_, instrument.SecIndex, terminal_.Layout());
+  return ReadTradeTotals(&cache_, instrument.SecIndex, Rows());
 }
 
 double Reading::LastActiveOrder(const Instrument& instrument) const {
-  return FindLastActiveOrder(&cache_, instrument.SecCode, terminal_.Layout());
+  if (!Needs(TerminalTable::kOrders)) return 0;
+  return FindLastActiveOrder(&cache_, instrument.SecCode, Rows());
 }
 
 }  // namespace velkor

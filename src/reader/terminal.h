@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -15,6 +16,7 @@
 #include "platform/system.h"
 #include "platform/window.h"
 #include "reader/block_cache.h"
+#include "reader/layout_table.h"
 #include "reader/quote_readers.h"
 #include "reader/region_cache.h"
 #include "reader/trade_readers.h"
@@ -25,14 +27,25 @@ namespace velkor {
 class Terminal {
  public:
   // `generation` tells this terminal from the ones found before it; `version` is its
-  // executable's.
+  // executable's. `layout` is the number of a built-in row (0 when its build has none) ...
   Terminal(platform::WindowHandle window, std::uint32_t process_id,
            std::shared_ptr<const platform::ProcessMemory> process, int layout,
+           std::uint64_t generation, platform::FileVersion version = {});
+  // ... or a layout of its own, from the layout file.
+  Terminal(platform::WindowHandle window, std::uint32_t process_id,
+           std::shared_ptr<const platform::ProcessMemory> process, const MemoryLayout& layout,
            std::uint64_t generation, platform::FileVersion version = {});
 
   platform::WindowHandle Window() const { return window_; }
   std::uint32_t ProcessId() const { return process_id_; }
-  int Layout() const { return layout_; }
+  // The layout its memory is read by; null when its build has none.
+  const MemoryLayout* Layout() const { return layout_ ? &*layout_ : nullptr; }
+  // The number of its built-in row; 0 for a layout of its own, or none.
+  int BuiltInRow() const { return built_in_row_; }
+  // Read by a layout of its own (the layout file's), which the program has no proof of.
+  bool OwnLayout() const { return layout_ && built_in_row_ == 0; }
+  // Whether the layout has the table; a reading of one it lacks fails (see Reading::Lacking).
+  bool Has(TerminalTable table) const { return layout_ && HasTable(*layout_, table); }
   std::uint64_t Generation() const { return generation_; }
   const platform::FileVersion& Version() const { return version_; }
   // The process's memory; null when it could not be opened (every read then fails).
@@ -52,7 +65,8 @@ class Terminal {
   const platform::WindowHandle window_;
   const std::uint32_t process_id_;
   const std::shared_ptr<const platform::ProcessMemory> process_;
-  const int layout_;
+  const std::optional<MemoryLayout> layout_;
+  const int built_in_row_;
   const std::uint64_t generation_;
   const platform::FileVersion version_;
   int bid_column_ = -1;
@@ -89,8 +103,11 @@ class Reading {
   double LastActiveOrder(const Instrument& instrument) const;
 
   // Some read of this reading failed: its values may be incomplete (a walk cut short, a count
-  // never read) and tell nothing, not even a flat position.
-  bool Failed() const { return cache_.Failed(); }
+  // never read) and tell nothing, not even a flat position. Asking for a table the layout
+  // lacks fails the reading too, without reading anything.
+  bool Failed() const { return cache_.Failed() || lacking_; }
+  // A table asked for is one the layout lacks.
+  bool Lacking() const { return lacking_; }
   // The calls of the terminal's process made so far.
   std::uint64_t Calls() const { return cache_.Calls(); }
   // The terminal's memory as this reading sees it, for readers of its own: what they read comes
@@ -98,9 +115,15 @@ class Reading {
   const platform::ProcessMemory& Memory() const { return cache_; }
 
  private:
+  // The terminal's layout; empty when it has none, and every reader then finds nothing.
+  LayoutRef Rows() const;
+  // False, and the reading failed, when the layout lacks `table`.
+  bool Needs(TerminalTable table) const;
+
   const Terminal& terminal_;
   const platform::ProcessMemory& process_;
   BlockCache cache_;
+  mutable bool lacking_ = false;
 };
 
 }  // namespace velkor

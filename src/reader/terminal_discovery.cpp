@@ -30,8 +30,8 @@ bool GetFileVersion(platform::System& system, const std::string& path, platform:
   return true;
 }
 
-std::string ReadTerminalVersion(const platform::ProcessMemory* process, int layout) {
-  const LayoutRow* row = KnownLayoutRow(layout);
+std::string ReadTerminalVersion(const platform::ProcessMemory* process, LayoutRef layout) {
+  const LayoutRow* row = layout.row();
   if (row == nullptr) return {};
   const TerminalMemory memory(process);
   const auto text_at = memory.U32((*row)[kVersionTextAt]);
@@ -44,7 +44,7 @@ std::string TerminalExecutable(const std::string& folder) {
 }
 
 FoundTerminal FindTerminal(platform::System& system, const std::string& folder,
-                           std::uint64_t generation) {
+                           std::uint64_t generation, const BuildLayouts& layouts) {
   FoundTerminal found;
   const std::vector<platform::WindowHandle> windows = system.FindTopLevelWindows("InfoClass");
   if (windows.empty()) return found;
@@ -56,9 +56,13 @@ FoundTerminal FindTerminal(platform::System& system, const std::string& folder,
     const auto image = system.ProcessImagePath(pid);
     if (!image || !system.SameFile(*image, executable)) continue;
     GetFileVersion(system, executable, found.version);
-    const int layout = LayoutIndexForBuild(found.version);
-    found.terminal = std::make_shared<Terminal>(window, pid, OpenQuikProcess(system, pid), layout,
-                                                generation, found.version);
+    const BuildLayouts::Choice choice = layouts.For(found.version);
+    auto process = OpenQuikProcess(system, pid);
+    found.terminal =
+        choice.added ? std::make_shared<Terminal>(window, pid, std::move(process), *choice.layout,
+                                                  generation, found.version)
+                     : std::make_shared<Terminal>(window, pid, std::move(process),
+                                                  choice.built_in_row, generation, found.version);
     found.outcome =
         StillRunning(*found.terminal) ? TerminalSearch::kReady : TerminalSearch::kVersionMismatch;
     return found;

@@ -12,6 +12,8 @@
 #include "platform/process_memory.h"
 #include "platform/system.h"
 #include "platform/window.h"
+#include "reader/known_builds.h"
+#include "reader/layout_table.h"
 
 namespace velkor {
 
@@ -37,9 +39,12 @@ struct FoundTerminal {
 
 // Looks for the terminal whose process runs the executable of `folder`, among every top-level
 // window of class "InfoClass"; another terminal's window is never taken. Opens its process,
-// picks the layout by the executable's version and checks the version text in its memory.
+// picks the layout by the executable's version from `layouts` (the added builds first, then the
+// built-in ones) and checks the version text in its memory. A terminal read by an added build's
+// layout is ready only as far as its version text goes: the caller checks the rest of the layout
+// before it reads anything with it.
 FoundTerminal FindTerminal(platform::System& system, const std::string& folder,
-                           std::uint64_t generation);
+                           std::uint64_t generation, const BuildLayouts& layouts = BuildLayouts{});
 
 // The terminal found earlier still runs and still shows the version text of its build.
 bool StillRunning(const Terminal& terminal);
@@ -60,7 +65,7 @@ bool GetFileVersion(platform::System& system, const std::string& path, platform:
 
 // The 12 bytes of the terminal's version text, NULs included, as the terminal stores them;
 // empty when the layout is unknown or a read fails.
-std::string ReadTerminalVersion(const platform::ProcessMemory* process, int layout);
+std::string ReadTerminalVersion(const platform::ProcessMemory* process, LayoutRef layout);
 
 // The version as the terminal writes it: "5.18.0.248".
 std::string ExpectedVersionText(const platform::FileVersion& version);

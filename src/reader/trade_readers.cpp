@@ -36,8 +36,8 @@ void ForEachTradeOf(const TerminalMemory& memory, const LayoutRow& row, const Re
 }  // namespace
 
 std::int32_t ReadPositionTable(const platform::ProcessMemory* process, std::string_view sec_code,
-                               std::string_view account, int layout) {
-  const LayoutRow* row = KnownLayoutRow(layout);
+                               std::string_view account, LayoutRef layout) {
+  const LayoutRow* row = layout.row();
   const std::string wanted_code = Utf8ToCp1251(sec_code);
   const std::string wanted_account = Utf8ToCp1251(account);
   // Only the first 11 bytes of either text are compared, so a longer one never matches.
@@ -67,13 +67,13 @@ std::int32_t ReadPositionTable(const platform::ProcessMemory* process, std::stri
   return result;
 }
 
-std::int32_t SumTrades(const platform::ProcessMemory* process, int sec_index, int layout,
+std::int32_t SumTrades(const platform::ProcessMemory* process, int sec_index, LayoutRef layout,
                        std::int32_t base) {
-  const LayoutRow* row = KnownLayoutRow(layout);
+  const LayoutRow* row = layout.row();
   // A trade's security index is 16 bits wide: no trade belongs to an index outside them.
   if (row == nullptr || sec_index < 0 || sec_index > 0xFFFF) return base;
   const TerminalMemory memory(process);
-  const auto trades = RecordList::Trades(memory, *row, layout);
+  const auto trades = RecordList::Trades(memory, *layout.get());
   std::uint32_t sum = static_cast<std::uint32_t>(base);  // wraps like signed 32-bit
   ForEachTradeOf(memory, *row, trades, sec_index,
                  [&](TerminalAddress record, std::uint16_t direction) {
@@ -86,12 +86,13 @@ std::int32_t SumTrades(const platform::ProcessMemory* process, int sec_index, in
   return static_cast<std::int32_t>(sum);
 }
 
-TradeTotals ReadTradeTotals(const platform::ProcessMemory* process, int sec_index, int layout) {
-  const LayoutRow* row = KnownLayoutRow(layout);
+TradeTotals ReadTradeTotals(const platform::ProcessMemory* process, int sec_index,
+                            LayoutRef layout) {
+  const LayoutRow* row = layout.row();
   TradeTotals totals;
   if (row == nullptr || sec_index < 0 || sec_index > 0xFFFF) return totals;
   const TerminalMemory memory(process);
-  const auto trades = RecordList::Trades(memory, *row, layout);
+  const auto trades = RecordList::Trades(memory, *layout.get());
   ForEachTradeOf(memory, *row, trades, sec_index,
                  [&](TerminalAddress record, std::uint16_t direction) {
                    const auto price = memory.I32(record + (*row)[kTradePriceOffset]);
@@ -115,13 +116,13 @@ TradeTotals ReadTradeTotals(const platform::ProcessMemory* process, int sec_inde
 }
 
 std::int32_t ReadAveragePrice(const platform::ProcessMemory* process, int sec_index,
-                              std::int32_t position, int layout, std::int32_t price_step) {
-  const LayoutRow* row = KnownLayoutRow(layout);
+                              std::int32_t position, LayoutRef layout, std::int32_t price_step) {
+  const LayoutRow* row = layout.row();
   // A trade's security index is 16 bits wide, so no trade matches an index outside them; the
   // sum stays 0 and so does the average.
   if (row == nullptr || position == 0 || sec_index < 0 || sec_index > 0xFFFF) return 0;
   const TerminalMemory memory(process);
-  const auto trades = RecordList::Trades(memory, *row, layout);
+  const auto trades = RecordList::Trades(memory, *layout.get());
   const bool long_position = position > 0;
   const std::int64_t lots = long_position ? std::int64_t{position} : -std::int64_t{position};
   std::int64_t needed = lots;
@@ -152,11 +153,11 @@ std::int32_t ReadAveragePrice(const platform::ProcessMemory* process, int sec_in
 }
 
 double FindLastActiveOrder(const platform::ProcessMemory* process, std::string_view /*sec_code*/,
-                           int layout) {
-  const LayoutRow* row = KnownLayoutRow(layout);
+                           LayoutRef layout) {
+  const LayoutRow* row = layout.row();
   if (row == nullptr) return 0;
   const TerminalMemory memory(process);
-  const auto orders = RecordList::Orders(memory, *row, layout);
+  const auto orders = RecordList::Orders(memory, *layout.get());
   for (std::int32_t i = orders.size() - 1; i >= 0; --i) {
     const auto record = orders.At(i);
     if (!record) break;

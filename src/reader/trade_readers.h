@@ -6,19 +6,20 @@
 #include <string_view>
 
 #include "platform/process_memory.h"
+#include "reader/layout_table.h"
 
 namespace velkor {
 
 // The net position of `sec_code` on `account` in the positions table; the last matching record
 // wins; 0 when none matches.
 std::int32_t ReadPositionTable(const platform::ProcessMemory* process, std::string_view sec_code,
-                               std::string_view account, int layout);
+                               std::string_view account, LayoutRef layout);
 
 // `base` plus the quantities of the trades of security `sec_index`, buys added and sells
 // subtracted, in wrapping signed 32-bit arithmetic: the net position that the trades explain.
 // Trades of other contracts are passed over, so trading one contract never moves another's
 // position. (A trade record carries no account: every account's trades in the contract count.)
-std::int32_t SumTrades(const platform::ProcessMemory* process, int sec_index, int layout,
+std::int32_t SumTrades(const platform::ProcessMemory* process, int sec_index, LayoutRef layout,
                        std::int32_t base);
 
 // What the trades of one security add up to: the net lots bought (sells negative) and the money
@@ -31,17 +32,18 @@ struct TradeTotals {
 
 // The totals of every trade of `sec_index` in the trade table (which holds the session's
 // trades), walked to its end; a walk cut short by a read that fails gives what it read so far.
-TradeTotals ReadTradeTotals(const platform::ProcessMemory* process, int sec_index, int layout);
+TradeTotals ReadTradeTotals(const platform::ProcessMemory* process, int sec_index,
+                            LayoutRef layout);
 
 // The average entry price of `position` lots, rebuilt from the last trades of `sec_index` in the
 // position's direction, rounded halves to even and, for a step other than 0 and 1, truncated to
 // a multiple of `price_step`. 0 for a flat position.
 std::int32_t ReadAveragePrice(const platform::ProcessMemory* process, int sec_index,
-                              std::int32_t position, int layout, std::int32_t price_step);
+                              std::int32_t position, LayoutRef layout, std::int32_t price_step);
 
 // The number of the last active order in the table, as the terminal stores it; 0 when no order
 // is active (or the number is not a finite value).
 double FindLastActiveOrder(const platform::ProcessMemory* process, std::string_view sec_code,
-                           int layout);
+                           LayoutRef layout);
 
 }  // namespace velkor

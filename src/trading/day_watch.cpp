@@ -38,10 +38,12 @@ bool DayWatch::Look() {
   view.loss_limit = links_.limits.Snapshot()->For(view.sec_code).daily_loss;
   if (snapshot && !view.sec_code.empty()) {
     const Reading reading(*snapshot.terminal);
-    const TradeTotals trades = reading.Trades(*snapshot.instrument);
+    // A layout without the trade table has no trades to read: the day is unknown, not flat.
+    const bool traded = snapshot.terminal->Has(TerminalTable::kTrades);
+    const TradeTotals trades = traded ? reading.Trades(*snapshot.instrument) : TradeTotals{};
     const BookQuotes quotes =
         reading.BestQuotes(*snapshot.instrument, links_.state.QuotesFromBook.load() == 1);
-    if (!reading.Failed()) view.result = DayResult(trades, quotes.bid, quotes.offer);
+    if (!reading.Failed() && traded) view.result = DayResult(trades, quotes.bid, quotes.offer);
   }
   if (view.result && view.loss_limit > 0) {
     const LossStanding standing =

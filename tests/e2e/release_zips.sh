@@ -42,6 +42,7 @@ $practice/options.ini
 $practice/quik-5.12/info.exe
 $practice/quik-5.17/info.exe
 $practice/quik-5.18/info.exe
+$practice/quik-5.19/info.exe
 $practice/quik/info.exe
 $practice/quik/quikctl.exe
 $practice/readme.txt"

@@ -62,10 +62,14 @@ void SparseMemory::Write(std::uint32_t address, const void* data, std::size_t si
   Map(address, size);
   std::lock_guard lock(mutex_);
   const auto* src = static_cast<const std::uint8_t*>(data);
-  for (std::size_t i = 0; i < size; ++i) {
-    const std::uint64_t at = std::uint64_t{address} + i;
-    auto& page = pages_[static_cast<std::uint32_t>(at - at % kPage)];
-    page[at % kPage] = src[i];
+  std::uint64_t at = address;
+  const std::uint64_t end = at + size;
+  while (at < end) {
+    const std::uint64_t base = at - at % kPage;
+    const std::uint64_t take = std::min<std::uint64_t>(end - at, base + kPage - at);
+    std::memcpy(pages_[static_cast<std::uint32_t>(base)].data() + (at - base), src, take);
+    src += take;
+    at += take;
   }
 }
 

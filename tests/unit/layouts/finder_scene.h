@@ -1,0 +1,56 @@
+#pragma once
+// A running terminal's memory as the finder meets it, in a sparse image: the executable's
+// headers at 0x400000 with one data section that holds the fixed tables, and the tables of a
+// market written by the practice image writer at a given layout, with whatever decoys are asked
+// for. The market is drawn from a seed: classes, contracts and columns in random order, columns
+// of either type at random slots, quotes, books, positions, trades and orders. Its counts are
+// kept apart from each other and from the decoys' own, so that a count's value names its table.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "layouts/finder/layout_finder.h"
+#include "platform/headless/sparse_memory.h"
+#include "practice/image/terminal_image.h"
+#include "reader/layout_table.h"
+#include "support/sparse_image_memory.h"
+
+namespace velkor {
+
+struct SceneOptions {
+  std::uint64_t seed = 1;
+  MemoryLayout layout;
+  unsigned decoys = 0;  // image::Decoy flags
+  bool positions = true;
+  bool trades = true;
+  bool orders = true;
+  bool books = true;
+};
+
+// Where the scene's data section lies: the area the printed rows use, and the random ones too.
+inline constexpr std::uint32_t kSceneDataBegin = 0x6C0000;
+inline constexpr std::uint32_t kSceneDataEnd = 0x8F0000;
+
+class Scene {
+ public:
+  explicit Scene(const SceneOptions& options);
+
+  const platform::SparseMemory& Memory() const { return memory_; }
+  const FinderInput& Input() const { return input_; }
+  const SceneOptions& Options() const { return options_; }
+  image::TerminalImage& Image() { return *image_; }
+
+  // The proposal the finder should make: every column whose table holds records, as hidden;
+  // the rest 0.
+  MemoryLayout Expected() const;
+
+ private:
+  SceneOptions options_;
+  platform::SparseMemory memory_;
+  image::SparseImageMemory image_memory_{memory_};
+  std::unique_ptr<image::TerminalImage> image_;
+  FinderInput input_;
+};
+
+}  // namespace velkor
