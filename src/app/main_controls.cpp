@@ -72,7 +72,7 @@ MainControls::MainControls()
       Label2("Label2", &TabWork, 40, 152, "------"),
       Label15("Label15", &TabWork, 8, 200, ""),
       Label16("Label16", &TabWork, 8, 216, ""),
-      LabelStopTrigger("LabelStopTrigger", &TabWork, 160, 152, ""),
+      LabelStopTrigger("LabelStopTrigger", &TabWork, 240, 152, ""),
       Button1("Button1", &TabWork, Rect{16, 232, 75, 25}, "Запуск"),
       Button2("Button2", &TabWork, Rect{120, 232, 75, 25}, "Выход"),
       LabelPositionLimit("LabelPositionLimit", &TabWork, 240, 64, ""),

@@ -8,7 +8,7 @@
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/exit_session.bash"
 trap 'wineserver -k 2>/dev/null || true' EXIT
-trigger_at=164,174 # the first tab's "стоп: …"
+trigger_at=244,174 # the first tab's "стоп: …"
 
 log_has() { grep -qF -- "$1" "$work"/logs/velkor-*.log 2>/dev/null; }
 nothing_sent_since() { [ "$(journal_count "$quik")" = "$1" ]; }
