@@ -10,7 +10,9 @@
 
 #include "app/settings_fields.h"
 #include "core/error_text.h"
+#include "core/text_lines.h"
 #include "core/trim.h"
+#include "core/utf8_path.h"
 
 namespace velkor {
 namespace {
@@ -19,11 +21,6 @@ namespace {
 constexpr std::uintmax_t kLargestFile = 1024 * 1024;
 // How much of an unreadable line a message quotes.
 constexpr std::size_t kQuotedLength = 40;
-
-std::filesystem::path PathOf(const std::string& utf8) {
-  return std::filesystem::path(
-      std::u8string(reinterpret_cast<const char8_t*>(utf8.data()), utf8.size()));
-}
 
 bool IsControl(char c) {
   const auto byte = static_cast<unsigned char>(c);
@@ -51,21 +48,10 @@ std::string CountsInPlace() {
   return text + " или " + std::to_string(kSettingsLines);
 }
 
-// The file's lines: LF ends a line and a CR just before it belongs to the line end; a lone CR
-// stays inside its line. Blank lines at the end are an editor's, not the file's: its last line
-// holds a number, never blank.
-std::vector<std::string> SplitLines(const std::string& bytes) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (start < bytes.size()) {
-    std::size_t end = bytes.find('\n', start);
-    const bool last = end == std::string::npos;
-    if (last) end = bytes.size();
-    std::string line = bytes.substr(start, end - start);
-    if (!last && !line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(std::move(line));
-    start = end + 1;
-  }
+// The file's lines. Blank lines at the end are an editor's, not the file's: its last line holds a
+// number, never blank.
+std::vector<std::string> SettingsLines(const std::string& bytes) {
+  std::vector<std::string> lines = SplitLines(bytes);
   while (!lines.empty() && TrimControls(lines.back()).empty())
     lines.pop_back();
   return lines;
@@ -231,7 +217,7 @@ std::string ProblemText(const SettingsProblem& problem) {
 SettingsReport ReadSettingsFile(const std::string& path, MainControls& c, platform::Window& window,
                                 platform::System& system) {
   SettingsReport report;
-  const std::filesystem::path file = PathOf(path);
+  const std::filesystem::path file = PathFromUtf8(path);
   std::error_code error;
   const auto status = std::filesystem::status(file, error);
   if (!std::filesystem::exists(status)) return report;
@@ -250,7 +236,7 @@ SettingsReport ReadSettingsFile(const std::string& path, MainControls& c, platfo
   std::string bytes;
   if (in) bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   if (!in && !in.eof()) return whole_file("не читается: " + FileErrorText(errno ? errno : EIO));
-  const std::vector<std::string> lines = SplitLines(bytes);
+  const std::vector<std::string> lines = SettingsLines(bytes);
 
   if (!LinesInPlace(lines.size())) {
     // A line break too many or too few moves every line after it to another setting's place:
@@ -306,7 +292,7 @@ std::optional<std::string> WriteSettingsFile(const std::string& path, const Main
                                              platform::System& system) {
   const std::string contents = FormatSettings(controls, window, system);
   errno = 0;
-  std::ofstream out(PathOf(path), std::ios::binary | std::ios::trunc);
+  std::ofstream out(PathFromUtf8(path), std::ios::binary | std::ios::trunc);
   if (!out) return WriteFailure("создать", path, errno ? errno : EACCES);
   out.write(contents.data(), static_cast<std::streamsize>(contents.size()));
   out.close();
@@ -317,7 +303,7 @@ std::optional<std::string> WriteSettingsFile(const std::string& path, const Main
 std::optional<std::string> KeepSettingsBackup(const std::string& path) {
   const std::string backup = path + kSettingsBackupSuffix;
   std::error_code error;
-  std::filesystem::copy_file(PathOf(path), PathOf(backup),
+  std::filesystem::copy_file(PathFromUtf8(path), PathFromUtf8(backup),
                              std::filesystem::copy_options::overwrite_existing, error);
   if (!error) return std::nullopt;
   return "Не удалось сохранить копию «" + backup + "»: " + FileErrorText(error);

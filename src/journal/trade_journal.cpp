@@ -2,18 +2,12 @@
 
 #include <utility>
 
+#include "core/utf8_path.h"
+
 namespace velkor {
-namespace {
-
-std::filesystem::path PathOf(const std::string& utf8) {
-  return std::filesystem::path(
-      std::u8string(reinterpret_cast<const char8_t*>(utf8.data()), utf8.size()));
-}
-
-}  // namespace
 
 TradeJournal::TradeJournal(const std::string& log_folder, JournalClock clock, int keep_days)
-    : clock_(std::move(clock)), log_(PathOf(log_folder), keep_days) {
+    : clock_(std::move(clock)), log_(PathFromUtf8(log_folder), keep_days) {
   writer_ = std::thread([this] { WriteLoop(); });
 }
 

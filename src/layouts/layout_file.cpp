@@ -7,6 +7,8 @@
 #include <string_view>
 
 #include "core/error_text.h"
+#include "core/text_lines.h"
+#include "core/utf8_path.h"
 #include "layouts/layout_line.h"
 
 namespace velkor {
@@ -21,27 +23,6 @@ constexpr const char* kHeader =
     "# Сборка, обход (pointers или block) и 25 столбцов раскладки через пробел.\r\n"
     "# Строки пишет кнопка «Найти раскладку» после проверки и с согласия трейдера.\r\n";
 
-std::filesystem::path PathOf(const std::string& utf8) {
-  return std::filesystem::path(
-      std::u8string(reinterpret_cast<const char8_t*>(utf8.data()), utf8.size()));
-}
-
-// LF ends a line; a CR just before it belongs to the line end.
-std::vector<std::string> SplitLines(const std::string& bytes) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (start < bytes.size()) {
-    std::size_t end = bytes.find('\n', start);
-    const bool last = end == std::string::npos;
-    if (last) end = bytes.size();
-    std::string line = bytes.substr(start, end - start);
-    if (!last && !line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(std::move(line));
-    start = end + 1;
-  }
-  return lines;
-}
-
 struct FileBytes {
   bool found = false;
   std::string bytes;
@@ -50,7 +31,7 @@ struct FileBytes {
 
 FileBytes ReadBytes(const std::string& path) {
   FileBytes file;
-  const std::filesystem::path at = PathOf(path);
+  const std::filesystem::path at = PathFromUtf8(path);
   std::error_code error;
   const auto status = std::filesystem::status(at, error);
   if (!std::filesystem::exists(status)) return file;
@@ -156,7 +137,7 @@ std::optional<std::string> SaveLayoutLine(const std::string& path, const AddedBu
   }
   if (!replaced) text += FormatLayoutLine(build) + "\r\n";
 
-  const std::filesystem::path at = PathOf(path);
+  const std::filesystem::path at = PathFromUtf8(path);
   std::filesystem::path fresh = at;
   fresh += ".new";
   {
