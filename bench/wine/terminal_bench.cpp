@@ -10,9 +10,8 @@
 // LABEL names the run in the output (the number of trades, say); FIELD_REPEATS (REPEATS by
 // default) is for the field-by-field way, which takes seconds a reading on a large terminal.
 
-#include <windows.h>
-
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -32,14 +31,9 @@ using velkor::Reading;
 using velkor::Terminal;
 
 double NowMs() {
-  static const double frequency = [] {
-    LARGE_INTEGER f;
-    QueryPerformanceFrequency(&f);
-    return static_cast<double>(f.QuadPart);
-  }();
-  LARGE_INTEGER now;
-  QueryPerformanceCounter(&now);
-  return static_cast<double>(now.QuadPart) * 1000.0 / frequency;
+  return std::chrono::duration<double, std::milli>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
 }
 
 struct Way {

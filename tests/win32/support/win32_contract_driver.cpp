@@ -1,5 +1,5 @@
-// The Win32 backend under the contract: real windows and controls, served as the message loop
-// serves them, with the user's input sent to the native controls.
+// The Win32 backend under the backend contract (tests/contract): real windows and controls, served
+// as the message loop serves them, with the user's input sent to the native controls.
 
 #include <windows.h>
 
