@@ -14,27 +14,12 @@
 #include <vector>
 
 #include "state/journal.h"
+#include "support/recording_journal.h"
 #include "trading/take_tread.h"
 #include "trading/terminal_exit_market.h"
 #include "unit/exits/practice_terminal.h"
 
 namespace velkor::testing {
-
-class RecordingJournal final : public Journal {
- public:
-  void Record(JournalEvent event) override {
-    std::lock_guard lock(mutex_);
-    events_.push_back(std::move(event));
-  }
-  std::vector<JournalEvent> Events() const {
-    std::lock_guard lock(mutex_);
-    return events_;
-  }
-
- private:
-  mutable std::mutex mutex_;
-  std::vector<JournalEvent> events_;
-};
 
 // The pairs of a transaction text, keys without blanks.
 inline std::map<std::string, std::string> Pairs(const std::string& text) {

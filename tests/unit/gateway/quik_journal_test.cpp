@@ -8,8 +8,8 @@
 
 #include "core/cp1251.h"
 #include "gateway/transaction_words.h"
+#include "support/recording_journal.h"
 #include "unit/gateway/quik_fixture.h"
-#include "unit/gateway/recording_journal.h"
 
 namespace velkor::testing {
 namespace {

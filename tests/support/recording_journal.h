@@ -14,13 +14,13 @@ class RecordingJournal final : public Journal {
     std::lock_guard lock(mutex_);
     events_.push_back(std::move(event));
   }
-  std::vector<JournalEvent> Events() {
+  std::vector<JournalEvent> Events() const {
     std::lock_guard lock(mutex_);
     return events_;
   }
 
  private:
-  std::mutex mutex_;
+  mutable std::mutex mutex_;
   std::vector<JournalEvent> events_;
 };
 
