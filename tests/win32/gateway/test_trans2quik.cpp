@@ -4,11 +4,14 @@
 // own, so that a wrong convention or parameter list in the program's declarations does not slip
 // through by being shared: the checks at the end compare the two.
 
+#include <windows.h>
+
 #include <atomic>
 #include <cstdint>
 #include <cstring>
+#include <functional>
+#include <memory>
 #include <string>
-#include <thread>
 #include <type_traits>
 
 #include "gateway/trans2quik_api.h"
@@ -37,10 +40,22 @@ void Answer(std::int32_t* error_code, char* message, std::uint32_t size, const c
   *error_code = code;
 }
 
-// The library answers from a thread of its own, as the real one may.
-template <typename Fn>
-void CallBackLater(Fn fn) {
-  std::thread(fn).detach();
+DWORD WINAPI RunCallBack(LPVOID parameter) {
+  const std::unique_ptr<std::function<void()>> call(static_cast<std::function<void()>*>(parameter));
+  (*call)();
+  return 0;
+}
+
+// The library answers from a thread of its own, as the real one may. The thread is the system's
+// own: one made by std::thread in this library and detached sometimes never started under Wine
+// on a loaded two-core machine (one in about four runs of five repeats), and its callback then
+// never came, although the program had lost nothing.
+void CallBackLater(std::function<void()> fn) {
+  auto call = std::make_unique<std::function<void()>>(std::move(fn));
+  const HANDLE thread = CreateThread(nullptr, 0, &RunCallBack, call.get(), 0, nullptr);
+  if (thread == nullptr) return;
+  call.release();
+  CloseHandle(thread);
 }
 
 }  // namespace
