@@ -22,6 +22,19 @@ std::atomic<platform::Window*> ReplyWindow{nullptr};
 // nobody will free.
 std::atomic<int> CallbacksInFlight{0};
 
+// Whether a WM_QUIKREPLY is on its way to the window. A callback posts only when none is, and
+// the window thread takes the flag down before it drains the queue, so every notification is
+// followed by a message that drains it, and however many come while the window thread is busy
+// they never fill its message queue: a post refused for a full queue would leave the last of
+// them waiting for a notification that might never come.
+std::atomic<bool> ReplyPosted{false};
+
+// Posts unless a message is on its way; a refused post leaves it to the next notification.
+void PostUnlessOnItsWay(platform::Window& window) {
+  if (ReplyPosted.exchange(true)) return;
+  if (!window.Post(WM_QUIKREPLY)) ReplyPosted = false;
+}
+
 class InFlight {
  public:
   InFlight() { CallbacksInFlight.fetch_add(1); }
@@ -41,7 +54,7 @@ void QueueNotification(const char* text, const Fields& fields) noexcept {
   if (window == nullptr) return;
   try {
     ReplyQueue.Add(TReplyQueueItem{text != nullptr ? std::string(text) : std::string(), fields});
-    if (ReplyWindow.load() == window) window->Post(WM_QUIKREPLY);
+    if (ReplyWindow.load() == window) PostUnlessOnItsWay(*window);
   } catch (...) {
   }
 }
@@ -106,6 +119,7 @@ TQuik::TQuik(const Trans2QuikApi& api, std::unique_ptr<platform::Window> window,
   if (!ReplyWindow.compare_exchange_strong(none, window_.get())) {
     throw std::logic_error("Only one TQuik can exist at a time");
   }
+  ReplyPosted = false;
   if (loaded_) {
     // Their results and messages are of no use: a library that refuses them cannot be helped.
     MessageBuffer status;
@@ -248,10 +262,18 @@ void TQuik::ReportReply(const TReplyFields& f, const std::string& message) {
 }
 
 void TQuik::WMQuikReply() {
+  // Taken down first (an exchange, so that it sees every item queued before the flag went up):
+  // a notification queued from now on posts again.
+  ReplyPosted.exchange(false);
   // The queue's lock is held only inside TakeFirst; an item is freed when it goes out of scope,
-  // also when its handler throws (the rest then come with the next message).
-  while (const std::optional<TReplyQueueItem> item = ReplyQueue.TakeFirst())
-    Raise(*item);
+  // also when its handler throws; the rest then come with the next message, posted here.
+  try {
+    while (const std::optional<TReplyQueueItem> item = ReplyQueue.TakeFirst())
+      Raise(*item);
+  } catch (...) {
+    if (ReplyQueue.Count() > 0) PostUnlessOnItsWay(*window_);
+    throw;
+  }
 }
 
 void TQuik::Raise(const TReplyQueueItem& item) {

@@ -25,7 +25,7 @@
 
 namespace velkor {
 
-// Posted to the component's window once per queued notification.
+// Posted to the component's window when a notification is queued and none is on its way.
 inline constexpr std::uint32_t WM_QUIKREPLY = platform::kWmUser + 1;
 
 // The result of a call that could not reach the library because it is not loaded.

@@ -102,18 +102,50 @@ TEST_F(QuikReplies, EachCallbackRaisesItsEventWithEveryValueInPlace) {
   EXPECT_EQ(PendingReplyCount(), 0u);
 }
 
-TEST_F(QuikReplies, TenQueuedBeforeTheWindowRunsAllComeWithTheFirstMessage) {
-  std::vector<std::pair<int, std::size_t>> seen;  // event, messages still waiting
+TEST_F(QuikReplies, ManyQueuedBeforeTheWindowRunsPostOneMessageThatBringsThemAll) {
+  // However many come while the window thread is busy, one message is on its way: they can
+  // never fill the thread's message queue.
+  std::vector<int> seen;
   quik->OnStatus = [&](TQuik&, std::int32_t event, std::int32_t, const std::string&) {
-    seen.emplace_back(event, window->Pending());
+    seen.push_back(event);
   };
-  for (int i = 0; i < 10; ++i)
+  for (int i = 0; i < 20000; ++i)
     Fake().status_callback(i, 0, "x");
-  EXPECT_EQ(window->Pending(), 10u);
-  EXPECT_EQ(window->RunUntilIdle(), 10);
-  ASSERT_EQ(seen.size(), 10u);
-  for (int i = 0; i < 10; ++i)
-    EXPECT_EQ(seen[i], (std::pair<int, std::size_t>{i, 9}));
+  EXPECT_EQ(window->Pending(), 1u);
+  EXPECT_EQ(window->RunUntilIdle(), 1);
+  ASSERT_EQ(seen.size(), 20000u);
+  for (int i = 0; i < 20000; ++i)
+    ASSERT_EQ(seen[i], i);
+  // Once drained, the next notification posts again.
+  Fake().status_callback(7, 0, "x");
+  EXPECT_EQ(window->Pending(), 1u);
+}
+
+// A window whose message queue refuses posts while `full` is set, as a full one does.
+class FullQueueWindow : public platform::HeadlessWindow {
+ public:
+  bool Post(std::uint32_t message, std::uintptr_t wparam, std::intptr_t lparam) override {
+    if (full) return false;
+    return HeadlessWindow::Post(message, wparam, lparam);
+  }
+  bool full = false;
+};
+
+TEST_F(QuikReplies, APostRefusedByAFullQueueLeavesNothingBehindOnceAPostGoes) {
+  auto owned = std::make_unique<FullQueueWindow>();
+  FullQueueWindow& full_window = *owned;
+  Create(FakeApi(), std::move(owned));
+  std::vector<std::uint32_t> replies;
+  quik->OnReply = [&](TQuik&, std::int32_t, std::int32_t, std::int32_t, std::uint32_t trans_id,
+                      double, const std::string&) { replies.push_back(trans_id); };
+  full_window.full = true;
+  Fake().reply_callback(0, 0, 3, 11, 0, "refused post");
+  EXPECT_EQ(full_window.Pending(), 0u);
+  full_window.full = false;
+  Fake().reply_callback(0, 0, 3, 12, 0, "posted");
+  full_window.RunUntilIdle();
+  EXPECT_EQ(replies, (std::vector<std::uint32_t>{11, 12}));
+  EXPECT_EQ(PendingReplyCount(), 0u);
 }
 
 TEST_F(QuikReplies, AnItemOfAnUnassignedEventIsFreedWithoutACall) {
