@@ -1,7 +1,8 @@
 # Shared by the scripts: where things are, and how Wine and the virtual display are run.
 set -o pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-jobs=$(nproc 2>/dev/null || echo 2)
+# VELKOR_JOBS sets how many compilers run at once (the cores, by default).
+jobs=${VELKOR_JOBS:-$(nproc 2>/dev/null || echo 2)}
 build="$root/build"
 
 # Configures and builds one tree: build_tree DIR [cmake options...]

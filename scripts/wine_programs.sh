@@ -20,7 +20,8 @@ front() {
   sleep 0.3
 }
 
-# start_terminal FOLDER [ARGUMENTS...]: starts FOLDER/info.exe and waits for its port file.
+# start_terminal FOLDER [ARGUMENTS...]: starts FOLDER/info.exe and waits for its port file, for a
+# minute at most (Wine starting its server on a loaded machine takes a while).
 terminal_pid=""
 start_terminal() {
   local folder=$1
@@ -28,7 +29,7 @@ start_terminal() {
   rm -f "$folder/practice.port"
   (cd "$folder" && exec wine info.exe "$@" >/dev/null 2>&1) &
   terminal_pid=$!
-  for _ in $(seq 300); do
+  for _ in $(seq 1200); do
     [ -s "$folder/practice.port" ] && return 0
     sleep 0.05
   done

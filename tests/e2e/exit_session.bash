@@ -18,8 +18,10 @@ start_practice_velkor() {
   shift
   local exits=(100 70 50 122 123)
   [ $# -gt 0 ] && exits=("$@")
+  # All 46 lines, the ones after the exits' at their defaults and the tests' order rate.
   printf '%s\r\n' quik SPBFUT 2 -50 20 30 40 0 113 114 115 116 117 118 119 120 \
-    FALSE FALSE 0 670 FALSE "${exits[@]}" >"$work/options.ini"
+    FALSE FALSE 0 670 FALSE "${exits[@]}" "${settings_from_27[@]:$((${#exits[@]} - 5))}" \
+    >"$work/options.ini"
   check "terminal starts" start_terminal "$quik" --paused
   ctl "$quik" quotes RIZ1 150000 150010 1000 >/dev/null
   start_velkor "$work"
@@ -60,6 +62,11 @@ choose_contract() {
 
 # journal_since N: the journal's transactions after its first N lines.
 journal_since() { tail -n +"$(($1 + 1))" "$quik/journal.txt" | tr -d '\r'; }
+# sent_since_matches N REGEX, sent_since_line N LINE: one of those transactions matches the
+# extended regular expression, or reads exactly LINE. The journal is read afresh at each call,
+# so that wait_until can try again until the transaction comes.
+sent_since_matches() { journal_since "$1" | grep -qE -- "$2"; }
+sent_since_line() { journal_since "$1" | grep -qxF -- "$2"; }
 
 end_exit_session() {
   shot "$1_end"

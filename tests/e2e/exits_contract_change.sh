@@ -44,8 +44,8 @@ sent=$(journal_count "$quik")
 ctl "$quik" quotes RIZ1 150060 150070 1000 >/dev/null
 check "RIZ1 flat" wait_until 5 position_is RIZ1 0
 check "RIZ1's take-profit cancelled" wait_until 5 orders_are "LKZ1 S 6601 2/2"
-check "under RIZ1's own code" grep -qE "^TRANS_ID=[0-9]+6;ACTION=KILL_ORDER;ORDER_KEY=$take;CLASSCODE=SPBFUT;SECCODE=RIZ1;" \
-  <(journal_since "$sent")
+check "under RIZ1's own code" wait_until 5 sent_since_matches "$sent" \
+  "^TRANS_ID=[0-9]+6;ACTION=KILL_ORDER;ORDER_KEY=$take;CLASSCODE=SPBFUT;SECCODE=RIZ1;"
 check "no transaction names LKZ1 for a RIZ1 order" bash -c "! grep -q 'ORDER_KEY=$take;.*SECCODE=LKZ1' '$quik/journal.txt'"
 check "exits fit the positions" exits_fit "$quik"
 end_exit_session exits_contract_change

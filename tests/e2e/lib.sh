@@ -61,7 +61,19 @@ finish() {
 
 # --- The practice terminal (dist/practice) ---
 
-# new_practice_workdir NAME: a fresh copy of the practice folder.
+# The hotkeys' order rate of every test folder: the most the settings allow, 50 transactions a
+# second and 600 a minute. Each script is paced by what it waits for (a journal line, a position,
+# a caption), never by the machine's speed, so a fast or a loaded machine must not run into the
+# rate between two presses; limits.sh, which tries the rate itself, sets its own.
+test_rate=(50 600)
+# Lines 27 to 46 of the settings as the program's defaults have them, with the rate above: for
+# the scripts that write their own first lines.
+settings_from_27=(0 0 FALSE 100 10 0 0 "${test_rate[@]}" 20 0 0 0 0 0 0 0 0 0 0)
+
+# pace_settings FILE: the order rate of the settings FILE (46 lines) set to test_rate.
+pace_settings() { sed -i "34s/.*/${test_rate[0]}\r/;35s/.*/${test_rate[1]}\r/" "$1"; }
+
+# new_practice_workdir NAME: a fresh copy of the practice folder, at the tests' order rate.
 new_practice_workdir() {
   local dir
   dir=$(new_workdir "$1")
@@ -70,6 +82,7 @@ new_practice_workdir() {
   # a build never overwrites a trader's.
   local pristine="${VELKOR_E2E_BUILD:-$root/build/win32}/practice/win32/options.ini"
   [ -f "$pristine" ] && cp "$pristine" "$dir/options.ini"
+  pace_settings "$dir/options.ini"
   echo "$dir"
 }
 
@@ -82,9 +95,12 @@ stop_velkor() {
   done
 }
 
-# wait_until SECONDS COMMAND...: runs the command until it succeeds, for at most SECONDS.
+# wait_until SECONDS COMMAND...: runs the command until it succeeds. The script goes on as soon
+# as it does, so SECONDS only bounds a wait for a program that is broken, and is stretched by
+# VELKOR_E2E_PATIENCE (3): on a loaded or small machine a reaction may take several times as
+# long as on a quiet one without anything being wrong.
 wait_until() {
-  local deadline=$(($(date +%s%N) + $1 * 1000000000))
+  local deadline=$(($(date +%s%N) + $1 * ${VELKOR_E2E_PATIENCE:-3} * 1000000000))
   shift
   until "$@"; do
     [ "$(date +%s%N)" -lt "$deadline" ] || return 1

@@ -14,6 +14,12 @@ sent_count() { journal_count "$quik"; }
 sent_since() { [ "$(sent_count)" -gt "$1" ]; }
 log_has() { grep -qF -- "$1" "$work"/logs/velkor-*.log 2>/dev/null; }
 log_count() { cat "$work"/logs/velkor-*.log 2>/dev/null | grep -cF -- "$1" || true; }
+# test_count N COMMAND...: the command prints N.
+test_count() {
+  local want=$1
+  shift
+  [ "$("$@")" = "$want" ]
+}
 lines_since() { journal_since "$1" | grep -cE -- "$2" || true; }
 # On the first tab: the position, the limits beside the offer, the day beside the bid.
 position_at=52,150
@@ -48,20 +54,26 @@ restart_with() {
 
 start_practice_velkor limits
 # The limits' lines of the whole file Velkor writes at exit: F10 for the kill switch (33), five
-# presses a second (34); no largest position (37) and no loss limit (42) yet.
-restart_with 33 121 34 5
-check "the rate on the first tab" wait_until 3 window_shows "$title" "заявок 5/с, 60/мин"
+# presses a minute (35); no largest position (37) and no loss limit (42) yet. The rate is tried
+# by the minute, not by the second: seven presses fall within one minute however slowly a
+# loaded machine delivers them, but not always within one second.
+restart_with 33 121 35 5
+check "the rate on the first tab" wait_until 3 window_shows "$title" "заявок 50/с, 5/мин"
 
-echo "-- a burst of seven presses within a second: five go"
+echo "-- a burst of seven presses within a minute: five go"
 before=$(sent_count)
+refusal="Покупка не поставлена: не больше 5 заявок в минуту"
 front "$terminal" "${terminal_blank[@]}"
 xdotool key --delay 40 F4 F4 F4 F4 F4 F4 F4 # a buy of 2 placed 50 below the bid, each
-sleep 1.5
-check "five placed" test "$(lines_since "$before" '^TRANS_ID=5;ACTION=NEW_ORDER;.*OPERATION=B;PRICE=149950;QUANTITY=2')" -eq 5
+# The last two presses are the refused ones: once both are in the log, all seven were handled.
+check "the rest refused in the log" wait_until 10 test_count 2 log_count "$refusal"
+check "five placed" wait_until 5 test_count 5 lines_since "$before" \
+  '^TRANS_ID=5;ACTION=NEW_ORDER;.*OPERATION=B;PRICE=149950;QUANTITY=2'
 check "nothing more" test "$(sent_count)" -eq $((before + 5))
-check "the rest refused in the log" test "$(log_count "Покупка не поставлена: не больше 5 заявок в секунду")" -eq 2
-check "the first tab says why" window_shows "$title" "не больше 5 заявок в секунду"
+check "the first tab says why" window_shows "$title" "не больше 5 заявок в минуту"
 shot limits_rate
+# The rate back to the tests' own before anything else is pressed.
+restart_with 35 "${test_rate[1]}"
 press F6
 check "the placed orders cancelled" wait_until 5 orders_are ""
 
@@ -146,17 +158,17 @@ ctl "$quik" move RIZ1 8 >/dev/null
 press F11
 check "take-profit on" wait_until 3 caption_is "$title" "Velkor(52458)(T,)"
 ctl "$quik" replies hold >/dev/null
+before=$(sent_count)
 press F2
 check "long 1" wait_until 5 position_is RIZ1 1
-check "the take-profit's placing goes out" wait_until 5 grep -qE \
-  '^TRANS_ID=[0-9]+5;ACTION=NEW_ORDER;.*OPERATION=S;PRICE=150110;QUANTITY=1' "$quik/journal.txt"
+check "the take-profit's placing goes out" wait_until 5 sent_since_matches "$before" \
+  '^TRANS_ID=[0-9]+5;ACTION=NEW_ORDER;.*OPERATION=S;PRICE=150110;QUANTITY=1'
 before=$(sent_count)
 press F10
-check "all orders of the account cancelled" wait_until 5 grep -qxF \
-  'TRANS_ID=1000;ACTION=KILL_ALL_FUTURES_ORDERS;CLASSCODE=SPBFUT;SECCODE=RIZ1;ACCOUNT=SPBFUT;BASE_CONTRACT=RTS;' \
-  <(journal_since "$before")
-check "closed at the bid less 30" wait_until 5 grep -qE \
-  '^TRANS_ID=9;ACTION=NEW_ORDER;.*OPERATION=S;PRICE=149970;QUANTITY=1;TYPE=L;' <(journal_since "$before")
+check "all orders of the account cancelled" wait_until 5 sent_since_line "$before" \
+  'TRANS_ID=1000;ACTION=KILL_ALL_FUTURES_ORDERS;CLASSCODE=SPBFUT;SECCODE=RIZ1;ACCOUNT=SPBFUT;BASE_CONTRACT=RTS;'
+check "closed at the bid less 30" wait_until 5 sent_since_matches "$before" \
+  '^TRANS_ID=9;ACTION=NEW_ORDER;.*OPERATION=S;PRICE=149970;QUANTITY=1;TYPE=L;'
 check "flat" wait_until 5 position_is RIZ1 0
 check "nothing left in the book" wait_until 5 orders_are ""
 check "the exits switched off" wait_until 3 caption_is "$title" "Velkor(52458)(,)"

@@ -22,9 +22,11 @@ terminal_blank=(400 30) # the terminal's status line
 
 # Two lots an order (RIZ1 allows three); offsets 20 for buying at the offer and selling at the
 # bid, -50 for the placed orders (away from the market), 30 for closing, 40 for reversing;
-# F2..F9 for the commands, but Ctrl+F5 for the placed sell; F11/F12 for the exits.
+# F2..F9 for the commands, but Ctrl+F5 for the placed sell; F11/F12 for the exits. The presses
+# come as fast as each one's journal line and position appear: the tests' order rate keeps any
+# machine's pace clear of the rate.
 printf '%s\r\n' quik SPBFUT 2 -50 20 30 40 0 113 114 115 16500 117 118 119 120 \
-  FALSE FALSE 0 670 FALSE 100 50 50 122 123 >"$work/options.ini"
+  FALSE FALSE 0 670 FALSE 100 50 50 122 123 "${settings_from_27[@]}" >"$work/options.ini"
 
 sec=RIZ1 # the contract traded
 new_order() { # TRANS_ID SIDE PRICE QUANTITY

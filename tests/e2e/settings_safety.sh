@@ -14,12 +14,15 @@ box="=Velkor" # a message box's whole caption: the program's name
 velkor_blank=(280 200)
 terminal_blank=(400 30)
 
-# The practice folder's settings with LINE replaced by TEXT (bytes in the ANSI code page).
+# The practice folder's settings at the tests' order rate, with LINE replaced by TEXT (bytes in
+# the ANSI code page).
 practice_options() { # LINE TEXT...
   local n=0 line
   while IFS= read -r line; do
     n=$((n + 1))
     line=${line%$'\r'}
+    [ "$n" = 34 ] && line=${test_rate[0]}
+    [ "$n" = 35 ] && line=${test_rate[1]}
     for ((i = 1; i < $#; i += 2)); do
       local at=${!i} next=$((i + 1))
       [ "$n" = "$at" ] && line=${!next}
