@@ -1,6 +1,5 @@
 #include "app/main_controls.h"
 
-#include <initializer_list>
 #include <string>
 
 #include "velkor_version.h"
@@ -229,45 +228,19 @@ MainControls::MainControls()
   LabelLocked.SetFont(Points(8, platform::kRed200));
 }
 
+namespace {
+
+// `control` and everything below it, each before its children and siblings in creation order.
+void RegisterTree(platform::Control& control, platform::Window& window) {
+  window.AddControl(control);
+  for (platform::Control* child : control.Children())
+    RegisterTree(*child, window);
+}
+
+}  // namespace
+
 void MainControls::RegisterWith(platform::Window& window) {
-  platform::Control* all[] = {
-      &PageControl1, &TabWork, &TabSettings, &TabHotkeys, &TabAutoStop,
-      // "Работа"
-      &Label3, &ComboBox1, &Label4, &Edit4, &UpDown1, &Label13, &Label14, &Label1, &Label5, &Label7,
-      &Label6, &Label2, &Label15, &Label16, &LabelStopTrigger, &Button1, &Button2,
-      &LabelPositionLimit, &LabelRate, &LabelLocked, &LabelDay, &LabelLossLeft, &ButtonKill,
-      // "Настройки"
-      &LabeledEdit1, &Button4, &LabeledEdit2, &GroupBox1, &RadioButton1, &RadioButton2, &Button3,
-      &LabelVersion, &Button5,
-      // "Настройка г.к."
-      &Label17, &HotKey1, &Edit5, &UpDown5, &Label18, &HotKey2, &Label19, &Label20, &HotKey3,
-      &Label11, &Edit6, &UpDown6, &Label21, &Label22, &HotKey4, &Label23, &HotKey5, &Label24,
-      &HotKey8, &Label25, &HotKey6, &Edit7, &UpDown7, &Label26, &HotKey7, &Edit8, &UpDown8,
-      // "Автостоп"
-      &GroupBox2, &CheckBox1, &Label9, &Edit2, &UpDown2, &RadioButton3, &RadioButton4, &Label28,
-      &HotKey9, &GroupBox3, &CheckBox2, &Label10, &Edit3, &UpDown3, &Label8, &Edit1, &UpDown4,
-      &Label29, &HotKey10,
-      // "Журнал"
-      &TabJournal, &JournalList, &JournalDetail,
-      // "Трейлинг"
-      &TabTrailing, &GroupBox4, &Label30, &Edit9, &UpDown9, &Label31, &Edit10, &UpDown10, &Label32,
-      &GroupBox5, &CheckBox3, &Label33, &Edit11, &UpDown11, &Label34, &Edit12, &UpDown12, &Label35,
-      &HotKey11,
-      // "Риск"
-      &TabRisk, &LabelRiskContract, &LabelRiskPosition, &LabelRiskLoss};
-  for (platform::Control* control : all)
-    window.AddControl(*control);
-  for (RiskRow& row : RiskRows) {
-    for (platform::Control* control : std::initializer_list<platform::Control*>{
-             &row.Code, &row.MaxPositionBox, &row.MaxPosition, &row.DailyLoss})
-      window.AddControl(*control);
-  }
-  platform::Control* rest[] = {&LabelPerSecond, &EditPerSecond,   &UpDownPerSecond, &LabelPerMinute,
-                               &EditPerMinute,  &UpDownPerMinute, &LabelStorm,      &EditStorm,
-                               &UpDownStorm,    &LabelKillKey,    &HotKeyKill,      &ButtonUnlock,
-                               &LabelLockCause};
-  for (platform::Control* control : rest)
-    window.AddControl(*control);
+  RegisterTree(PageControl1, window);
   window.AddTimer(Timer1);
 }
 

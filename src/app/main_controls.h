@@ -53,7 +53,9 @@ struct RiskRow {
 
 struct MainControls {
   MainControls();
-  // Registers every control and the timer with the window, parents first.
+  // Registers every control and the timer with the window: the tab control and everything
+  // below it, each control before its children. Every control therefore has a parent below the
+  // tab control.
   void RegisterWith(platform::Window& window);
 
   platform::TabControl PageControl1;
