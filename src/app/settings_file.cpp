@@ -58,7 +58,7 @@ std::vector<std::string> SettingsLines(const std::string& bytes) {
 }
 
 std::optional<std::int64_t> ToNumber(std::string_view line) {
-  const std::string text = TrimControls(line);
+  const std::string_view text = TrimControls(line);
   if (text.empty()) return std::nullopt;
   const char* first = text.data();
   const char* last = text.data() + text.size();
@@ -113,7 +113,7 @@ class LineReader {
 
   std::optional<std::string> Text(const SettingField& f, std::string_view line) {
     platform::Edit& box = c_.*f.box;
-    const std::string text = TrimControls(line);
+    const std::string_view text = TrimControls(line);
     const auto bad = std::find_if(text.begin(), text.end(), IsControl);
     if (bad != text.end()) {
       return "недопустимый символ с кодом " + std::to_string(static_cast<unsigned char>(*bad)) +
@@ -180,7 +180,7 @@ std::optional<SettingsProblem> FirstUnreadableLine(const std::vector<std::string
     bool readable = true;
     switch (field->kind) {
       case SettingKind::kText: {
-        const std::string trimmed = TrimControls(text);
+        const std::string_view trimmed = TrimControls(text);
         readable = std::none_of(trimmed.begin(), trimmed.end(), IsControl);
         break;
       }

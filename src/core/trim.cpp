@@ -2,7 +2,7 @@
 
 namespace velkor {
 
-std::string TrimControls(std::string_view text) {
+std::string_view TrimControls(std::string_view text) {
   const auto blank = [](char c) {
     return static_cast<unsigned char>(c) <= ' ' || static_cast<unsigned char>(c) == 0x7F;
   };
@@ -10,7 +10,7 @@ std::string TrimControls(std::string_view text) {
     text.remove_prefix(1);
   while (!text.empty() && blank(text.back()))
     text.remove_suffix(1);
-  return std::string(text);
+  return text;
 }
 
 }  // namespace velkor

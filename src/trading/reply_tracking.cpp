@@ -3,19 +3,12 @@
 #include <algorithm>
 #include <charconv>
 
+#include "core/trim.h"
+
 namespace velkor {
 namespace {
 
 using What = LedgerChange::What;
-
-std::string_view Trimmed(std::string_view text) {
-  const auto blank = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
-  while (!text.empty() && blank(text.front()))
-    text.remove_prefix(1);
-  while (!text.empty() && blank(text.back()))
-    text.remove_suffix(1);
-  return text;
-}
 
 // Decimal digits with an optional sign, nothing else.
 std::optional<std::int64_t> ReadInteger(std::string_view text) {
@@ -65,11 +58,11 @@ ReplyOrderNumber ReadReplyOrderNumber(std::string_view message) {
   std::string_view rest = After(message, ':');
   const auto comma = rest.find(',');
   const std::string_view first =
-      Trimmed(comma == std::string_view::npos ? std::string_view() : rest.substr(0, comma));
+      TrimControls(comma == std::string_view::npos ? std::string_view() : rest.substr(0, comma));
   const std::optional<std::int64_t> number = ReadInteger(first);
   if (!number) return {std::nullopt, std::string(first)};
   rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
-  const std::string_view second = Trimmed(After(rest, ':'));
+  const std::string_view second = TrimControls(After(rest, ':'));
   if (!ReadInteger(second)) return {std::nullopt, std::string(second)};
   return {number, {}};
 }
