@@ -22,7 +22,7 @@ namespace {
 
 class CountingSink : public TransactionSink {
  public:
-  std::int32_t SendTransaction(const std::string&) override {
+  std::int32_t SendTransaction(const Transaction&) override {
     ++count;
     return 0;
   }

@@ -138,7 +138,7 @@ int main(int argc, char** argv) {
          s.PriceScale = 1;
          s.Values = {"SPBFUT", "RIZ1", account, "RTS", ','};
          const auto decision = velkor::DecideHotkey(velkor::kBuyAtOfferHotkey, s);
-         return {s.LastActiveOrder, double(s.Position), double(decision.text.size())};
+         return {s.LastActiveOrder, double(s.Position), double(decision.transaction.text.size())};
        }},
       {"start-up lookups",
        [&](const Reading& r) -> Values {

@@ -183,11 +183,11 @@ void TForm1::StormStopped(ExitKind kind) {
 }
 
 void TForm1::SendDueCancel(const OwnOrders::Cancel& cancel) {
-  const std::string text = KillOrderText(cancel.values, kGuardCancelTransId, cancel.number);
-  if (text.empty() || !Quik) return;
+  const Transaction cancel_order = KillOrderText(cancel.values, kGuardCancelTransId, cancel.number);
+  if (cancel_order.Empty() || !Quik) return;
   const std::uint64_t key =
       own_orders_.Sending({kGuardCancelTransId, cancel.values, Side::Buy, 0, false});
-  if (Quik->SendTransaction(text) != 0) own_orders_.NotSent(key);
+  if (Quik->SendTransaction(cancel_order) != 0) own_orders_.NotSent(key);
 }
 
 }  // namespace velkor

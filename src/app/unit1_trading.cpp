@@ -119,10 +119,10 @@ void TForm1::WMHotKey(std::uintptr_t identifier) {
     case HotkeyDecision::Kind::kNothing:
       break;
     case HotkeyDecision::Kind::kRefuse:
-      ShowPressRefusal(decision.text);
+      ShowPressRefusal(decision.why);
       break;
     case HotkeyDecision::Kind::kSend:
-      if (decision.text.empty()) {
+      if (decision.transaction.Empty()) {
         ShowPressRefusal("Транзакция не отправлена: недопустимое значение в её полях");
       } else if (Quik) {
         SendPress(static_cast<int>(identifier), decision, s.Values);
@@ -157,7 +157,7 @@ void TForm1::SendPress(int identifier, const HotkeyDecision& decision,
   }
   const std::uint64_t key = own_orders_.Sending(
       {decision.trans_id, values, decision.side, decision.new_order ? decision.lots : 0, false});
-  if (Quik->SendTransaction(decision.text) != 0) own_orders_.NotSent(key);
+  if (Quik->SendTransaction(decision.transaction) != 0) own_orders_.NotSent(key);
   if (decision.opens) day_lock_.EndOpening();
   order_rate_.Sent(now);
   if (!decision.cut.empty()) {

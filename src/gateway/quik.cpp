@@ -7,8 +7,6 @@
 #include <thread>
 #include <utility>
 
-#include "gateway/transaction_words.h"
-
 namespace velkor {
 namespace {
 
@@ -229,22 +227,22 @@ std::int32_t TQuik::StartTrades() {
   return loaded_ ? api_.StartTrades(TradeCallback) : kNoTrans2Quik;
 }
 
-std::int32_t TQuik::SendTransaction(const std::string& text) {
-  journal_.Record({JournalKind::kSent, DescribeTransaction(text), text});
+std::int32_t TQuik::SendTransaction(const Transaction& transaction) {
+  journal_.Record({JournalKind::kSent, transaction.words, transaction.text});
   const auto not_passed = [&](std::int32_t result, const std::string& message) {
-    journal_.Record({JournalKind::kRefused,
-                     "транзакция " + TransactionValue(text, "TRANS_ID") +
-                         " не передана терминалу: код " + std::to_string(result),
-                     message});
+    journal_.Record(
+        {JournalKind::kRefused,
+         "транзакция " + transaction.id + " не передана терминалу: код " + std::to_string(result),
+         message});
   };
   if (!loaded_) {
     StoreNoLibrary();
     not_passed(kNoTrans2Quik, LastMessage());
     return kNoTrans2Quik;
   }
-  const std::string transaction = system_.ToAnsi(text);
+  const std::string text = system_.ToAnsi(transaction.text);
   MessageBuffer buffer;
-  const std::int32_t result = api_.SendAsyncTransaction(transaction.c_str(), &buffer.error_code,
+  const std::int32_t result = api_.SendAsyncTransaction(text.c_str(), &buffer.error_code,
                                                         buffer.data(), kTrans2QuikMessageSize);
   Store(buffer);
   if (result != kTrans2QuikSuccess) not_passed(result, system_.FromAnsi(buffer.Message()));

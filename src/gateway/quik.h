@@ -85,9 +85,10 @@ class TQuik : public TransactionSink {
   std::int32_t StartOrders();
   std::int32_t SubscribeTrades(const std::string& class_code, const std::string& sec_codes);
   std::int32_t StartTrades();
-  // Any thread: the window thread and the engine send at the same time. The text is journaled
-  // before the library gets it, so that its reply can never come first.
-  std::int32_t SendTransaction(const std::string& text) override;
+  // Any thread: the window thread and the engine send at the same time. The transaction is
+  // journaled, in its words and as its text, before the library gets it, so that its reply can
+  // never come first.
+  std::int32_t SendTransaction(const Transaction& transaction) override;
 
   // The message of the last call (UTF-8) and its extended error code; any thread.
   std::string LastMessage() const;

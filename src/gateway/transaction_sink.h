@@ -3,15 +3,17 @@
 // sink in tests.
 
 #include <cstdint>
-#include <string>
+
+#include "gateway/transaction_texts.h"
 
 namespace velkor {
 
 class TransactionSink {
  public:
   virtual ~TransactionSink() = default;
-  // Hands one transaction text (UTF-8) on; the library's result code, which no sender examines.
-  virtual std::int32_t SendTransaction(const std::string& text) = 0;
+  // Hands one transaction on, its text in UTF-8; the library's result code, which no sender
+  // examines.
+  virtual std::int32_t SendTransaction(const Transaction& transaction) = 0;
 };
 
 }  // namespace velkor

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <initializer_list>
 #include <string_view>
+#include <utility>
 
 #include "core/number_text.h"
 
@@ -35,12 +36,21 @@ std::string TwoDigits(int value) {
   return std::string{static_cast<char>('0' + value / 10), static_cast<char>('0' + value % 10)};
 }
 
-std::string NewOrder(const TransactionValues& v, std::string_view id, Side side, double price,
+// The words end with the identifier: "(транзакция 1)".
+std::string Numbered(std::string words, std::string_view id) {
+  words += " (транзакция ";
+  words += id;
+  words += ")";
+  return words;
+}
+
+Transaction NewOrder(const TransactionValues& v, std::string_view id, Side side, double price,
                      std::int32_t quantity) {
   if (!AllPlain({id, v.ClassCode, v.SecCode, v.Account}) || !IsPlainSeparator(v.DecimalSeparator) ||
       !AllFinite({price})) {
     return {};
   }
+  const std::string price_text = FormatNumber(price, v.DecimalSeparator);
   std::string text = "TRANS_ID=";
   text += id;
   text += ";ACTION=NEW_ORDER;CLASSCODE=";
@@ -50,22 +60,25 @@ std::string NewOrder(const TransactionValues& v, std::string_view id, Side side,
   text += ";ACCOUNT=";
   text += v.Account;
   text += side == Side::Buy ? ";OPERATION=B;PRICE=" : ";OPERATION=S;PRICE=";
-  text += FormatNumber(price, v.DecimalSeparator);
+  text += price_text;
   text += ";QUANTITY=";
   text += std::to_string(quantity);
   text += ";TYPE=L;";
-  return text;
+  std::string words = side == Side::Buy ? "купить " : "продать ";
+  words += std::to_string(quantity) + " " + v.SecCode + " по " + price_text;
+  return {std::move(text), Numbered(std::move(words), id), std::string(id)};
 }
 
-std::string KillOrder(const TransactionValues& v, std::string_view id, double order_number) {
+Transaction KillOrder(const TransactionValues& v, std::string_view id, double order_number) {
   if (!AllPlain({id, v.ClassCode, v.SecCode, v.Account}) || !IsPlainSeparator(v.DecimalSeparator) ||
       !AllFinite({order_number})) {
     return {};
   }
+  const std::string number_text = FormatNumber(order_number, v.DecimalSeparator);
   std::string text = "TRANS_ID=";
   text += id;
   text += ";ACTION=KILL_ORDER;ORDER_KEY=";
-  text += FormatNumber(order_number, v.DecimalSeparator);
+  text += number_text;
   text += ";CLASSCODE=";
   text += v.ClassCode;
   text += ";SECCODE=";
@@ -73,17 +86,19 @@ std::string KillOrder(const TransactionValues& v, std::string_view id, double or
   text += ";ACCOUNT=";
   text += v.Account;
   text += ";TYPE=L;";
-  return text;
+  return {std::move(text), Numbered("снять заявку " + number_text, id), std::string(id)};
 }
 
 // `mode` is "0" (quantity kept, `quantity_text` "0") or "1" (`quantity_text` the new quantity).
-std::string MoveOrders(const TransactionValues& v, const EngineTransactionId& id,
+Transaction MoveOrders(const TransactionValues& v, const EngineTransactionId& id,
                        std::string_view mode, double order_number, double new_price,
                        std::string_view quantity_text) {
   if (!AllPlain({id.text, v.ClassCode, v.SecCode}) || !IsPlainSeparator(v.DecimalSeparator) ||
       !AllFinite({order_number, new_price})) {
     return {};
   }
+  const std::string number_text = FormatNumber(order_number, v.DecimalSeparator);
+  const std::string price_text = FormatNumber(new_price, v.DecimalSeparator);
   std::string text = "TRANS_ID=";
   text += id.text;
   text += ";ACTION=MOVE_ORDERS;CLASSCODE=";
@@ -93,13 +108,18 @@ std::string MoveOrders(const TransactionValues& v, const EngineTransactionId& id
   text += ";MODE=";
   text += mode;
   text += "; FIRST_ORDER_NUMBER=";
-  text += FormatNumber(order_number, v.DecimalSeparator);
+  text += number_text;
   text += ";FIRST_ORDER_NEW_PRICE=";
-  text += FormatNumber(new_price, v.DecimalSeparator);
+  text += price_text;
   text += "; FIRST_ORDER_NEW_QUANTITY=";
   text += quantity_text;
   text += ";";
-  return text;
+  std::string words = "передвинуть заявку " + number_text + " на " + price_text;
+  if (mode == "1") {
+    words += ", количество ";
+    words += quantity_text;
+  }
+  return {std::move(text), Numbered(std::move(words), id.text), id.text};
 }
 
 }  // namespace
@@ -116,27 +136,27 @@ EngineTransactionId MakeEngineTransactionId(const platform::TimeOfDay& time, Eng
   return id;
 }
 
-std::string NewOrderText(const TransactionValues& values, std::uint32_t hotkey_trans_id, Side side,
+Transaction NewOrderText(const TransactionValues& values, std::uint32_t hotkey_trans_id, Side side,
                          double price, std::int32_t quantity) {
   return NewOrder(values, std::to_string(hotkey_trans_id), side, price, quantity);
 }
 
-std::string NewOrderText(const TransactionValues& values, const EngineTransactionId& id, Side side,
+Transaction NewOrderText(const TransactionValues& values, const EngineTransactionId& id, Side side,
                          double price, std::int32_t quantity) {
   return NewOrder(values, id.text, side, price, quantity);
 }
 
-std::string KillOrderText(const TransactionValues& values, std::uint32_t hotkey_trans_id,
+Transaction KillOrderText(const TransactionValues& values, std::uint32_t hotkey_trans_id,
                           double order_number) {
   return KillOrder(values, std::to_string(hotkey_trans_id), order_number);
 }
 
-std::string KillOrderText(const TransactionValues& values, const EngineTransactionId& id,
+Transaction KillOrderText(const TransactionValues& values, const EngineTransactionId& id,
                           double order_number) {
   return KillOrder(values, id.text, order_number);
 }
 
-std::string KillAllFuturesOrdersText(const TransactionValues& v) {
+Transaction KillAllFuturesOrdersText(const TransactionValues& v) {
   if (!AllPlain({v.ClassCode, v.SecCode, v.Account, v.BaseContract})) return {};
   std::string text = "TRANS_ID=" + std::to_string(kKillAllTransId);
   text += ";ACTION=KILL_ALL_FUTURES_ORDERS;CLASSCODE=";
@@ -148,15 +168,16 @@ std::string KillAllFuturesOrdersText(const TransactionValues& v) {
   text += ";BASE_CONTRACT=";
   text += v.BaseContract;
   text += ";";
-  return text;
+  const std::string id = std::to_string(kKillAllTransId);
+  return {std::move(text), Numbered("снять все заявки по " + v.BaseContract, id), id};
 }
 
-std::string MoveOrdersText(const TransactionValues& values, const EngineTransactionId& id,
+Transaction MoveOrdersText(const TransactionValues& values, const EngineTransactionId& id,
                            double order_number, double new_price) {
   return MoveOrders(values, id, "0", order_number, new_price, "0");
 }
 
-std::string MoveOrdersText(const TransactionValues& values, const EngineTransactionId& id,
+Transaction MoveOrdersText(const TransactionValues& values, const EngineTransactionId& id,
                            double order_number, double new_price, std::int32_t new_quantity) {
   return MoveOrders(values, id, "1", order_number, new_price, std::to_string(new_quantity));
 }

@@ -1,7 +1,7 @@
 #pragma once
-// The transaction texts the program sends to the terminal: rows of KEY=VALUE pairs, each ended
-// by ";". Prices and order numbers are written by the number text rule; texts are UTF-8 (the
-// gateway converts them to the library's code page).
+// The transactions the program sends to the terminal: rows of KEY=VALUE pairs, each ended by
+// ";", with their words for the journal. Prices and order numbers are written by the number text
+// rule; texts are UTF-8 (the gateway converts them to the library's code page).
 //
 // The codes and the account come from the settings and the instrument table. None of them may
 // add a pair to a transaction: a value holding ';', '=' or a control character gives an empty
@@ -14,6 +14,17 @@
 #include "platform/system.h"
 
 namespace velkor {
+
+// One transaction: its text as the terminal gets it, and the same in the trader's words for the
+// journal, both made at once from the same values. An empty text means that a value would have
+// made it unsafe: nothing may be sent.
+struct Transaction {
+  std::string text;
+  std::string words;  // "купить 2 RIZ1 по 150030 (транзакция 1)"
+  std::string id;     // its TRANS_ID as the text writes it
+
+  bool Empty() const { return text.empty(); }
+};
 
 // The values every text takes from the program's state.
 struct TransactionValues {
@@ -55,25 +66,25 @@ struct EngineTransactionId {
 EngineTransactionId MakeEngineTransactionId(const platform::TimeOfDay& time, EngineAction action);
 
 // NEW_ORDER, a limit order of `quantity` lots at `price`.
-std::string NewOrderText(const TransactionValues& values, std::uint32_t hotkey_trans_id, Side side,
+Transaction NewOrderText(const TransactionValues& values, std::uint32_t hotkey_trans_id, Side side,
                          double price, std::int32_t quantity);
-std::string NewOrderText(const TransactionValues& values, const EngineTransactionId& id, Side side,
+Transaction NewOrderText(const TransactionValues& values, const EngineTransactionId& id, Side side,
                          double price, std::int32_t quantity);
 
 // KILL_ORDER, cancelling the order numbered `order_number`.
-std::string KillOrderText(const TransactionValues& values, std::uint32_t hotkey_trans_id,
+Transaction KillOrderText(const TransactionValues& values, std::uint32_t hotkey_trans_id,
                           double order_number);
-std::string KillOrderText(const TransactionValues& values, const EngineTransactionId& id,
+Transaction KillOrderText(const TransactionValues& values, const EngineTransactionId& id,
                           double order_number);
 
 // KILL_ALL_FUTURES_ORDERS for the account and the base contract, identifier 1000.
-std::string KillAllFuturesOrdersText(const TransactionValues& values);
+Transaction KillAllFuturesOrdersText(const TransactionValues& values);
 
 // MOVE_ORDERS: the order moves to `new_price` and keeps its quantity (MODE=0).
-std::string MoveOrdersText(const TransactionValues& values, const EngineTransactionId& id,
+Transaction MoveOrdersText(const TransactionValues& values, const EngineTransactionId& id,
                            double order_number, double new_price);
 // MOVE_ORDERS: the order moves to `new_price` and gets `new_quantity` lots (MODE=1).
-std::string MoveOrdersText(const TransactionValues& values, const EngineTransactionId& id,
+Transaction MoveOrdersText(const TransactionValues& values, const EngineTransactionId& id,
                            double order_number, double new_price, std::int32_t new_quantity);
 
 }  // namespace velkor

@@ -40,7 +40,7 @@ EngineAction ActionOf(ExitKind kind, bool place, bool move) {
                 : EngineAction::TakeCancelled;
 }
 
-std::string PlaceText(const ExitTextContext& context, const std::string& class_code,
+Transaction PlaceText(const ExitTextContext& context, const std::string& class_code,
                       const Instrument& contract, const EngineTransactionId& id, Side side,
                       std::int64_t price, std::int64_t lots) {
   double text_price = 0;
@@ -49,7 +49,7 @@ std::string PlaceText(const ExitTextContext& context, const std::string& class_c
                       static_cast<std::int32_t>(lots));
 }
 
-std::string MoveText(const ExitTextContext& context, const ExitOrder& order,
+Transaction MoveText(const ExitTextContext& context, const ExitOrder& order,
                      const EngineTransactionId& id, std::int64_t price, std::int64_t lots) {
   double text_price = 0;
   if (!PriceOf(*order.contract, price, text_price) || !LotsFit(lots)) return {};
@@ -58,7 +58,7 @@ std::string MoveText(const ExitTextContext& context, const ExitOrder& order,
   return MoveOrdersText(values, id, order.number, text_price, static_cast<std::int32_t>(lots));
 }
 
-std::string CancelText(const ExitTextContext& context, const ExitOrder& order,
+Transaction CancelText(const ExitTextContext& context, const ExitOrder& order,
                        const EngineTransactionId& id) {
   return KillOrderText(ValuesOf(context, order.class_code, *order.contract), id, order.number);
 }

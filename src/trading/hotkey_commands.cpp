@@ -15,19 +15,21 @@ using Kind = HotkeyDecision::Kind;
 // The scaled price the readers give for a book without offers.
 constexpr double kNoOffer = 99999999;
 
-HotkeyDecision Decision(Kind kind, std::string text = {}) {
+HotkeyDecision Decision(Kind kind) {
   HotkeyDecision decision;
   decision.kind = kind;
-  decision.text = std::move(text);
   return decision;
 }
 
 HotkeyDecision Refuse(std::string why) {
-  return Decision(Kind::kRefuse, std::move(why));
+  HotkeyDecision decision = Decision(Kind::kRefuse);
+  decision.why = std::move(why);
+  return decision;
 }
 
-HotkeyDecision Send(std::string text, std::uint32_t trans_id) {
-  HotkeyDecision decision = Decision(Kind::kSend, std::move(text));
+HotkeyDecision Send(Transaction transaction, std::uint32_t trans_id) {
+  HotkeyDecision decision = Decision(Kind::kSend);
+  decision.transaction = std::move(transaction);
   decision.trans_id = trans_id;
   return decision;
 }

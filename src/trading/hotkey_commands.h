@@ -75,13 +75,15 @@ struct HotkeySnapshot {
 
 struct HotkeyDecision {
   // kNothing: the press was not for us (another window in front, another identifier).
-  // kRefuse: the press sends nothing, and `text` says why in the trader's words, the command's
+  // kRefuse: the press sends nothing, and `why` says why in the trader's words, the command's
   // outcome before the first colon and the reason after it.
   enum class Kind { kNothing, kSend, kRefuse, kToggleTake, kToggleStop, kToggleTrailing };
   Kind kind = Kind::kNothing;
-  // For kSend: the transaction text. Empty when a value would have made it unsafe (a code
-  // carrying a separator, a price or a quantity that cannot be written): nothing may be sent.
-  std::string text;
+  std::string why;
+  // For kSend: the transaction. Its text is empty when a value would have made it unsafe (a
+  // code carrying a separator, a price or a quantity that cannot be written): nothing may be
+  // sent.
+  Transaction transaction;
   // For kSend: its identifier, and for a new order its side and lots and whether it opens or
   // adds beyond what it closes.
   std::uint32_t trans_id = 0;

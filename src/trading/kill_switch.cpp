@@ -186,10 +186,10 @@ void KillSwitch::Act(Cause cause) {
     if (engine) engine->CancelAllNow(instrument->SecCode);
     CancelOwn(values);
   } else {
-    const std::string text = KillAllFuturesOrdersText(values);
-    if (!text.empty()) {
+    const Transaction kill_all = KillAllFuturesOrdersText(values);
+    if (!kill_all.Empty()) {
       const std::uint64_t key = links_.own.Sending({kKillAllTransId, values, Side::Buy, 0, false});
-      if (links_.quik.SendTransaction(text) != 0) links_.own.NotSent(key);
+      if (links_.quik.SendTransaction(kill_all) != 0) links_.own.NotSent(key);
     }
   }
   close_of_ = instrument;
@@ -201,11 +201,11 @@ void KillSwitch::Act(Cause cause) {
 
 void KillSwitch::CancelOwn(const TransactionValues& values) {
   for (const OwnOrders::Cancel& cancel : links_.own.CancelAll(values.SecCode)) {
-    const std::string text = KillOrderText(cancel.values, kGuardCancelTransId, cancel.number);
-    if (text.empty()) continue;
+    const Transaction kill = KillOrderText(cancel.values, kGuardCancelTransId, cancel.number);
+    if (kill.Empty()) continue;
     const std::uint64_t key =
         links_.own.Sending({kGuardCancelTransId, cancel.values, Side::Buy, 0, false});
-    if (links_.quik.SendTransaction(text) != 0) links_.own.NotSent(key);
+    if (links_.quik.SendTransaction(kill) != 0) links_.own.NotSent(key);
   }
 }
 
@@ -262,10 +262,10 @@ bool KillSwitch::TryClose() {
   ++closes_sent_;
   while (lots > 0) {
     const auto part = static_cast<std::int32_t>(std::min(lots, largest));
-    const std::string text = NewOrderText(values, kGuardCloseTransId, side, price, part);
-    if (text.empty()) return wait("недопустимое значение в заявке");
+    const Transaction close = NewOrderText(values, kGuardCloseTransId, side, price, part);
+    if (close.Empty()) return wait("недопустимое значение в заявке");
     const std::uint64_t key = links_.own.Sending({kGuardCloseTransId, values, side, part, true});
-    if (links_.quik.SendTransaction(text) != 0) {
+    if (links_.quik.SendTransaction(close) != 0) {
       links_.own.NotSent(key);
       return wait("библиотека не приняла заявку");
     }

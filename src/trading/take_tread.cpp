@@ -315,7 +315,7 @@ void TTaketread::Send(std::vector<Outgoing> outgoing, std::vector<JournalEvent>&
         continue;
       }
     }
-    const std::int32_t result = quik_.SendTransaction(sent.text);
+    const std::int32_t result = quik_.SendTransaction(sent.transaction);
     if (result == 0) {
       events.push_back(std::move(sent.event));
       std::lock_guard lock(lock_);
@@ -326,7 +326,7 @@ void TTaketread::Send(std::vector<Outgoing> outgoing, std::vector<JournalEvent>&
     } else {
       // Told once while sends keep failing: they are tried again every cycle.
       if (!were_failing && failed.empty())
-        events.push_back(SendFailedEvent(sent.kind, sent.text, result));
+        events.push_back(SendFailedEvent(sent.kind, sent.transaction.text, result));
       failed.push_back(std::move(sent));
     }
   }
@@ -364,9 +364,9 @@ std::optional<TTaketread::Outgoing> TTaketread::Record(const ExitAction& action,
   out.type = action.type;
   out.halts = halts_;
   if (place) {
-    out.text =
+    out.transaction =
         PlaceText(context, state_.ClassCode, contract, id, action.side, action.price, action.lots);
-    if (out.text.empty()) return std::nullopt;
+    if (out.transaction.Empty()) return std::nullopt;
     ExitOrder placed;
     placed.class_code = state_.ClassCode;
     placed.contract = instrument_;
@@ -378,9 +378,9 @@ std::optional<TTaketread::Outgoing> TTaketread::Record(const ExitAction& action,
     placed.trans_id = id.value;
     ledger_.Add(std::move(placed));
   } else {
-    out.text = move ? MoveText(context, *order, id, action.price, action.lots)
-                    : CancelText(context, *order, id);
-    if (out.text.empty()) return std::nullopt;
+    out.transaction = move ? MoveText(context, *order, id, action.price, action.lots)
+                           : CancelText(context, *order, id);
+    if (out.transaction.Empty()) return std::nullopt;
     order->state = move ? OrderState::kMoving : OrderState::kCancelling;
     order->trans_id = id.value;
     order->move_price = static_cast<std::int32_t>(action.price);
@@ -389,7 +389,7 @@ std::optional<TTaketread::Outgoing> TTaketread::Record(const ExitAction& action,
     order->overdue = false;
     order->cancel_seen = false;
   }
-  out.event = SentEvent(action, contract, out.text, decimal_separator_);
+  out.event = SentEvent(action, contract, out.transaction.text, decimal_separator_);
   return out;
 }
 

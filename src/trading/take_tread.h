@@ -154,7 +154,7 @@ class TTaketread {
 
  private:
   struct Outgoing {
-    std::string text;
+    Transaction transaction;
     std::uint32_t trans_id = 0;
     ExitKind kind = ExitKind::Stop;
     ActionType type = ActionType::kPlace;

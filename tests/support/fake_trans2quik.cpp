@@ -1,4 +1,4 @@
-#include "unit/gateway/fake_trans2quik.h"
+#include "support/fake_trans2quik.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "unit/app/form_fixture.h"
+#include "support/form_fixture.h"
 
 #include <algorithm>
 #include <fstream>

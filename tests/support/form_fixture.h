@@ -14,8 +14,8 @@
 #include "platform/headless/headless_backend.h"
 #include "platform/headless/sparse_memory.h"
 #include "practice/image/terminal_image.h"
+#include "support/fake_trans2quik.h"
 #include "support/sparse_image_memory.h"
-#include "unit/gateway/fake_trans2quik.h"
 
 namespace velkor::testing {
 

@@ -5,8 +5,8 @@
 #include <sstream>
 
 #include "reader/terminal.h"
+#include "support/form_fixture.h"
 #include "trading/take_tread.h"
-#include "unit/app/form_fixture.h"
 #include "unit/app/settings_lines.h"
 
 namespace velkor::testing {

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "core/cp1251.h"
-#include "unit/app/form_fixture.h"
+#include "support/form_fixture.h"
 #include "unit/app/settings_lines.h"
 #include "velkor_version.h"
 

@@ -11,8 +11,8 @@
 #include "layouts/layout_line.h"
 #include "practice/image/layout_placement.h"
 #include "reader/terminal.h"
+#include "support/form_fixture.h"
 #include "trading/day_watch.h"
-#include "unit/app/form_fixture.h"
 #include "unit/app/settings_lines.h"
 
 namespace velkor::testing {

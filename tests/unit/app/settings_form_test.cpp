@@ -8,7 +8,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "unit/app/form_fixture.h"
+#include "support/form_fixture.h"
 #include "unit/app/settings_lines.h"
 
 namespace velkor::testing {

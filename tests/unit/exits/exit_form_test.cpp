@@ -6,8 +6,8 @@
 #include <functional>
 #include <thread>
 
+#include "support/form_fixture.h"
 #include "trading/take_tread.h"
-#include "unit/app/form_fixture.h"
 #include "unit/exits/exit_scenario.h"
 
 namespace velkor::testing {

@@ -48,28 +48,28 @@ class ExitTexts : public ::testing::Test {
 };
 
 TEST_F(ExitTexts, NameTheOrdersOwnContract) {
-  EXPECT_EQ(PlaceText(context, "SPBFUT", *order.contract, id, Side::Sell, 11750, 3),
+  EXPECT_EQ(PlaceText(context, "SPBFUT", *order.contract, id, Side::Sell, 11750, 3).text,
             "TRANS_ID=120000014;ACTION=NEW_ORDER;CLASSCODE=SPBFUT;SECCODE=EDZ1;ACCOUNT=ACC1;"
             "OPERATION=S;PRICE=1,175;QUANTITY=3;TYPE=L;");
-  EXPECT_EQ(MoveText(context, order, id, 11760, 3),
+  EXPECT_EQ(MoveText(context, order, id, 11760, 3).text,
             "TRANS_ID=120000014;ACTION=MOVE_ORDERS;CLASSCODE=SPBFUT;SECCODE=EDZ1;MODE=0; "
             "FIRST_ORDER_NUMBER=5000000003;FIRST_ORDER_NEW_PRICE=1,176; "
             "FIRST_ORDER_NEW_QUANTITY=0;");
-  EXPECT_EQ(MoveText(context, order, id, 11760, 5),
+  EXPECT_EQ(MoveText(context, order, id, 11760, 5).text,
             "TRANS_ID=120000014;ACTION=MOVE_ORDERS;CLASSCODE=SPBFUT;SECCODE=EDZ1;MODE=1; "
             "FIRST_ORDER_NUMBER=5000000003;FIRST_ORDER_NEW_PRICE=1,176; "
             "FIRST_ORDER_NEW_QUANTITY=5;");
-  EXPECT_EQ(CancelText(context, order, id),
+  EXPECT_EQ(CancelText(context, order, id).text,
             "TRANS_ID=120000014;ACTION=KILL_ORDER;ORDER_KEY=5000000003;CLASSCODE=SPBFUT;"
             "SECCODE=EDZ1;ACCOUNT=ACC1;TYPE=L;");
 }
 
 TEST_F(ExitTexts, NothingForAPriceOrLotsNoOrderCanHave) {
-  EXPECT_EQ(PlaceText(context, "SPBFUT", *order.contract, id, Side::Sell, 0, 3), "");
-  EXPECT_EQ(PlaceText(context, "SPBFUT", *order.contract, id, Side::Sell, 1LL << 40, 3), "");
-  EXPECT_EQ(MoveText(context, order, id, 11760, 0), "");
+  EXPECT_TRUE(PlaceText(context, "SPBFUT", *order.contract, id, Side::Sell, 0, 3).Empty());
+  EXPECT_TRUE(PlaceText(context, "SPBFUT", *order.contract, id, Side::Sell, 1LL << 40, 3).Empty());
+  EXPECT_TRUE(MoveText(context, order, id, 11760, 0).Empty());
   context.account = "ACC1;PRICE=1";
-  EXPECT_EQ(PlaceText(context, "SPBFUT", *order.contract, id, Side::Sell, 11750, 3), "");
+  EXPECT_TRUE(PlaceText(context, "SPBFUT", *order.contract, id, Side::Sell, 11750, 3).Empty());
 }
 
 }  // namespace

@@ -94,10 +94,10 @@ market::Notifications PracticeTerminal::Carry(const std::string& text) {
   return events;
 }
 
-std::int32_t PracticeTerminal::SendTransaction(const std::string& text) {
+std::int32_t PracticeTerminal::SendTransaction(const Transaction& transaction) {
   std::lock_guard lock(mutex_);
   if (link_dropped_) return kNoLink;
-  Queue(Carry(text));
+  Queue(Carry(transaction.text));
   return 0;
 }
 
@@ -178,10 +178,10 @@ void PracticeTerminal::TraderOrder(std::string_view sec_code, int lots, bool sel
       sell ? quotes.bid - 10 * contract.price_step : quotes.offer + 10 * contract.price_step;
   const TransactionValues values{"SPBFUT", contract.sec_code, kAccount, contract.base_contract,
                                  '.'};
-  const std::string text = NewOrderText(
+  const Transaction order = NewOrderText(
       values, sell ? kSellAtBidTransId : kBuyAtOfferTransId, sell ? Side::Sell : Side::Buy,
       static_cast<double>(price) / static_cast<double>(contract.Scale()), lots);
-  Queue(Carry(text));
+  Queue(Carry(order.text));
 }
 
 void PracticeTerminal::TraderBuys(std::string_view sec_code, int lots) {

@@ -49,7 +49,7 @@ class PracticeTerminal final : public TransactionSink {
  public:
   explicit PracticeTerminal(std::uint64_t seed = 1);
 
-  std::int32_t SendTransaction(const std::string& text) override;
+  std::int32_t SendTransaction(const Transaction& transaction) override;
 
   // Velkor's shared state over this terminal; Select publishes a contract as the instrument box
   // does.

@@ -4,13 +4,20 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <utility>
 
 #include "gateway/quik.h"
 #include "platform/headless/fake_system.h"
 #include "platform/headless/headless_window.h"
-#include "unit/gateway/fake_trans2quik.h"
+#include "support/fake_trans2quik.h"
 
 namespace velkor::testing {
+
+// A transaction of `text` alone, for the gateway's own tests.
+inline Transaction TextOnly(std::string text) {
+  return {std::move(text), {}, {}};
+}
 
 class QuikFixture : public ::testing::Test {
  protected:

@@ -7,7 +7,7 @@
 #include <stdexcept>
 
 #include "core/cp1251.h"
-#include "gateway/transaction_words.h"
+#include "gateway/transaction_texts.h"
 #include "support/recording_journal.h"
 #include "unit/gateway/quik_fixture.h"
 
@@ -30,9 +30,10 @@ class QuikJournal : public QuikFixture {
   RecordingJournal journal;
 };
 
-constexpr const char* kBuy =
+constexpr const char* kBuyText =
     "TRANS_ID=1;ACTION=NEW_ORDER;CLASSCODE=SPBFUT;SECCODE=RIZ1;ACCOUNT=A;OPERATION=B;"
     "PRICE=150015;QUANTITY=2;TYPE=L;";
+const Transaction kBuy{kBuyText, "купить 2 RIZ1 по 150015 (транзакция 1)", "1"};
 
 TEST_F(QuikJournal, ATransactionHandedOnIsJournaledAsSentAndARefusedOneAsRefused) {
   quik->SendTransaction(kBuy);
@@ -43,7 +44,7 @@ TEST_F(QuikJournal, ATransactionHandedOnIsJournaledAsSentAndARefusedOneAsRefused
   ASSERT_EQ(events.size(), 3u);
   EXPECT_EQ(events[0].kind, JournalKind::kSent);
   EXPECT_EQ(events[0].words, "купить 2 RIZ1 по 150015 (транзакция 1)");
-  EXPECT_EQ(events[0].detail, kBuy);
+  EXPECT_EQ(events[0].detail, kBuyText);
   EXPECT_EQ(events[2].kind, JournalKind::kRefused);
   EXPECT_EQ(events[2].words, "транзакция 1 не передана терминалу: код 11");
   EXPECT_EQ(events[2].detail, "нет связи");
@@ -76,29 +77,32 @@ TEST_F(QuikJournal, EachReplyIsJournaledWithItsCodeAndMessage) {
   EXPECT_EQ(events[2].words, "транзакция 5: код 0, результат 11");
 }
 
-TEST(TransactionWordsTest, EachActionInTheTradersWords) {
-  struct Case {
-    const char* text;
-    const char* words;
+TEST(TransactionWordsTest, EachTransactionComesWithItsWords) {
+  const TransactionValues v{"SPBFUT", "EDZ1", "A", "ED", ','};
+  const EngineTransactionId id{"0930151", 930151};
+  const Transaction made[] = {
+      NewOrderText(v, kBuyAtOfferTransId, Side::Buy, 150015, 2),
+      NewOrderText(v, id, Side::Sell, 1.168, 1),
+      KillOrderText(v, kHotkeyOrderTransId, 5000000003.0),
+      KillAllFuturesOrdersText(v),
+      MoveOrdersText(v, id, 77, 150100),
+      MoveOrdersText(v, id, 77, 9, 2),
   };
-  const Case cases[] = {
-      {kBuy, "купить 2 RIZ1 по 150015 (транзакция 1)"},
-      {"TRANS_ID=2;ACTION=NEW_ORDER;SECCODE=EDZ1;OPERATION=S;PRICE=1,168;QUANTITY=1;",
-       "продать 1 EDZ1 по 1,168 (транзакция 2)"},
-      {"TRANS_ID=5;ACTION=KILL_ORDER;ORDER_KEY=5000000003;CLASSCODE=SPBFUT;",
-       "снять заявку 5000000003 (транзакция 5)"},
-      {"TRANS_ID=1000;ACTION=KILL_ALL_FUTURES_ORDERS;BASE_CONTRACT=RTS;",
-       "снять все заявки по RTS (транзакция 1000)"},
-      {"TRANS_ID=0930151;ACTION=MOVE_ORDERS;CLASSCODE=SPBFUT;SECCODE=RIZ1;MODE=0; "
-       "FIRST_ORDER_NUMBER=77;FIRST_ORDER_NEW_PRICE=150100; FIRST_ORDER_NEW_QUANTITY=0;",
-       "передвинуть заявку 77 на 150100 (транзакция 0930151)"},
-      {"TRANS_ID=1;ACTION=MOVE_ORDERS;MODE=1; FIRST_ORDER_NUMBER=77;FIRST_ORDER_NEW_PRICE=9; "
-       "FIRST_ORDER_NEW_QUANTITY=2;",
-       "передвинуть заявку 77 на 9, количество 2 (транзакция 1)"},
-      {"TRANS_ID=3;ACTION=SOMETHING;", "действие SOMETHING (транзакция 3)"},
+  const char* const words[] = {
+      "купить 2 EDZ1 по 150015 (транзакция 1)",
+      "продать 1 EDZ1 по 1,168 (транзакция 0930151)",
+      "снять заявку 5000000003 (транзакция 5)",
+      "снять все заявки по ED (транзакция 1000)",
+      "передвинуть заявку 77 на 150100 (транзакция 0930151)",
+      "передвинуть заявку 77 на 9, количество 2 (транзакция 0930151)",
   };
-  for (const Case& k : cases)
-    EXPECT_EQ(DescribeTransaction(k.text), k.words) << k.text;
+  const char* const ids[] = {"1", "0930151", "5", "1000", "0930151", "0930151"};
+  for (std::size_t i = 0; i < std::size(made); ++i) {
+    EXPECT_EQ(made[i].words, words[i]) << made[i].text;
+    EXPECT_EQ(made[i].id, ids[i]) << made[i].text;
+  }
+  // A text that could not be made has no words either: nothing goes and nothing is journaled.
+  EXPECT_TRUE(KillAllFuturesOrdersText({"SPBFUT", "RI;Z1", "A", "RTS", ','}).Empty());
 }
 
 }  // namespace

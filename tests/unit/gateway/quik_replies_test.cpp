@@ -336,7 +336,7 @@ TEST_F(QuikReplies, TransactionsSentFromTwoThreadsAtOnceKeepTheirOwnBuffers) {
   constexpr int kEach = 2000;
   const auto send = [this](char tag) {
     for (int i = 0; i < kEach; ++i) {
-      quik->SendTransaction(std::string(1 + i % 200, tag) + ";" + std::to_string(i));
+      quik->SendTransaction(TextOnly(std::string(1 + i % 200, tag) + ";" + std::to_string(i)));
       const std::string message = quik->LastMessage();
       EXPECT_FALSE(message.empty());
     }

@@ -75,7 +75,7 @@ TEST_F(QuikCalls, EveryCallHandsAFreshBufferAndKeepsAMessageThatFillsIt) {
   quik->Disconnect();
   quik->IsDllConnected();
   quik->IsQuikConnected();
-  quik->SendTransaction("TRANS_ID=1;");
+  quik->SendTransaction(TextOnly("TRANS_ID=1;"));
   EXPECT_FALSE(Fake().buffer_not_clean);
   // The two registrations at construction and the five calls above.
   EXPECT_EQ(Fake().buffer_sizes, std::vector<std::uint32_t>(7, 256));
@@ -102,8 +102,8 @@ TEST_F(QuikCalls, SubscriptionsHandAnEmptyListAsNoListAndReturnTheLibrarysResult
 TEST_F(QuikCalls, SendTransactionHandsTheTextInTheAnsiCodePage) {
   Fake().send_result = 6;
   const std::string text = "TRANS_ID=5;ACCOUNT=Счёт;";
-  EXPECT_EQ(quik->SendTransaction(text), 6);
-  EXPECT_EQ(quik->SendTransaction(""), 6);
+  EXPECT_EQ(quik->SendTransaction(TextOnly(text)), 6);
+  EXPECT_EQ(quik->SendTransaction(TextOnly("")), 6);
   EXPECT_EQ(Fake().sent, (std::vector<std::string>{Utf8ToCp1251(text), ""}));
 }
 
@@ -142,7 +142,7 @@ TEST_F(QuikCalls, AMissingOrIncompleteLibraryMakesEveryCallFail) {
     EXPECT_EQ(quik->StartOrders(), kNoTrans2Quik);
     EXPECT_EQ(quik->SubscribeTrades("SPBFUT", ""), kNoTrans2Quik);
     EXPECT_EQ(quik->StartTrades(), kNoTrans2Quik);
-    EXPECT_EQ(quik->SendTransaction("TRANS_ID=1;"), kNoTrans2Quik);
+    EXPECT_EQ(quik->SendTransaction(TextOnly("TRANS_ID=1;")), kNoTrans2Quik);
     EXPECT_EQ(quik->LastErrorCode(), kNoTrans2Quik);
     quik.reset();
     EXPECT_EQ(Fake().connect_calls + Fake().disconnect_calls, 0);

@@ -50,7 +50,7 @@ TEST(TransactionTextsTest, EachTextCharacterByCharacter) {
   TransactionValues cyrillic = Values();
   cyrillic.Account = "Счёт-1";
   struct Case {
-    std::string built;
+    Transaction built;
     const char* expected;
   };
   const Case cases[] = {
@@ -92,14 +92,14 @@ TEST(TransactionTextsTest, EachTextCharacterByCharacter) {
        "FIRST_ORDER_NUMBER=77;FIRST_ORDER_NEW_PRICE=151300; FIRST_ORDER_NEW_QUANTITY=4;"},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(c.built, c.expected);
+    EXPECT_EQ(c.built.text, c.expected);
 }
 
 // Every builder, with the settings values it carries.
 struct Builder {
   const char* name;
   std::set<std::string> fields;
-  std::function<std::string(const TransactionValues&)> build;
+  std::function<std::string(const TransactionValues&)> build;  // the text
 };
 
 std::vector<Builder> Builders() {
@@ -107,20 +107,20 @@ std::vector<Builder> Builders() {
   const std::set<std::string> order = {"ClassCode", "SecCode", "Account"};
   return {
       {"hotkey new order", order,
-       [](const auto& v) { return NewOrderText(v, 1, Side::Buy, 150, 1); }},
+       [](const auto& v) { return NewOrderText(v, 1, Side::Buy, 150, 1).text; }},
       {"engine new order", order,
-       [id](const auto& v) { return NewOrderText(v, id, Side::Sell, 150, 1); }},
-      {"hotkey kill order", order, [](const auto& v) { return KillOrderText(v, 5, 1234); }},
-      {"engine kill order", order, [id](const auto& v) { return KillOrderText(v, id, 1234); }},
+       [id](const auto& v) { return NewOrderText(v, id, Side::Sell, 150, 1).text; }},
+      {"hotkey kill order", order, [](const auto& v) { return KillOrderText(v, 5, 1234).text; }},
+      {"engine kill order", order, [id](const auto& v) { return KillOrderText(v, id, 1234).text; }},
       {"kill all",
        {"ClassCode", "SecCode", "Account", "BaseContract"},
-       [](const auto& v) { return KillAllFuturesOrdersText(v); }},
+       [](const auto& v) { return KillAllFuturesOrdersText(v).text; }},
       {"move",
        {"ClassCode", "SecCode"},
-       [id](const auto& v) { return MoveOrdersText(v, id, 1234, 150); }},
+       [id](const auto& v) { return MoveOrdersText(v, id, 1234, 150).text; }},
       {"move with quantity",
        {"ClassCode", "SecCode"},
-       [id](const auto& v) { return MoveOrdersText(v, id, 1234, 150, 2); }},
+       [id](const auto& v) { return MoveOrdersText(v, id, 1234, 150, 2).text; }},
   };
 }
 
@@ -152,18 +152,18 @@ TEST(TransactionTextsTest, ASeparatorOrNumberThatCouldCorruptTheTextGivesNoText)
   for (const char separator : {';', '=', '\n', '5'}) {
     SCOPED_TRACE(static_cast<int>(separator));
     const TransactionValues v = Values(separator);
-    EXPECT_EQ(NewOrderText(v, 1, Side::Buy, 1.5, 1), "");
-    EXPECT_EQ(KillOrderText(v, 5, 1234), "");
-    EXPECT_EQ(MoveOrdersText(v, id, 1234, 1.5), "");
-    EXPECT_NE(KillAllFuturesOrdersText(v), "");  // it prints no number
+    EXPECT_TRUE(NewOrderText(v, 1, Side::Buy, 1.5, 1).Empty());
+    EXPECT_TRUE(KillOrderText(v, 5, 1234).Empty());
+    EXPECT_TRUE(MoveOrdersText(v, id, 1234, 1.5).Empty());
+    EXPECT_FALSE(KillAllFuturesOrdersText(v).Empty());  // it prints no number
   }
   const TransactionValues v = Values();
-  EXPECT_EQ(NewOrderText(v, id, Side::Buy, nan, 1), "");
-  EXPECT_EQ(NewOrderText(v, 1, Side::Sell, -inf, 1), "");
-  EXPECT_EQ(KillOrderText(v, id, inf), "");
-  EXPECT_EQ(MoveOrdersText(v, id, nan, 150), "");
-  EXPECT_EQ(MoveOrdersText(v, id, 1234, inf, 1), "");
-  EXPECT_EQ(MoveOrdersText(v, EngineTransactionId{"1;ACTION=KILL", 1}, 1234, 150), "");
+  EXPECT_TRUE(NewOrderText(v, id, Side::Buy, nan, 1).Empty());
+  EXPECT_TRUE(NewOrderText(v, 1, Side::Sell, -inf, 1).Empty());
+  EXPECT_TRUE(KillOrderText(v, id, inf).Empty());
+  EXPECT_TRUE(MoveOrdersText(v, id, nan, 150).Empty());
+  EXPECT_TRUE(MoveOrdersText(v, id, 1234, inf, 1).Empty());
+  EXPECT_TRUE(MoveOrdersText(v, EngineTransactionId{"1;ACTION=KILL", 1}, 1234, 150).Empty());
 }
 
 }  // namespace

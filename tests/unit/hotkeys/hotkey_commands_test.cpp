@@ -59,10 +59,10 @@ TEST_P(HotkeyOrders, TradeTheRulesLotsAtTheQuotePlusOrMinusTheOffset) {
   const HotkeyDecision d = DecideHotkey(p.identifier, Snapshot(p.position, p.lots, p.max_lots));
   if (p.text.starts_with("!")) {
     EXPECT_EQ(d.kind, Kind::kRefuse);
-    EXPECT_EQ(d.text, p.text.substr(1));
+    EXPECT_EQ(d.why, p.text.substr(1));
   } else {
     EXPECT_EQ(d.kind, p.text.empty() ? Kind::kNothing : Kind::kSend);
-    EXPECT_EQ(d.text, p.text);
+    EXPECT_EQ(d.transaction.text, p.text);
   }
 }
 
@@ -143,11 +143,11 @@ TEST_P(LimitedPresses, GoAsFarAsTheLimitAllowsAndCloseWithoutOne) {
   const HotkeyDecision d = DecideHotkey(c.identifier, s);
   if (c.text.starts_with("!")) {
     EXPECT_EQ(d.kind, Kind::kRefuse);
-    EXPECT_EQ(d.text, c.text.substr(1));
+    EXPECT_EQ(d.why, c.text.substr(1));
     return;
   }
   EXPECT_EQ(d.kind, Kind::kSend);
-  EXPECT_EQ(d.text, c.text);
+  EXPECT_EQ(d.transaction.text, c.text);
   EXPECT_EQ(d.cut, c.cut);
   EXPECT_EQ(d.opens, c.opens);
 }
@@ -223,13 +223,13 @@ TEST(HotkeyCommandsTest, CancelsNeedAnActiveOrder) {
   for (int id : {115, 118}) {
     const HotkeyDecision d = DecideHotkey(id, s);
     EXPECT_EQ(d.kind, Kind::kRefuse) << id;
-    EXPECT_EQ(d.text, "Снимать нечего: активных заявок нет") << id;
+    EXPECT_EQ(d.why, "Снимать нечего: активных заявок нет") << id;
   }
   s.LastActiveOrder = 1234567890;
-  EXPECT_EQ(DecideHotkey(115, s).text,
+  EXPECT_EQ(DecideHotkey(115, s).transaction.text,
             "TRANS_ID=1000;ACTION=KILL_ALL_FUTURES_ORDERS;CLASSCODE=SPBFUT;SECCODE=RIZ1;"
             "ACCOUNT=ACC1;BASE_CONTRACT=RTS;");
-  EXPECT_EQ(DecideHotkey(118, s).text,
+  EXPECT_EQ(DecideHotkey(118, s).transaction.text,
             "TRANS_ID=5;ACTION=KILL_ORDER;ORDER_KEY=1234567890;CLASSCODE=SPBFUT;SECCODE=RIZ1;"
             "ACCOUNT=ACC1;TYPE=L;");
 }
@@ -239,16 +239,16 @@ TEST(HotkeyCommandsTest, PricesFollowTheScaleAndTheSeparator) {
   s.PriceScale = 100;
   s.BidCaption = "1,5";
   s.OfferCaption = "1,51";
-  EXPECT_EQ(DecideHotkey(111, s).text, Order("1", "B", "1,56", "1"));
-  EXPECT_EQ(DecideHotkey(112, s).text, Order("2", "S", "1,45", "1"));
+  EXPECT_EQ(DecideHotkey(111, s).transaction.text, Order("1", "B", "1,56", "1"));
+  EXPECT_EQ(DecideHotkey(112, s).transaction.text, Order("2", "S", "1,45", "1"));
   // A negative placing offset puts the buy below the bid and the sell above the offer.
   s = Snapshot(0, 1, 3);
   s.PlaceOffset = -20;
-  EXPECT_EQ(DecideHotkey(113, s).text, Order("5", "B", "1480", "1"));
-  EXPECT_EQ(DecideHotkey(114, s).text, Order("7", "S", "1530", "1"));
+  EXPECT_EQ(DecideHotkey(113, s).transaction.text, Order("5", "B", "1480", "1"));
+  EXPECT_EQ(DecideHotkey(114, s).transaction.text, Order("7", "S", "1530", "1"));
   // An unknown scale leaves the offsets unscaled, as the captions are.
   s.PriceScale = 0;
-  EXPECT_EQ(DecideHotkey(111, s).text, Order("1", "B", "1515", "1"));
+  EXPECT_EQ(DecideHotkey(111, s).transaction.text, Order("1", "B", "1515", "1"));
 }
 
 TEST(HotkeyCommandsTest, NothingActsWithAnotherWindowInFront) {
@@ -271,7 +271,7 @@ TEST(HotkeyCommandsTest, ForegroundMustBeTheTerminalsMainWindowOrOurs) {
 // The refusal of `id` under `s`, or what it decided instead.
 std::string RefusalOf(int id, const HotkeySnapshot& s) {
   const HotkeyDecision d = DecideHotkey(id, s);
-  return d.kind == Kind::kRefuse ? d.text : "(not refused) " + d.text;
+  return d.kind == Kind::kRefuse ? d.why : "(not refused) " + d.transaction.text;
 }
 
 TEST(HotkeyCommandsTest, QuotesThatAreNoNumberStopOnlyThePriceCommands) {
@@ -313,10 +313,11 @@ TEST(HotkeyCommandsTest, UnsafeValuesGiveAnEmptyTextToSend) {
   EXPECT_EQ(RefusalOf(117, s),
             "Переворот не отправлен: 2147483650 лотов больше наибольшей заявки 3");
   s = Snapshot(std::numeric_limits<std::int32_t>::min(), 3, 3);
-  EXPECT_EQ(DecideHotkey(116, s).text, Order("5", "B", "1517", "3"));  // clipped, no overflow
+  EXPECT_EQ(DecideHotkey(116, s).transaction.text,
+            Order("5", "B", "1517", "3"));  // clipped, no overflow
   s.Values.Account = "ACC1;PRICE=1";
   EXPECT_EQ(DecideHotkey(111, s).kind, Kind::kSend);
-  EXPECT_EQ(DecideHotkey(111, s).text, "");
+  EXPECT_EQ(DecideHotkey(111, s).transaction.text, "");
 }
 
 }  // namespace

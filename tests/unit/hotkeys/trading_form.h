@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "unit/app/form_fixture.h"
+#include "support/form_fixture.h"
 
 namespace velkor::testing {
 

@@ -51,7 +51,7 @@ TEST(Win32Gateway, MissingLibraryGivesATableThatSendsNothing) {
   platform::FakeSystem system;
   TQuik quik(api, std::make_unique<platform::HeadlessWindow>(), system);
   EXPECT_FALSE(quik.IsDllConnected());
-  EXPECT_EQ(quik.SendTransaction("TRANS_ID=1;"), velkor::kNoTrans2Quik);
+  EXPECT_EQ(quik.SendTransaction({"TRANS_ID=1;", "", "1"}), velkor::kNoTrans2Quik);
 }
 
 TEST(Win32Gateway, EveryCallAndCallbackCarriesItsArgumentsIntact) {
@@ -129,7 +129,7 @@ TEST(Win32Gateway, EveryCallAndCallbackCarriesItsArgumentsIntact) {
   EXPECT_EQ(quik->SubscribeTrades(test::kClassCode, test::kSecCode), test::kAList);
   quik->StartOrders();
   quik->StartTrades();
-  EXPECT_EQ(quik->SendTransaction("TRANS_ID=1;ACTION=NEW_ORDER;"), test::kSendResult);
+  EXPECT_EQ(quik->SendTransaction({"TRANS_ID=1;ACTION=NEW_ORDER;", "", "1"}), test::kSendResult);
   EXPECT_TRUE(RunUntil(window, [&] { return status && reply && order && trade; }))
       << "status " << status << ", reply " << reply << ", order " << order << ", trade " << trade;
 
