@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "state/entry_references.h"
 #include "state/instrument.h"
 #include "state/snapshot_cell.h"
 
@@ -31,6 +32,9 @@ struct SharedState {
 
   // Replaced as one value on the window thread; read by snapshot everywhere.
   InstrumentCell Instrument;
+
+  // Per contract, the price a position carried over from an earlier day counts from.
+  EntryReferences CarriedEntries;
 
   // 1: best quotes from the order book, 0: from the current-parameters table.
   std::atomic<std::int32_t> QuotesFromBook{0};
