@@ -14,8 +14,10 @@ settings_lines=46
 # A run that stops early must not leave its programs for the next run's probe to find.
 trap 'wineserver -k 2>/dev/null || true' EXIT
 
+# VELKOR_E2E_WORK puts the folders elsewhere: a script that runs another script inside its own
+# folder keeps the two apart, whatever else runs beside them.
 new_workdir() {
-  local dir="$root/build/e2e/$1"
+  local dir="${VELKOR_E2E_WORK:-$root/build/e2e}/$1"
   rm -rf "$dir"
   mkdir -p "$dir"
   echo "$dir"

@@ -114,7 +114,7 @@ check "the practice settings are the built ones" \
 ln -s "$unpacked/$practice" "$out/practice"
 echo "  -- practice_startup.sh from $practice.zip"
 check "the unpacked practice folder passes the start-up checks" \
-  env VELKOR_E2E_DIST="$out" bash "$root/tests/e2e/practice_startup.sh"
+  env VELKOR_E2E_DIST="$out" VELKOR_E2E_WORK="$out/e2e" bash "$root/tests/e2e/practice_startup.sh"
 
 # colour_of XWINDOW X Y: the colour of one pixel of a window.
 colour_of() {
