@@ -7,13 +7,27 @@ build="$root/build"
 
 # Configures and builds one tree: build_tree DIR [cmake options...]
 build_tree() {
+  configure_tree "$@" || return 1
+  make_tree "$1"
+}
+
+# configure_tree DIR [cmake options...]
+configure_tree() {
   local dir=$1
   shift
   cmake -S "$root" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >"$dir.configure.log" 2>&1 ||
     { mkdir -p "$dir"; cat "$dir.configure.log"; return 1; }
+}
+
+# make_tree DIR [TARGET...]: builds a configured tree, all of it or the targets named.
+make_tree() {
+  local dir=$1
+  shift
+  local targets=()
+  [ $# -gt 0 ] && targets=(--target "$@")
   # The filter prints what is left of the build's output; the build's own status is kept.
   local status=0
-  cmake --build "$dir" -j "$jobs" 2>&1 |
+  cmake --build "$dir" -j "$jobs" "${targets[@]}" 2>&1 |
     { grep -vE '^\[ *[0-9]+%\]|^make|^Consolidate|^-- ' || true; } || status=$?
   return "$status"
 }

@@ -9,7 +9,7 @@ trap 'rm -rf "$work"' EXIT
 
 # A tree with one target that runs `command`, built with plain `make`, whose error lines
 # ("make[2]: *** ... Error 1") the filter hides.
-make_tree() {
+write_tree() {
   mkdir -p "$work/$1"
   cat >"$work/$1/CMakeLists.txt" <<TREE
 cmake_minimum_required(VERSION 3.20)
@@ -31,12 +31,12 @@ fail() {
   failures=$((failures + 1))
 }
 
-make_tree fails false
+write_tree fails false
 run_build_tree fails
 [ "$status" -ne 0 ] || fail "a failing build returned 0"
 [ -z "$shown" ] || fail "the failing build showed lines the filter should hide: $shown"
 
-make_tree builds true
+write_tree builds true
 run_build_tree builds
 [ "$status" -eq 0 ] || fail "a build that succeeds returned $status: $shown"
 
