@@ -7,8 +7,12 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
+#include <sstream>
+#include <thread>
 
 #include "app/single_copy.h"
+#include "app/terminal_session.h"
 #include "reader/terminal.h"
 #include "trading/take_tread.h"
 #include "unit/hotkeys/trading_form.h"
@@ -18,12 +22,21 @@ namespace {
 
 using std::chrono::milliseconds;
 
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
 class ReattachTest : public ::testing::Test, public TradingForm {
  public:
   // One watch of the window: a second goes by.
   void Watch() {
     window().AdvanceTime(milliseconds(TForm1::kWatchIntervalMs));
     backend.RunUntilIdle();
+    // A reconnect the watch began ends off the window thread: its outcome is taken here.
+    WaitFor([this] { return !form->TerminalLink()->Status().reconnecting; });
   }
   // The terminal's process ends: its window and memory go.
   void EndTerminal() {
@@ -191,6 +204,65 @@ TEST_F(ReattachTest, ALostLibraryLinkIsConnectedAgainEverySecondAndSubscribedAga
   EXPECT_EQ(HotkeyTexts().size(), 1u);
 }
 
+TEST_F(ReattachTest, ReconnectingRunsOffTheWindowThreadOneTryAtATime) {
+  system().files.insert(kTerminalExe);
+  StartTrading();
+  const std::size_t subscriptions = Fake().order_subscriptions.size();
+  Fake().dll_connected_result = kTrans2QuikDllDisconnected;
+  Fake().hold_connect = true;
+  Fake().status_callback(11, 0, nullptr);
+  backend.RunUntilIdle();
+  window().AdvanceTime(milliseconds(TForm1::kWatchIntervalMs));
+  backend.RunUntilIdle();
+  ASSERT_TRUE(WaitFor([] { return Fake().connects_entered.load() == 2; }, false));
+  EXPECT_NE(Fake().connect_thread, std::this_thread::get_id());
+  EXPECT_TRUE(form->TerminalLink()->Status().reconnecting);
+
+  // While CONNECT waits, the window goes on: a press says why it sends nothing, and the next
+  // watches try nothing beside the try under way.
+  Press(kBuyAtOfferHotkey);
+  EXPECT_EQ(c().Label15.Caption(), "Нет связи с квиком:");
+  window().AdvanceTime(milliseconds(2 * TForm1::kWatchIntervalMs));
+  backend.RunUntilIdle();
+  EXPECT_EQ(Fake().connects_entered.load(), 2);
+
+  // CONNECT returns: subscribed again, and the link is shown back.
+  Fake().dll_connected_result = kTrans2QuikDllConnected;
+  Fake().hold_connect = false;
+  ASSERT_TRUE(WaitFor([this] { return !form->TerminalLink()->Status().reconnecting; }));
+  EXPECT_EQ(Fake().order_subscriptions.size(), subscriptions + 1);
+  EXPECT_EQ(c().Label13.Caption(), "Квик найден");
+  EXPECT_EQ(c().Label13.GetFont().color, platform::kBlack);
+  EXPECT_TRUE(JournalShows("Связь с квиком восстановлена"));
+  LetKeysGo();
+  Press(kBuyAtOfferHotkey);
+  EXPECT_EQ(HotkeyTexts().size(), 1u);
+}
+
+TEST_F(ReattachTest, ALinkEventNewerThanTheTryIsWhatCounts) {
+  // The try read the link as up, but the library said it went while the answer was on its way.
+  system().files.insert(kTerminalExe);
+  StartTrading();
+  Fake().dll_connected_result = kTrans2QuikDllDisconnected;
+  Fake().hold_connect = true;
+  Fake().status_callback(11, 0, nullptr);
+  backend.RunUntilIdle();
+  window().AdvanceTime(milliseconds(TForm1::kWatchIntervalMs));
+  backend.RunUntilIdle();
+  ASSERT_TRUE(WaitFor([] { return Fake().connects_entered.load() == 2; }, false));
+  Fake().status_callback(11, 0, nullptr);
+  backend.RunUntilIdle();
+  Fake().dll_connected_result = kTrans2QuikDllConnected;
+  Fake().hold_connect = false;
+  ASSERT_TRUE(WaitFor([this] { return !form->TerminalLink()->Status().reconnecting; }));
+  EXPECT_FALSE(form->TerminalLink()->Status().library_link);
+  EXPECT_EQ(c().Label13.Caption(), "Квик не найден");
+  // The next watch tries again.
+  Fake().dll_connected_result = kTrans2QuikDllDisconnected;
+  Watch();
+  EXPECT_EQ(Fake().connects_entered.load(), 3);
+}
+
 TEST_F(ReattachTest, EveryKeyTheSystemRefusesIsNamed) {
   system().taken_keys = {kF1 + 2, kF1 + 9};
   StartTrading();
@@ -211,19 +283,89 @@ TEST_F(ReattachTest, AMissingLibraryIsNamedWithItsFolder) {
   EXPECT_EQ(c().Label16.Caption(), "заявка не отправлена");
 }
 
+TEST_F(ReattachTest, ASecondCopyTradingTheSameAccountThroughTheTerminalDoesNotStart) {
+  // A copy in another folder holds the settings' account and terminal, written otherwise.
+  const std::string ours = system().executable_folder;
+  system().executable_folder = "D:\\Velkor\\";
+  auto other = ClaimTerminalAccount(system(), "c:/program files/quik", "ACC1");
+  ASSERT_NE(other.claim, nullptr);
+  system().executable_folder = ours;
+  Start();
+  EXPECT_EQ(form->StartRefusal(),
+            "Этим счётом через этот квик уже торгует Velkor, запущенный из папки:\nD:\\Velkor\\");
+  // It touched nothing of the terminal, and leaves the settings alone.
+  EXPECT_EQ(Fake().connect_calls, 0);
+  EXPECT_EQ(form->Gateway(), nullptr);
+  const std::string settings = ReadFile(SettingsPath());
+  form.reset();
+  EXPECT_EQ(ReadFile(SettingsPath()), settings);
+
+  // Once the other copy has gone, this one starts.
+  other.claim.reset();
+  Start();
+  EXPECT_EQ(form->StartRefusal(), "");
+  EXPECT_NE(form->Gateway(), nullptr);
+}
+
+TEST_F(ReattachTest, ALostTerminalLooksLostAtOnceAndItsLossGoesOverAnOldRefusal) {
+  StartTrading();
+  WaitFor([this] { return c().PositionText.Caption() == "1"; });
+  // An old refusal on the red lines, from the engine's thread, still to be taken.
+  form->TraderJournal().Record({JournalKind::kRefused, "Заявка не отправлена: причина", ""});
+  EndTerminal();
+  // No watch has come: the poller's failed reading blanks the values and has the terminal
+  // looked at at once.
+  ASSERT_TRUE(WaitFor([this] { return c().OfferQuote.Caption() == "------"; }));
+  EXPECT_EQ(c().BidQuote.Caption(), "------");
+  EXPECT_EQ(c().PositionText.Caption(), "");
+  EXPECT_EQ(c().AveragePriceText.Caption(), "");
+  EXPECT_EQ(Read(), nullptr);
+  EXPECT_EQ(c().Label15.Caption(), "Квик потерян, ищу снова…");
+  EXPECT_EQ(c().Label16.Caption(), "Программа ждёт его запуска.");
+  Watch();
+  EXPECT_EQ(c().Label15.Caption(), "Квик потерян, ищу снова…");
+  EXPECT_EQ(c().OfferQuote.Caption(), "------");
+}
+
 TEST(SingleCopy, OneCopyRunsFromAFolder) {
   platform::FakeSystem system;
   system.executable_folder = "C:\\Velkor\\";
   auto first = ClaimProgramFolder(system);
-  ASSERT_NE(first, nullptr);
-  EXPECT_EQ(ClaimProgramFolder(system), nullptr);
+  ASSERT_NE(first.claim, nullptr);
+  EXPECT_EQ(ClaimProgramFolder(system).claim, nullptr);
   system.executable_folder = "c:\\velkor\\";
-  EXPECT_EQ(ClaimProgramFolder(system), nullptr) << "the same folder in other letters";
+  EXPECT_EQ(ClaimProgramFolder(system).claim, nullptr) << "the same folder in other letters";
   system.executable_folder = "C:\\Velkor2\\";
-  EXPECT_NE(ClaimProgramFolder(system), nullptr) << "another account's copy";
-  first.reset();
+  EXPECT_NE(ClaimProgramFolder(system).claim, nullptr) << "another account's copy";
+  first.claim.reset();
   system.executable_folder = "C:\\Velkor\\";
-  EXPECT_NE(ClaimProgramFolder(system), nullptr);
+  EXPECT_NE(ClaimProgramFolder(system).claim, nullptr);
+}
+
+TEST(SingleCopy, OneCopyTradesAnAccountThroughATerminalFromAnyFolder) {
+  platform::FakeSystem system;
+  system.executable_folder = "C:\\Velkor\\";
+  auto first = ClaimTerminalAccount(system, "C:\\QUIK", "SPBFUT00ABC");
+  ASSERT_NE(first.claim, nullptr);
+
+  // Another folder, the same account through the same terminal however its folder is written.
+  system.executable_folder = "D:\\Другая папка\\";
+  for (const char* terminal : {"C:\\QUIK", "c:/quik/", "C:\\\\QUIK\\"}) {
+    const auto second = ClaimTerminalAccount(system, terminal, " spbfut00abc ");
+    EXPECT_EQ(second.claim, nullptr) << terminal;
+    EXPECT_EQ(second.holder_note, "C:\\Velkor\\") << terminal;
+  }
+  EXPECT_EQ(AccountTakenMessage("C:\\Velkor\\"),
+            "Этим счётом через этот квик уже торгует Velkor, запущенный из папки:\nC:\\Velkor\\");
+
+  // Another account, or another terminal, runs beside it; so does an account of any
+  // characters, which may not spell the same name as a folder and an account of others.
+  EXPECT_NE(ClaimTerminalAccount(system, "C:\\QUIK", "SPBFUT00XYZ").claim, nullptr);
+  EXPECT_NE(ClaimTerminalAccount(system, "C:\\QUIK2", "SPBFUT00ABC").claim, nullptr);
+  EXPECT_NE(ClaimTerminalAccount(system, "C:", "QUIK\nSPBFUT00ABC").claim, nullptr);
+
+  first.claim.reset();
+  EXPECT_NE(ClaimTerminalAccount(system, "C:\\QUIK", "SPBFUT00ABC").claim, nullptr);
 }
 
 }  // namespace
