@@ -9,6 +9,7 @@
 
 #include "app/journal_view.h"
 #include "app/main_controls.h"
+#include "app/notification_replay.h"
 #include "app/settings_file.h"
 #include "journal/trade_journal.h"
 #include "layouts/layout_file.h"
@@ -239,6 +240,8 @@ class TForm1 {
   DayLock day_lock_;
   OwnOrders own_orders_;
   OrderRate order_rate_;
+  // The library's order and trade notifications, each state once.
+  NotificationReplay replay_;
   JournalView journal_view_{journal_, controls_};
   SettingsReport settings_report_;
   // The builds the terminal can be read as: layouts.ini's, then the built-in ones.

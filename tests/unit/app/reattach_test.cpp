@@ -11,6 +11,7 @@
 #include <sstream>
 #include <thread>
 
+#include "app/notification_replay.h"
 #include "app/single_copy.h"
 #include "app/terminal_session.h"
 #include "reader/terminal.h"
@@ -261,6 +262,81 @@ TEST_F(ReattachTest, ALinkEventNewerThanTheTryIsWhatCounts) {
   Fake().dll_connected_result = kTrans2QuikDllDisconnected;
   Watch();
   EXPECT_EQ(Fake().connects_entered.load(), 3);
+}
+
+TEST_F(ReattachTest, WhatTheLibraryTellsAgainCountsOnce) {
+  StartTrading();
+  LetKeysGo();
+  Press(kBuyAtOfferHotkey);
+  ASSERT_EQ(HotkeyTexts().size(), 1u);
+  const auto pending = [this] { return form->OrdersOfPresses().Pending("RIZ1", Side::Buy); };
+  const auto lots = static_cast<std::int32_t>(pending());
+  ASSERT_GE(lots, 2);
+  // Its reply and its report come, then a trade of 1 lot.
+  Fake().reply_callback(0, 0, 3, 1, 5001, "");
+  Fake().order_callback(0, 1, 5001, "SPBFUT", "RIZ1", 150015, lots, 0, 0, 1, 0);
+  Fake().trade_callback(0, 9001, 5001, "SPBFUT", "RIZ1", 150015, 1, 0, 0, 0);
+  backend.RunUntilIdle();
+  ASSERT_EQ(pending(), lots - 1);
+
+  const auto report = [lots](bool whole) {
+    Fake().order_callback(1, 1, 5001, "SPBFUT", "RIZ1", 150015, lots - 1, 0, 0, 1, 0);
+    Fake().order_callback(1, 0, 4000, "SPBFUT", "LKZ1", 100, 1, 0, 1, 2, 0);
+    Fake().trade_callback(1, 9001, 5001, "SPBFUT", "RIZ1", 150015, 1, 0, 0, 0);
+    if (!whole) return;
+    Fake().order_callback(2, 0, 0, "", "", 0, 0, 0, 0, 0, 0);
+    Fake().trade_callback(2, 0, 0, "", "", 0, 0, 0, 0, 0);
+  };
+  // A first report broken off by a lost link, then the whole one after the reconnect: the
+  // order's state and the trade, told again, count nothing more.
+  report(false);
+  backend.RunUntilIdle();
+  EXPECT_EQ(pending(), lots - 1);
+  report(true);
+  backend.RunUntilIdle();
+  EXPECT_EQ(pending(), lots - 1);
+  EXPECT_TRUE(JournalShows("Квик сообщил заявки дня: 2"));
+  EXPECT_TRUE(JournalShows("Квик сообщил сделки дня: 1"));
+  // What is new goes on as before: the rest trades.
+  Fake().trade_callback(0, 9002, 5001, "SPBFUT", "RIZ1", 150015, lots - 1, 0, 0, 0);
+  backend.RunUntilIdle();
+  EXPECT_EQ(pending(), 0);
+}
+
+TEST(NotificationReplay, EachOrderStateAndEachTradeGoesOnOnce) {
+  using Verdict = NotificationReplay::Verdict;
+  NotificationReplay replay;
+  struct Step {
+    const char* what;
+    bool order;
+    std::int32_t mode;
+    double number;
+    std::int32_t balance;
+    std::int32_t status;
+    Verdict verdict;
+  };
+  const Step steps[] = {
+      {"an order as it comes", true, 0, 5001, 3, 1, Verdict::kNews},
+      {"the same state again", true, 0, 5001, 3, 1, Verdict::kRepeat},
+      {"a smaller balance", true, 0, 5001, 2, 1, Verdict::kNews},
+      {"that state in a first report", true, 1, 5001, 2, 1, Verdict::kRepeat},
+      {"an order first told in a report", true, 1, 5002, 1, 2, Verdict::kNews},
+      {"a changed state in a report", true, 1, 5001, 0, 3, Verdict::kNews},
+      {"an order without a number", true, 0, 0, 1, 1, Verdict::kNews},
+      {"the report's end", true, 2, 0, 0, 0, Verdict::kReportEnd},
+      {"a trade", false, 0, 9001, 0, 0, Verdict::kNews},
+      {"the trade in a report", false, 1, 9001, 0, 0, Verdict::kRepeat},
+      {"another trade", false, 1, 9002, 0, 0, Verdict::kNews},
+      {"the trades' end", false, 2, 0, 0, 0, Verdict::kReportEnd},
+  };
+  for (const Step& step : steps) {
+    const Verdict verdict = step.order
+                                ? replay.Order(step.mode, 7, step.number, step.balance, step.status)
+                                : replay.Trade(step.mode, step.number);
+    EXPECT_EQ(verdict, step.verdict) << step.what;
+  }
+  EXPECT_EQ(replay.ReportedOrders(), 2) << "5001 and 5002, each once";
+  EXPECT_EQ(replay.ReportedTrades(), 2);
 }
 
 TEST_F(ReattachTest, EveryKeyTheSystemRefusesIsNamed) {
