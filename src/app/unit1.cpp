@@ -192,7 +192,7 @@ void TForm1::ShowLinks() {
 }
 
 bool TForm1::FindTerminal() {
-  return Session->Find();
+  return Session && Session->Find();
 }
 
 void TForm1::ShowSearch() {
@@ -308,7 +308,8 @@ std::string TForm1::PressBlocker(bool terminal_readable, const std::string& lack
     case Trans2QuikProblem::kIncomplete:
       return "Сбой TRANS2QUIK.DLL: заявка не отправлена";
   }
-  if (!Session->Status().library_link) return "Нет связи с квиком: заявка не отправлена";
+  if (!Session || !Session->Status().library_link)
+    return "Нет связи с квиком: заявка не отправлена";
   return {};
 }
 

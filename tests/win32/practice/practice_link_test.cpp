@@ -87,8 +87,7 @@ void VELKOR_STDCALL OnOrder(std::int32_t mode, std::uint32_t trans_id, double nu
                 mode, false});
 }
 void VELKOR_STDCALL OnTrade(std::int32_t mode, double, double order_number, const char*,
-                            const char*, double, std::int32_t, double, std::int32_t,
-                            std::int32_t) {
+                            const char*, double, std::int32_t, double, std::int32_t, std::int32_t) {
   recorder.Add(
       {mode == 0 ? Event::kTrade : Event::kReport, 0, 0, 0, order_number, "", 0, mode, true});
 }
@@ -96,8 +95,7 @@ void VELKOR_STDCALL OnTrade(std::int32_t mode, double, double order_number, cons
 // Both first reports of a link have ended.
 bool ReportsEnded(const std::vector<Event>& events) {
   return std::count_if(events.begin(), events.end(),
-                       [](const Event& e) { return e.kind == Event::kReport && e.mode == 2; }) ==
-         2;
+                       [](const Event& e) { return e.kind == Event::kReport && e.mode == 2; }) == 2;
 }
 
 std::size_t Count(const std::vector<Event>& events, Event::Kind kind) {
