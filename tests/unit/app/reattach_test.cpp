@@ -1,8 +1,10 @@
-// The terminal and its library coming and going while the window is open: a terminal that ends
-// is dropped and found again with its lookups made anew (once), one started after the program
-// makes it ready, one of a changed build gives the mismatch, another folder's terminal is never
-// read; a lost library link is connected again every second; presses that cannot be sent say
-// why; a refused key is named; one copy runs per folder; a missing library is named.
+// The terminal and its library coming and going while the window is open, through the
+// terminal's session and the status it reports: a terminal that ends is dropped (at once when a
+// reading fails) and found again with its lookups made anew (once), one started after the
+// program makes it ready, one of a changed build gives the mismatch, another folder's terminal
+// is never read; a lost library link is connected again every second, off the window thread;
+// what the library tells again counts once; presses that cannot be sent say why; a refused key
+// is named; one copy runs per folder, and per terminal and account; a missing library is named.
 
 #include <gtest/gtest.h>
 
@@ -69,9 +71,12 @@ TEST_F(ReattachTest, ATerminalThatEndsIsDroppedAndFoundAgainWithItsLookupsOnce) 
   StartTrading();
   const auto first = Read();
   ASSERT_NE(first, nullptr);
+  EXPECT_EQ(form->TerminalLink()->Status().search, SessionStatus::Search::kReady);
   EndTerminal();
   Watch();
   EXPECT_EQ(Read(), nullptr);
+  EXPECT_EQ(form->TerminalLink()->Status().search, SessionStatus::Search::kNotRunning);
+  EXPECT_TRUE(form->TerminalLink()->Status().lost);
   EXPECT_EQ(c().Label15.Caption(), "Квик потерян, ищу снова…");
   EXPECT_EQ(c().Label1.Caption(), "------");
   // Still started: the button, the keys and the caption timer stay, and a press says why.
@@ -92,6 +97,8 @@ TEST_F(ReattachTest, ATerminalThatEndsIsDroppedAndFoundAgainWithItsLookupsOnce) 
   const auto found = Read();
   ASSERT_NE(found, nullptr);
   EXPECT_EQ(found->Window(), 0x7100u);
+  EXPECT_EQ(form->TerminalLink()->Status().search, SessionStatus::Search::kReady);
+  EXPECT_FALSE(form->TerminalLink()->Status().lost);
   EXPECT_GT(found->Generation(), first->Generation());
   EXPECT_EQ(form->State().Instrument.Snapshot()->TerminalGeneration, found->Generation());
   EXPECT_EQ(c().Label15.Caption(), "");
@@ -121,6 +128,7 @@ TEST_F(ReattachTest, ABuildChangedAcrossTheRestartGivesTheMismatch) {
   StartAnother({5, 18, 0, 141}, "5.24.0.58", 5151, 0x7100);
   Watch();
   EXPECT_EQ(Read(), nullptr);
+  EXPECT_EQ(form->TerminalLink()->Status().search, SessionStatus::Search::kVersionMismatch);
   EXPECT_EQ(window().Caption(), "<>");
   EXPECT_EQ(c().Label15.Caption(), "Не совпали версии квика");
   EXPECT_EQ(c().Label16.Caption(), "Проверте какая копия квиа запущена");
@@ -154,6 +162,8 @@ TEST_F(ReattachTest, OnlyTheConfiguredFoldersTerminalIsRead) {
   StartAnother(kTradingBuild, "5.24.0.58", 6000, 0x7200, "C:\\QUIK2\\info.exe");
   Start();
   EXPECT_EQ(Read(), nullptr);
+  EXPECT_EQ(form->TerminalLink()->Status().search, SessionStatus::Search::kElsewhere);
+  EXPECT_FALSE(form->TerminalLink()->Status().lost);
   EXPECT_EQ(c().Label15.Caption(), "Не запущен квик.");
   EXPECT_EQ(c().Label16.Caption(), "Запущен квик не из папки настроек.");
   // The folder's own terminal starts, its path written in other letter case.
