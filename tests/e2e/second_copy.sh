@@ -52,17 +52,22 @@ box=$(probe dump "=Velkor")
 check "F2, the first key" contains "$box" "Клавиша F2 занята другой программой"
 check "F12, the last" contains "$box" "Клавиша F12 занята другой программой"
 screenshot second_copy_other_folder
-probe close "=Velkor" >/dev/null 2>&1 || true
 
 third=$(new_workdir second_copy_same_account)
 cp "$work/Velkor.exe" "$work/TRANS2QUIK.DLL" "$third/"
 FOLDER=$folder awk 'NR == 1 { print ENVIRON["FOLDER"] "\r"; next } { print }' \
   "$work/options.ini" >"$third/options.ini"
 sent=$(journal_count "$quik")
+# The refusal's box, once every other box in the way (the taken keys') is answered.
+refusal_shown() {
+  box=$(probe dump "=Velkor" 2>/dev/null) || return 1
+  contains "$box" "Этим счётом" && return 0
+  probe click "=Velkor" "OK" >/dev/null 2>&1 || true
+  return 1
+}
 start_velkor "$third"
 third_pid=$velkor_pid
-check "a copy for the same account in another folder is refused" probe wait "=Velkor" 30
-box=$(probe dump "=Velkor")
+check "a copy for the same account in another folder is refused" wait_until 30 refusal_shown
 check "in its words" contains "$box" \
   "Этим счётом через этот квик уже торгует Velkor, запущенный из папки:"
 first_folder=$(winepath -w "$work" 2>/dev/null)
