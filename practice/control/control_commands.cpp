@@ -208,6 +208,11 @@ void History(ControlledTerminal& core, const std::vector<std::string>& w, Contro
   Take(out, core.market().AddHistory(Whole(w[1], "number of orders")));
 }
 
+void Day(ControlledTerminal& core, const std::vector<std::string>& w, ControlOutcome&) {
+  if (w[1] != "clear") throw Failed{"say clear"};
+  core.market().ClearDay();
+}
+
 void Layout(ControlledTerminal& core, const std::vector<std::string>&, ControlOutcome& out) {
   out.lines.push_back(core.Status().layout_line);
 }
@@ -239,6 +244,9 @@ constexpr Verb kVerbs[] = {
     {"positions", "positions", "every position", 0, 0, Positions},
     {"history", "history N", "add N orders and trades of other accounts, the last few orders live",
      1, 1, History},
+    {"day", "day clear",
+     "a new day: no orders, trades or positions (the numbers go on); kept so across a restart", 1,
+     1, Day},
     {"layout", "layout", "where the tables lie, as a line of Velkor's layouts.ini", 0, 0, Layout},
     {"exit", "exit", "close the terminal", 0, 0, Exit},
     {"help", "help", "this list", 0, 0, Help},

@@ -20,6 +20,8 @@
 
 namespace velkor::market {
 
+struct DayState;
+
 struct MarketOptions {
   std::uint64_t seed = 1;
   int depth = 10;  // the crowd's levels a side, 5 to 50
@@ -112,6 +114,14 @@ class Market {
   // nothing and only those accounts' positions move, so the trader's position stays as it was.
   // Added as the newest orders and trades.
   ControlResult AddHistory(std::int64_t count);
+
+  // --- The day (market_day.cpp).
+  DayState Day() const;
+  // Takes a day kept earlier in place of this one; an error, and nothing changed, when it does
+  // not fit this market (numbers out of order, unknown contracts, lots beyond the limits).
+  std::string RestoreDay(const DayState& day);
+  // A new day: no orders, trades or positions; the numbers go on from the last ones.
+  void ClearDay();
 
  private:
   bool KnownContract(int contract) const;

@@ -28,6 +28,8 @@ struct Order {
 
   bool Active() const { return status == kStatusLive; }
   std::uint32_t Flags() const { return Active() ? kOrderActiveFlag : 0; }
+
+  friend bool operator==(const Order&, const Order&) = default;
 };
 
 struct Trade {
@@ -38,12 +40,16 @@ struct Trade {
   bool is_sell = false;
   std::int32_t price = 0;
   std::int32_t quantity = 0;
+
+  friend bool operator==(const Trade&, const Trade&) = default;
 };
 
 struct Position {
   std::string account;
   int contract = 0;
   std::int64_t net = 0;  // lots, long positive
+
+  friend bool operator==(const Position&, const Position&) = default;
 };
 
 // One price of the book as the terminal shows it: the crowd's and the trader's own resting lots.
@@ -57,6 +63,8 @@ struct BookLevel {
 struct Quotes {
   std::int32_t bid = 0;
   std::int32_t offer = 0;
+
+  friend bool operator==(const Quotes&, const Quotes&) = default;
 };
 
 // What a trading operation did: refused, or carried out with the events that followed.

@@ -21,8 +21,12 @@ inline constexpr std::int32_t kStatusLive = 1;
 inline constexpr std::int32_t kStatusCancelled = 2;
 inline constexpr std::int32_t kStatusFilled = 3;
 
-// The mode of a notification made as things happen (not part of a first snapshot).
+// The mode of a notification made as things happen (not part of a first report); of one of the
+// first report of a subscription, of what was known before it started; and of the notification
+// that ends that report (it names no order or trade: its numbers are 0).
 inline constexpr std::int32_t kModeOnline = 0;
+inline constexpr std::int32_t kModeInitial = 1;
+inline constexpr std::int32_t kModeInitialEnd = 2;
 
 struct Reply {
   std::int32_t result = 0;     // 0: the reply was delivered

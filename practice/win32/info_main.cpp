@@ -2,15 +2,18 @@
 // resource names. It keeps that build's tables at their fixed addresses in its own memory,
 // follows a simulated market with them, shows the market in its "InfoClass" window, and serves
 // the practice TRANS2QUIK.DLL and the control client on a loopback port named in practice.port
-// in its folder.
+// in its folder. It keeps the exchange's state of the day (orders, trades, positions, prices) in
+// practice.day in its folder and takes it back when started again, as a real terminal gets it
+// back from its server.
 //
-//   info.exe [--walk-ms N] [--seed N] [--paused] [--history N]
+//   info.exe [--walk-ms N] [--seed N] [--paused] [--new-day] [--history N]
 //            [--layout-seed N] [--layout-relations kept|broken] [--layout-walk pointers|block]
 //            [--decoys all|none|LIST]
 //
 // --walk-ms: how often the prices take a random step (500 by default; 0: never);
-// --seed: the random walk's seed; --paused: start with the walk paused; --history: start with
-// N orders and trades of other accounts already in the tables.
+// --seed: the random walk's seed; --paused: start with the walk paused; --new-day: start a new
+// day instead of the one kept; --history: start a new day with N orders and trades of other
+// accounts already in the tables.
 // --layout-seed: place the tables by a layout drawn from this seed instead of the build's row
 // (a build this program has no row for always draws one, from seed 1 unless told);
 // --layout-relations: whether the drawn layout keeps the printed rows' structure (kept) or not;
@@ -63,6 +66,7 @@ struct Options {
   int walk_ms = 500;
   std::uint64_t seed = 1;
   bool paused = false;
+  bool new_day = false;
   std::int64_t history = 0;
   std::optional<std::uint64_t> layout_seed;
   velkor::image::Relations relations = velkor::image::Relations::kKept;
@@ -71,7 +75,7 @@ struct Options {
 };
 
 constexpr const char* kUsage =
-    "use [--walk-ms N] [--seed N] [--paused] [--history N] [--layout-seed N] "
+    "use [--walk-ms N] [--seed N] [--paused] [--new-day] [--history N] [--layout-seed N] "
     "[--layout-relations kept|broken] [--layout-walk pointers|block] [--decoys all|none|LIST]";
 
 unsigned ReadDecoys(const std::string& list) {
@@ -108,7 +112,9 @@ Options ReadOptions(int argc, char** argv) {
   Options options;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
-    if (arg == "--paused") {
+    if (arg == "--new-day") {
+      options.new_day = true;
+    } else if (arg == "--paused") {
       options.paused = true;
     } else if (arg == "--layout-relations" && i + 1 < argc) {
       const std::string value = argv[++i];
@@ -172,7 +178,8 @@ int main(int argc, char** argv) {
     velkor::image::TerminalImage image(memory, drawn, layout, scatter);
     const std::string layout_line = velkor::FormatLayoutLine(
         {version->major, version->minor, version->build, image.memory_layout()});
-    TerminalCore core(image, VersionText(*version), folder, options.seed, layout_line);
+    TerminalCore core(image, VersionText(*version), folder, options.seed, layout_line,
+                      !options.new_day && options.history == 0);
     if (options.decoys & ~(velkor::image::kNoise | velkor::image::kScatteredRecords)) {
       velkor::image::StaticRoom room(memory.Span(), velkor::image::FixedFootprints(drawn));
       velkor::image::AddDecoys(image, options.decoys, VersionText(*version), kDecoyAccount, room,
@@ -209,6 +216,8 @@ int main(int argc, char** argv) {
     window.RunMessageLoop();
     stop = true;
     serving.join();
+    // The prices of the moment, too.
+    core.KeepDay(true);
     return 0;
   } catch (const std::exception& error) {
     Fail(error.what());

@@ -93,6 +93,9 @@ std::int32_t LibraryLink::Connect(const char* folder, const CallMessage& message
     const std::lock_guard lock(mutex_);
     session_ = session;
   }
+  // Subscriptions started before go on in the new link, beginning with what is known already.
+  if (callbacks_->orders.load()) session->RequestReport(true);
+  if (callbacks_->trades.load()) session->RequestReport(false);
   message.Set(0, "Подключено к терминалу");
   return kResultSuccess;
 }
@@ -163,9 +166,11 @@ void LibraryLink::SubscribeTrades(const char* class_code, const char* sec_codes)
 }
 void LibraryLink::StartOrders(Trans2QuikOrderCallback callback) {
   callbacks_->orders = callback;
+  if (const auto session = CurrentSession(); session && callback) session->RequestReport(true);
 }
 void LibraryLink::StartTrades(Trans2QuikTradeCallback callback) {
   callbacks_->trades = callback;
+  if (const auto session = CurrentSession(); session && callback) session->RequestReport(false);
 }
 
 }  // namespace velkor::practice

@@ -5,7 +5,9 @@
 // terminal's messages and makes every callback: replies, order and trade notifications, and the
 // connection events (10/11 for the library's link to the terminal, 8/9 for the terminal's link to
 // its server). When the link breaks, that thread reports it, and the link stays lost until the
-// program calls CONNECT again. No call on the caller's thread waits without a timeout.
+// program calls CONNECT again. Once a subscription's callback is started, the orders (trades)
+// known already are reported first in each link, with the first report's mode (1) and its end
+// (mode 2), then the new ones (mode 0). No call on the caller's thread waits without a timeout.
 
 #include <cstdint>
 #include <memory>

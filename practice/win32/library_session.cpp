@@ -183,6 +183,17 @@ std::int32_t LibrarySession::Send(const std::string& utf8_text, std::string& why
   return 1;
 }
 
+void LibrarySession::RequestReport(bool orders) {
+  const std::lock_guard lock(send_mutex_);
+  bool& asked = orders ? orders_reported_ : trades_reported_;
+  if (!link_up_ || asked) return;
+  asked = true;
+  if (!socket_.SendAll(EncodeReportRequest({orders}) + "\n", kSendTimeoutMs)) {
+    link_up_ = false;
+    socket_.Shutdown();
+  }
+}
+
 void LibrarySession::Run() {
   ReportState();
   // A link that broke stays broken: like the terminal's own library, this one does not connect
@@ -233,8 +244,10 @@ void LibrarySession::Handle(const TerminalMessage& message) {
                text.c_str());
     }
   } else if (const auto* o = std::get_if<market::OrderEvent>(&message)) {
+    // The end of the first report names no order: it goes to every subscriber.
     const auto callback = callbacks_->orders.load();
-    if (callback && callbacks_->Wanted(true, o->class_code, o->sec_code)) {
+    if (callback && (o->mode == market::kModeInitialEnd ||
+                     callbacks_->Wanted(true, o->class_code, o->sec_code))) {
       const std::string class_code = Utf8ToAnsi(o->class_code);
       const std::string sec_code = Utf8ToAnsi(o->sec_code);
       callback(o->mode, o->trans_id, o->number, class_code.c_str(), sec_code.c_str(), o->price,
@@ -242,7 +255,8 @@ void LibrarySession::Handle(const TerminalMessage& message) {
     }
   } else if (const auto* t = std::get_if<market::TradeEvent>(&message)) {
     const auto callback = callbacks_->trades.load();
-    if (callback && callbacks_->Wanted(false, t->class_code, t->sec_code)) {
+    if (callback && (t->mode == market::kModeInitialEnd ||
+                     callbacks_->Wanted(false, t->class_code, t->sec_code))) {
       const std::string class_code = Utf8ToAnsi(t->class_code);
       const std::string sec_code = Utf8ToAnsi(t->sec_code);
       callback(t->mode, t->number, t->order_number, class_code.c_str(), sec_code.c_str(), t->price,

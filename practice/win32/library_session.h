@@ -63,6 +63,10 @@ class LibrarySession : public std::enable_shared_from_this<LibrarySession> {
   bool LinkUp() const { return link_up_.load(); }
   bool ServerUp() const { return server_up_.load(); }
 
+  // Asks the terminal, once for each side in the session's life, for the orders (trades) of
+  // the day, which come with the first report's mode and its end, before what happens next.
+  void RequestReport(bool orders);
+
   // Hands a UTF-8 text to the terminal. 0 when it went out (its reply follows through the reply
   // callback); otherwise a failure code with the reason, and no reply will follow.
   std::int32_t Send(const std::string& utf8_text, std::string& why);
@@ -100,6 +104,8 @@ class LibrarySession : public std::enable_shared_from_this<LibrarySession> {
   std::uint64_t next_seq_ = 0;
   std::atomic<bool> link_up_{false};
   std::atomic<bool> server_up_{false};
+  bool orders_reported_ = false;  // asked for, under send_mutex_
+  bool trades_reported_ = false;
   LineBuffer lines_{kMaxWireLine};  // the reading thread's
 
   std::mutex waiting_mutex_;

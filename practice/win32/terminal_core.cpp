@@ -3,9 +3,11 @@
 #include <limits>
 #include <utility>
 
+#include "practice/market/market_day.h"
 #include "practice/market/number_reading.h"
 #include "practice/market/transaction_executor.h"
 #include "practice/market/transaction_text.h"
+#include "practice/win32/day_file.h"
 
 namespace velkor::practice {
 namespace {
@@ -28,16 +30,64 @@ market::Notifications Refusal(const std::string& text, const char* why) {
   return {market::Reply{0, 0, market::kReplyRefused, TransIdOf(text), 0, why}};
 }
 
+// What the day's file must be written anew for: the counts of orders and trades, every live
+// order's balance and every position (an order changes only while it is live).
+std::uint64_t DayFingerprint(const market::Market& market) {
+  std::uint64_t hash = 14695981039346656037ull;  // FNV-1a
+  const auto mix = [&hash](std::uint64_t value) {
+    for (int i = 0; i < 8; ++i) {
+      hash ^= (value >> (8 * i)) & 0xFF;
+      hash *= 1099511628211ull;
+    }
+  };
+  mix(market.Orders().size());
+  mix(market.Trades().size());
+  if (!market.Orders().empty()) mix(market.Orders().front().number);
+  for (const market::Order& order : market.Orders()) {
+    if (!order.Active()) continue;
+    mix(order.number);
+    mix(static_cast<std::uint64_t>(order.balance));
+  }
+  for (const market::Position& position : market.Positions()) {
+    for (const char c : position.account)
+      mix(static_cast<unsigned char>(c));
+    mix(static_cast<std::uint64_t>(position.contract));
+    mix(static_cast<std::uint64_t>(position.net));
+  }
+  return hash;
+}
+
 }  // namespace
 
 TerminalCore::TerminalCore(image::TerminalImage& image, const std::string& version_text,
-                           const std::wstring& folder, std::uint64_t seed, std::string layout_line)
+                           const std::wstring& folder, std::uint64_t seed, std::string layout_line,
+                           bool keep_day)
     : market_(market::MarketOptions{seed}),
+      folder_(folder),
       sync_(image, market_, version_text),
       journal_(folder),
       version_text_(version_text),
       layout_(image.layout()),
-      layout_line_(std::move(layout_line)) {}
+      layout_line_(std::move(layout_line)) {
+  if (keep_day) {
+    if (const auto text = ReadDayFile(folder_)) {
+      const auto day = market::DecodeDay(*text);
+      day_problem_ = day ? market_.RestoreDay(*day) : "the file is not a whole day";
+      if (!day_problem_.empty()) day_problem_ = "день не восстановлен: " + day_problem_;
+    }
+    sync_.Update();
+  }
+  // A day that was not taken back stays in its file until the day changes; a new one replaces
+  // the file at once.
+  kept_day_ = DayFingerprint(market_);
+  if (day_problem_.empty()) KeepDay(true);
+}
+
+void TerminalCore::KeepDay(bool always) {
+  const std::uint64_t fingerprint = DayFingerprint(market_);
+  if (!always && fingerprint == kept_day_) return;
+  if (WriteDayFile(folder_, market::EncodeDay(market_.Day()))) kept_day_ = fingerprint;
+}
 
 market::Notifications TerminalCore::Transact(const std::string& text, bool link_closing) {
   journal_.Append(text);
@@ -49,6 +99,7 @@ market::Notifications TerminalCore::Transact(const std::string& text, bool link_
   }
   market::Notifications out = market::ExecuteTransaction(market_, text);
   sync_.Update();
+  KeepDay();
   return out;
 }
 
@@ -56,6 +107,7 @@ market::Notifications TerminalCore::Walk() {
   if (!server_up_ || market_.Paused()) return {};
   market::Notifications out = market_.Step();
   sync_.Update();
+  KeepDay();
   return out;
 }
 
@@ -73,6 +125,7 @@ TerminalView TerminalCore::View() const {
   view.walking = !market_.Paused() && server_up_;
   view.journal_lines = journal_.lines();
   view.problem = sync_.problem();
+  if (!day_problem_.empty()) view.problem = day_problem_;
   if (!journal_.ok()) view.problem = "журнал не открывается";
   for (int c = 0; c < static_cast<int>(market_.Contracts().size()); ++c)
     view.contracts.push_back(

@@ -18,9 +18,11 @@ namespace velkor::practice {
 
 class TerminalCore final : public ControlledTerminal {
  public:
-  // `layout_line` is the image's layout as a line of the layout file.
+  // `layout_line` is the image's layout as a line of the layout file. With `keep_day` the day
+  // kept in the folder (its orders, trades, positions and prices) is taken back first.
   TerminalCore(image::TerminalImage& image, const std::string& version_text,
-               const std::wstring& folder, std::uint64_t seed, std::string layout_line = {});
+               const std::wstring& folder, std::uint64_t seed, std::string layout_line = {},
+               bool keep_day = false);
 
   bool journal_ok() const { return journal_.ok(); }
 
@@ -31,7 +33,13 @@ class TerminalCore final : public ControlledTerminal {
   // One step of the random walk; nothing while paused or without a server.
   market::Notifications Walk();
   // After a control command changed the market.
-  void MarketChanged() override { sync_.Update(); }
+  void MarketChanged() override {
+    sync_.Update();
+    KeepDay();
+  }
+  // Writes the day to the folder when it changed since it was last written (or, with `always`,
+  // in any case, as at exit, for the prices).
+  void KeepDay(bool always = false);
 
   market::Market& market() override { return market_; }
   bool library_link_up() const { return library_link_up_; }
@@ -50,6 +58,9 @@ class TerminalCore final : public ControlledTerminal {
 
  private:
   market::Market market_;
+  std::wstring folder_;
+  std::string day_problem_;     // why the kept day was not taken back
+  std::uint64_t kept_day_ = 0;  // the fingerprint of the day last written
   ImageSync sync_;
   Journal journal_;
   std::string version_text_;

@@ -4,6 +4,7 @@
 #include <variant>
 
 #include "practice/control/control_commands.h"
+#include "practice/market/market_day.h"
 #include "practice/win32/port_file.h"
 
 namespace velkor::practice {
@@ -196,6 +197,14 @@ void TerminalServer::HandleLibraryLine(Client& client, const std::string& line) 
   if (!message) return;
   if (std::holds_alternative<Bye>(*message)) {
     client.close_when_flushed = true;
+    return;
+  }
+  if (const auto* report = std::get_if<ReportRequest>(&*message)) {
+    if (client.closing) return;
+    const market::Market& market = core_.market();
+    for (const market::Notification& event :
+         report->orders ? market::InitialOrderReport(market) : market::InitialTradeReport(market))
+      Answer(client, EncodeEvent(event));
     return;
   }
   const auto& transaction = std::get<Transaction>(*message);

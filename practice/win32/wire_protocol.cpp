@@ -91,6 +91,9 @@ std::string EncodeBye() {
 std::string EncodeTransaction(const Transaction& message) {
   return JoinFields({"T", std::to_string(message.seq), message.text});
 }
+std::string EncodeReportRequest(const ReportRequest& message) {
+  return JoinFields({"REPORT", message.orders ? "O" : "D"});
+}
 std::string EncodeReply(const SeqReply& message) {
   const market::Reply& r = message.reply;
   return JoinFields({"R", std::to_string(message.seq), std::to_string(r.result),
@@ -113,6 +116,8 @@ std::string EncodeTrade(const market::TradeEvent& e) {
 std::optional<LibraryMessage> DecodeLibraryLine(std::string_view line) {
   const Fields f = SplitFields(line);
   if (f[0] == "BYE" && f.size() == 1) return Bye{};
+  if (f[0] == "REPORT" && f.size() == 2 && (f[1] == "O" || f[1] == "D"))
+    return ReportRequest{f[1] == "O"};
   if (f[0] == "T" && f.size() == 3) {
     const auto seq = ParseInt64(f[1]);
     if (!seq || *seq < 0) return std::nullopt;

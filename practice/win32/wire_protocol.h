@@ -5,11 +5,13 @@
 //   library -> terminal                 terminal -> library
 //   HELLO TRANS2QUIK 1                  WELCOME <server 0|1>   or   REFUSED <why>
 //   T <seq> <transaction text>          R <seq> <the reply's fields>
-//   BYE (answers the terminal's BYE)    O <order event>   D <trade event>
-//                                       SERVER <0|1>
+//   REPORT O|D                          O <order event>   D <trade event>
+//   BYE (answers the terminal's BYE)    SERVER <0|1>
 //                                       BYE (the link is being closed)
 //
-// Every T gets exactly one R with its sequence number, in order. Texts are UTF-8.
+// Every T gets exactly one R with its sequence number, in order. A REPORT gets every order (O)
+// or trade (D) of the day in the first report's mode, then the event that ends the report, in
+// line with the other answers. Texts are UTF-8.
 
 #include <cstdint>
 #include <optional>
@@ -47,8 +49,12 @@ struct SeqReply {
   std::uint64_t seq = 0;
   market::Reply reply;
 };
+// The library asks for what is known of the day, as a subscription starts.
+struct ReportRequest {
+  bool orders = true;  // else the trades
+};
 
-using LibraryMessage = std::variant<Transaction, Bye>;
+using LibraryMessage = std::variant<Transaction, ReportRequest, Bye>;
 using TerminalMessage = std::variant<Welcome, Refused, ServerState, SeqReply, market::OrderEvent,
                                      market::TradeEvent, Bye>;
 
@@ -57,6 +63,7 @@ std::string EncodeRefused(const Refused& message);
 std::string EncodeServerState(const ServerState& message);
 std::string EncodeBye();
 std::string EncodeTransaction(const Transaction& message);
+std::string EncodeReportRequest(const ReportRequest& message);
 std::string EncodeReply(const SeqReply& message);
 std::string EncodeOrder(const market::OrderEvent& event);
 std::string EncodeTrade(const market::TradeEvent& event);

@@ -1,4 +1,5 @@
-// The program entry on Windows: the backend, one copy per folder, the terminal's trading library
+// The program entry on Windows: the backend, one copy per folder (and, once the settings are
+// read, per terminal and account), the terminal's trading library
 // beside the executable, the main window, and the message loop until the window closes; or, with
 // --find-layout, the finder of the running terminal's layout alone.
 
@@ -17,8 +18,8 @@ int main(int argc, char** argv) {
   // It only reads the terminal and writes layouts.ini, so it runs beside a running copy too.
   if (argc > 1 && std::string(argv[1]) == velkor::kFindLayoutSwitch)
     return velkor::RunFindLayoutCommand(*backend, platform::win32::WriteToCaller);
-  const auto claim = velkor::ClaimProgramFolder(system);
-  if (!claim) {
+  const platform::ClaimOutcome folder = velkor::ClaimProgramFolder(system);
+  if (!folder.claim) {
     system.ShowError(std::string(velkor::kAlreadyRunning) + "\n" + system.ExecutableFolder());
     return 1;
   }
@@ -33,6 +34,11 @@ int main(int argc, char** argv) {
   }
   {
     velkor::TForm1 form(*backend, api);
+    // Another copy trades the same account through the same terminal.
+    if (!form.StartRefusal().empty()) {
+      system.ShowError(form.StartRefusal());
+      return 1;
+    }
     form.MainWindow().Show();
     backend->RunMessageLoop();
   }

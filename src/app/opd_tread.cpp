@@ -26,17 +26,18 @@ std::optional<PolledValues> ReadPolledValues(const SharedState& state,
   return values;
 }
 
-TDataTread::TDataTread(SharedState& state, Publish publish)
-    : thread_([&state, publish = std::move(publish)](platform::Thread& self) {
+TDataTread::TDataTread(SharedState& state, Publish publish, Unreadable unreadable)
+    : thread_([&state, publish = std::move(publish),
+               unreadable = std::move(unreadable)](platform::Thread& self) {
         Execute(
             state, publish, [&self](std::chrono::milliseconds duration) { self.Sleep(duration); },
-            [&self] { return self.Terminated(); });
+            [&self] { return self.Terminated(); }, unreadable);
       }) {}
 
 TDataTread::~TDataTread() = default;
 
 void TDataTread::Execute(const SharedState& state, const Publish& publish, const Sleep& sleep,
-                         const StopRequested& stop_requested) {
+                         const StopRequested& stop_requested, const Unreadable& unreadable) {
   std::optional<PolledValues> shown;
   std::shared_ptr<const Instrument> shown_for;
   for (;;) {
@@ -46,6 +47,11 @@ void TDataTread::Execute(const SharedState& state, const Publish& publish, const
       shown = polled;
       shown_for = std::move(instrument);
       if (!publish(*shown, shown_for)) return;
+    } else if (!polled && shown) {
+      // Shown anew, whatever it holds, once it reads again.
+      shown.reset();
+      shown_for.reset();
+      if (unreadable) unreadable();
     }
     sleep(kInterval);
     if (stop_requested()) return;

@@ -5,8 +5,9 @@
 // thread, waiting until they are shown. The first reading is published whatever it holds, so the
 // labels are filled at once, and so is the first reading of a newly selected contract (or of a
 // terminal found anew), whatever the previous one showed. While the terminal cannot be read
-// nothing is published: a reading that failed tells nothing. A publication the window refuses
-// (it is being destroyed) ends the poller.
+// nothing is published: a reading that failed tells nothing, but the first failure after a
+// publication is said, so that the window stops showing values that may be gone. A publication
+// the window refuses (it is being destroyed) ends the poller.
 
 #include <chrono>
 #include <cstdint>
@@ -44,11 +45,13 @@ class TDataTread {
                                      const std::shared_ptr<const Instrument>& instrument)>;
   using Sleep = std::function<void(std::chrono::milliseconds)>;
   using StopRequested = std::function<bool()>;
+  // The first reading that failed after a publication; it must not wait for the window.
+  using Unreadable = std::function<void()>;
 
   static constexpr std::chrono::milliseconds kInterval{100};
 
   // The thread is created suspended, one priority step below normal.
-  TDataTread(SharedState& state, Publish publish);
+  TDataTread(SharedState& state, Publish publish, Unreadable unreadable = {});
   // Asks the thread to end and waits for it.
   ~TDataTread();
   TDataTread(const TDataTread&) = delete;
@@ -64,7 +67,7 @@ class TDataTread {
   // change, sleep, and look at the stop request, until it is set or a publication is refused.
   // Each pass takes one snapshot of the instrument.
   static void Execute(const SharedState& state, const Publish& publish, const Sleep& sleep,
-                      const StopRequested& stop_requested);
+                      const StopRequested& stop_requested, const Unreadable& unreadable = {});
 
  private:
   platform::Thread thread_;

@@ -7,6 +7,8 @@
 #include "app/instrument_table.h"
 #include "app/opd_tread.h"
 #include "app/settings_file.h"
+#include "app/single_copy.h"
+#include "app/terminal_session.h"
 #include "core/number_text.h"
 #include "gateway/quik.h"
 #include "reader/terminal.h"
@@ -54,6 +56,11 @@ TForm1::TForm1(platform::Backend& backend, const Trans2QuikApi& api)
   journal_.SetWake([this] { window_->Post(WM_JOURNAL); });
   window_->SetHandler(WM_SETTINGSREPORT,
                       [this](std::uintptr_t, std::intptr_t) { ShowSettingsMessage(); });
+  window_->SetHandler(WM_POLLFAILED, [this](std::uintptr_t, std::intptr_t) {
+    // What the labels show may be gone with the terminal: nothing is shown until it reads again.
+    BlankQuotes();
+    if (Session) Session->CheckNow();
+  });
   window_->SetCaption(kDesignedCaption);
   window_->SetSize(kWindowWidth, kWindowHeight);
   window_->SetPosition(kDesignedLeft, kDesignedTop);
@@ -74,6 +81,8 @@ TForm1::~TForm1() {
   KillThread.reset();
   StopTaketread();
   Taketread.reset();
+  // Its worker makes the library's calls: it ends before the gateway.
+  Session.reset();
   Quik.reset();
   journal_.SetWake({});
 }
@@ -103,7 +112,9 @@ void TForm1::WireHandlers() {
   }
   c.LotsBox.OnType = [this] { LotsTyped(); };
   c.LotsBox.OnCommit = [this] { LotsCommit(); };
-  watch_timer_.OnTimer = [this] { WatchTerminal(); };
+  watch_timer_.OnTimer = [this] {
+    if (Session) Session->Watch();
+  };
   for (platform::HotKey* hotkey : c.HotKeys)
     hotkey->OnChange = [this] { ShowCommandsWithoutKey(); };
   WireTradingHandlers();
@@ -120,13 +131,20 @@ void TForm1::FormCreate() {
   LoadLayouts();
   state_.QuikFolder = c.QuikFolder.Text();
   state_.Account = c.Account.Text();
+  platform::ClaimOutcome claim = ClaimTerminalAccount(system_, state_.QuikFolder, state_.Account);
+  if (!claim.claim) {
+    // Nothing of the terminal is touched: the other copy trades it.
+    start_refusal_ = AccountTakenMessage(claim.holder_note);
+    journal_.Record({JournalKind::kNotice, start_refusal_, state_.QuikFolder});
+    return;
+  }
+  account_claim_ = std::move(claim.claim);
   ConnectGateway();
 
   state_.QuotesFromBook = c.QuotesFromBook.Checked() ? 1 : 0;
   // The automatic exits always start switched off, whatever the settings said.
   c.TakeEnabled.SetChecked(false);
   c.StopEnabled.SetChecked(false);
-  ShowConnectionState();
 
   state_.ClassCode = kClassCode;
   state_.Instrument.Publish(ChosenInstrument());
@@ -145,27 +163,27 @@ void TForm1::ConnectGateway() {
     OnStatusChange(aEvent);
   };
   WireReplyHandlers();
-  Quik->Connect();
-  Subscribe();
+  TerminalSession::Hooks hooks;
+  hooks.refusal = [this](const Terminal& terminal) { return OwnLayoutRefusal(terminal); };
+  hooks.found = [this](const FoundTerminal& found) { TerminalFound(found); };
+  hooks.lost = [this] { TerminalLost(); };
+  hooks.searched = [this] { ShowSearch(); };
+  hooks.links = [this] { ShowLinks(); };
+  Session = std::make_unique<TerminalSession>(system_, *window_, *Quik, state_, layouts_, journal_,
+                                              api_.Complete(), std::move(hooks));
+  Session->Open();
 }
 
-void TForm1::Subscribe() {
-  Quik->SubscribeOrders(kClassCode, "");
-  Quik->StartOrders();
-  Quik->SubscribeTrades(kClassCode, "");
-  Quik->StartTrades();
-}
-
-void TForm1::ShowConnectionState() {
+void TForm1::ShowLinks() {
   auto& c = controls_;
-  dll_connected_ = Quik->IsDllConnected();
-  if (dll_connected_) {
+  const SessionStatus& status = Session->Status();
+  if (status.library_link) {
     c.QuikFoundStatus.SetFontColor(platform::kBlack);
     c.QuikFoundStatus.SetCaption("Квик найден");
   } else {
     ShowQuikNotFound();
   }
-  if (Quik->IsQuikConnected()) {
+  if (status.server_link) {
     c.QuikConnectedStatus.SetFontColor(platform::kBlack);
     c.QuikConnectedStatus.SetCaption("Квик подключен");
   } else {
@@ -174,33 +192,31 @@ void TForm1::ShowConnectionState() {
 }
 
 bool TForm1::FindTerminal() {
+  return Session && Session->Find();
+}
+
+void TForm1::ShowSearch() {
   auto& c = controls_;
+  const SessionStatus& status = Session->Status();
   const bool started = c.StartStopButton.Caption() == kStop;
-  const FoundTerminal found =
-      velkor::FindTerminal(system_, state_.QuikFolder, ++terminal_generations_, layouts_);
-  switch (found.outcome) {
-    case TerminalSearch::kReady: {
-      // A layout of the file's is used only once the terminal's memory reads right by it.
-      const auto refusal = OwnLayoutRefusal(*found.terminal);
-      if (!refusal) {
-        UseTerminal(found);
-        return true;
-      }
+  switch (status.search) {
+    case SessionStatus::Search::kReady:
+      return;
+    case SessionStatus::Search::kLayoutRefused:
       window_->SetCaption("<>");
       c.MessageLine1.SetCaption("Раскладка из " + std::string(kLayoutFileName) + " не подходит:");
-      c.MessageLine2.SetCaption(*refusal);
+      c.MessageLine2.SetCaption(status.layout_refusal);
       break;
-    }
-    case TerminalSearch::kNotRunning:
-    case TerminalSearch::kElsewhere:
+    case SessionStatus::Search::kNotRunning:
+    case SessionStatus::Search::kElsewhere:
       // Looked for every second: a press's reason on the same lines stays until the next press.
       if (journal_view_.ShowsRefusal()) break;
-      c.MessageLine1.SetCaption(terminal_lost_ ? "Квик потерян, ищу снова…" : "Не запущен квик.");
-      c.MessageLine2.SetCaption(found.outcome == TerminalSearch::kNotRunning
+      c.MessageLine1.SetCaption(status.lost ? "Квик потерян, ищу снова…" : "Не запущен квик.");
+      c.MessageLine2.SetCaption(status.search == SessionStatus::Search::kNotRunning
                                     ? "Программа ждёт его запуска."
                                     : "Запущен квик не из папки настроек.");
       break;
-    case TerminalSearch::kVersionMismatch:
+    case SessionStatus::Search::kVersionMismatch:
       window_->SetCaption("<>");
       // A build the program has no layout for may be the file's that was not taken.
       if (ShowLayoutFileProblem()) break;
@@ -210,23 +226,16 @@ bool TForm1::FindTerminal() {
   }
   // A started program keeps its stop button: its keys are registered until it is pressed.
   if (!started) c.StartStopButton.SetEnabled(false);
-  return false;
 }
 
-void TForm1::UseTerminal(const FoundTerminal& found) {
+void TForm1::TerminalFound(const FoundTerminal& found) {
   auto& c = controls_;
-  const std::shared_ptr<Terminal>& terminal = found.terminal;
   window_->SetCaption(BuildCaption(found.version));
   state_.BaseCaption = window_->Caption();
   if (c.Timer1.Enabled()) Timer1Timer();
-  {
-    const Reading reading(*terminal);
-    terminal->SetQuoteColumns(reading.ColumnIndex("bid"), reading.ColumnIndex("offer"));
-  }
-  state_.QuikTerminal.Publish(terminal);
 
   Instrument instrument = *state_.Instrument.Snapshot();
-  LookUpInstrument(instrument, terminal.get());
+  LookUpInstrument(instrument, found.terminal.get());
   state_.Instrument.Publish(instrument);
   // Whatever was shown came from another terminal, or from none.
   BlankQuotes();
@@ -240,12 +249,6 @@ void TForm1::UseTerminal(const FoundTerminal& found) {
   c.MessageLine2.SetCaption("");
   ShowLibraryProblem();
   if (c.MessageLine1.Caption().empty()) ShowLayoutFileProblem();
-  journal_.Record({JournalKind::kNotice,
-                   "Квик найден: " + ExpectedVersionText(found.version) +
-                       (terminal->OwnLayout() ? std::string(", раскладка из ") + kLayoutFileName
-                                              : std::string()),
-                   TerminalExecutable(state_.QuikFolder)});
-  terminal_lost_ = false;
   if (!Taketread) {
     CreateTaketread();
     // Sides switched on before there was an engine are switched on in it now.
@@ -254,35 +257,16 @@ void TForm1::UseTerminal(const FoundTerminal& found) {
   }
 }
 
-void TForm1::LoseTerminal() {
+void TForm1::TerminalLost() {
   auto& c = controls_;
-  state_.QuikTerminal.Publish(nullptr);
-  terminal_lost_ = true;
   BlankQuotes();
+  // Whatever the red lines said before is older than the loss: every refusal recorded so far
+  // is taken first, and the loss goes over it.
+  journal_view_.Pull();
+  journal_view_.ClearRefusal();
   c.MessageLine1.SetCaption("Квик потерян, ищу снова…");
   c.MessageLine2.SetCaption("");
   if (c.StartStopButton.Caption() != kStop) c.StartStopButton.SetEnabled(false);
-  journal_.Record(
-      {JournalKind::kNotice, "Квик потерян, ищу снова…", TerminalExecutable(state_.QuikFolder)});
-}
-
-void TForm1::WatchTerminal() {
-  if (const auto terminal = state_.QuikTerminal.Snapshot()) {
-    if (!StillRunning(*terminal)) LoseTerminal();
-  }
-  if (!state_.QuikTerminal.Snapshot()) FindTerminal();
-  ReconnectLibrary();
-}
-
-void TForm1::ReconnectLibrary() {
-  if (!api_.Complete() || dll_connected_) return;
-  // The library's link came back by itself, or is made again now.
-  if (!Quik->IsDllConnected()) {
-    if (!Quik->Connect()) return;
-    Subscribe();
-    journal_.Record({JournalKind::kNotice, "Связь с квиком восстановлена", Quik->LastMessage()});
-  }
-  ShowConnectionState();
 }
 
 void TForm1::BlankQuotes() {
@@ -324,7 +308,8 @@ std::string TForm1::PressBlocker(bool terminal_readable, const std::string& lack
     case Trans2QuikProblem::kIncomplete:
       return "Сбой TRANS2QUIK.DLL: заявка не отправлена";
   }
-  if (!dll_connected_) return "Нет связи с квиком: заявка не отправлена";
+  if (!Session || !Session->Status().library_link)
+    return "Нет связи с квиком: заявка не отправлена";
   return {};
 }
 
@@ -356,7 +341,8 @@ void TForm1::LookUpInstrument(Instrument& instrument, const Terminal* terminal) 
 }
 
 void TForm1::FormDestroy() {
-  SaveSettings();
+  // A copy that did not start leaves the settings to the one that runs.
+  if (start_refusal_.empty()) SaveSettings();
   StopPoller();
   journal_.Record({JournalKind::kNotice, "Velkor закрыт", ""});
 }
@@ -455,29 +441,7 @@ void TForm1::ShowQuikNotConnected() {
 
 void TForm1::OnStatusChange(std::int32_t aEvent) {
   // A link that returns turns its label back from red.
-  switch (aEvent) {
-    case kTrans2QuikQuikConnected:
-      controls_.QuikConnectedStatus.SetFontColor(platform::kBlack);
-      controls_.QuikConnectedStatus.SetCaption("Квик подключен");
-      break;
-    case kTrans2QuikQuikDisconnected:
-      ShowQuikNotConnected();
-      break;
-    case kTrans2QuikDllConnected:
-      dll_connected_ = true;
-      controls_.QuikFoundStatus.SetFontColor(platform::kBlack);
-      controls_.QuikFoundStatus.SetCaption("Квик найден");
-      break;
-    case kTrans2QuikDllDisconnected:
-      // Connected again by the watch, every second, until it is back.
-      if (dll_connected_)
-        journal_.Record({JournalKind::kNotice, "Связь с квиком потеряна, подключаюсь снова…", ""});
-      dll_connected_ = false;
-      ShowQuikNotFound();
-      break;
-    default:
-      break;
-  }
+  if (Session) Session->OnLinkEvent(aEvent);
 }
 
 void TForm1::UpdateCaption1() {

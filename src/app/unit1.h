@@ -9,6 +9,7 @@
 
 #include "app/journal_view.h"
 #include "app/main_controls.h"
+#include "app/notification_replay.h"
 #include "app/settings_file.h"
 #include "journal/trade_journal.h"
 #include "layouts/layout_file.h"
@@ -30,6 +31,7 @@
 namespace velkor {
 
 class TQuik;
+class TerminalSession;
 class TDataTread;
 class TTaketread;
 class ExitMarket;
@@ -45,6 +47,8 @@ struct FoundTerminal;
 inline constexpr std::uint32_t WM_RISKVIEW = platform::kWmUser + 30;
 inline constexpr std::uint32_t WM_EXITSOFF = platform::kWmUser + 31;
 inline constexpr std::uint32_t WM_STORMSTOPPED = platform::kWmUser + 32;
+// Posted by the poller when a reading failed after it had shown values.
+inline constexpr std::uint32_t WM_POLLFAILED = platform::kWmUser + 41;
 
 class TForm1 {
  public:
@@ -56,9 +60,13 @@ class TForm1 {
   TForm1& operator=(const TForm1&) = delete;
 
   platform::Window& MainWindow() { return *window_; }
+  // Why this copy does not start: another one trades the settings' account through the
+  // settings' terminal. Empty when it runs.
+  const std::string& StartRefusal() const { return start_refusal_; }
   MainControls& Controls() { return controls_; }
   SharedState& State() { return state_; }
   TQuik* Gateway() { return Quik.get(); }
+  TerminalSession* TerminalLink() { return Session.get(); }
   // The one journal of the run: whatever acts reports to it, from any thread. It outlives the
   // gateway, the poller and the engine.
   TradeJournal& TraderJournal() { return journal_; }
@@ -87,22 +95,20 @@ class TForm1 {
   void FormCreate();
   void FormDestroy();
   void WireHandlers();
-  // Creates the gateway, connects it and subscribes to orders and trades.
+  // Creates the gateway and the terminal's session, which connects it and subscribes to orders
+  // and trades.
   void ConnectGateway();
-  // The two status labels from the library's state.
-  void ShowConnectionState();
-  // Subscribes to the orders and trades of the class, as after every connection.
-  void Subscribe();
-  // Looks for the configured folder's terminal; when it is found and its build matches, reads
-  // the program's part of it anew and shares it. True when a terminal is being read afterwards.
+  // What the session says, on the first tab: the two status labels from the links' states; why
+  // no terminal is read.
+  void ShowLinks();
+  void ShowSearch();
+  // Looks for the configured folder's terminal now; true when one is read afterwards.
   bool FindTerminal();
-  void UseTerminal(const FoundTerminal& found);
-  // The terminal cannot be read any more: it is dropped, and the window says so.
-  void LoseTerminal();
-  // Every second: a terminal that ended or stopped answering is dropped and looked for again;
-  // a library that lost its link is connected again.
-  void WatchTerminal();
-  void ReconnectLibrary();
+  // The session reads a terminal from now on: the caption, the instrument's lookups, the
+  // engine.
+  void TerminalFound(const FoundTerminal& found);
+  // The terminal cannot be read any more: the window says so.
+  void TerminalLost();
   // Looks the contract up in `terminal` (class, security, step, scale, position base) and
   // brings the lots and price up-downs to it; the caller publishes the value. With no terminal
   // nothing is looked up, and the value cannot be read with.
@@ -222,13 +228,10 @@ class TForm1 {
   std::unique_ptr<platform::Window> window_;
   MainControls controls_;
   SharedState state_;
-  // Generations of the terminals found, so that an instrument is read only in its own.
-  std::uint64_t terminal_generations_ = 0;
-  // The library's link to the terminal, as its events and calls last said.
-  bool dll_connected_ = false;
-  // A terminal was read and then lost; it is being looked for again.
-  bool terminal_lost_ = false;
   platform::Timer watch_timer_{kWatchIntervalMs};
+  // This copy's claim on trading the account through the terminal.
+  std::unique_ptr<platform::InstanceClaim> account_claim_;
+  std::string start_refusal_;
   // Before everything that reports to it, so that it goes after them.
   TradeJournal journal_;
   // The trader's limits, the day's lock and the presses' orders, before the threads that use
@@ -237,6 +240,8 @@ class TForm1 {
   DayLock day_lock_;
   OwnOrders own_orders_;
   OrderRate order_rate_;
+  // The library's order and trade notifications, each state once.
+  NotificationReplay replay_;
   JournalView journal_view_{journal_, controls_};
   SettingsReport settings_report_;
   // The builds the terminal can be read as: layouts.ini's, then the built-in ones.
@@ -246,6 +251,8 @@ class TForm1 {
   // The file could not be read whole and has not been kept as options.ini.bak yet.
   bool settings_backup_due_ = false;
   std::unique_ptr<TQuik> Quik;
+  // The terminal's life cycle: found, lost, watched, its library connected again.
+  std::unique_ptr<TerminalSession> Session;
   // The automatic exits' view of the terminal.
   std::unique_ptr<ExitMarket> ExitView;
   // The two worker threads go first at shutdown: both use the gateway and the window.

@@ -30,15 +30,40 @@ void TForm1::WireReplyHandlers() {
                          const std::string& aMessage) {
     OnReplyEvent(aResult, aReplyCode, aTransactionId, aOrderNum, aMessage);
   };
-  Quik->OnOrderReply = [this](TQuik&, std::int32_t, std::uint32_t dwTransID, double dNumber,
+  // What the library tells again (its first report of every subscription) goes on only once.
+  Quik->OnOrderReply = [this](TQuik&, std::int32_t nMode, std::uint32_t dwTransID, double dNumber,
                               const char*, const char*, double, std::int32_t nBalance, double,
                               std::int32_t, std::int32_t nStatus, std::int32_t,
                               const std::string&) {
-    OnOrderReply1(dwTransID, dNumber, nBalance, nStatus);
+    switch (replay_.Order(nMode, dwTransID, dNumber, nBalance, nStatus)) {
+      case NotificationReplay::Verdict::kNews:
+        OnOrderReply1(dwTransID, dNumber, nBalance, nStatus);
+        break;
+      case NotificationReplay::Verdict::kReportEnd:
+        journal_.Record({JournalKind::kNotice,
+                         "Квик сообщил заявки дня: " + std::to_string(replay_.ReportedOrders()),
+                         ""});
+        break;
+      case NotificationReplay::Verdict::kRepeat:
+        break;
+    }
   };
-  Quik->OnTradeReply = [this](TQuik&, std::int32_t, double, double dONumber, const char*,
-                              const char*, double, std::int32_t nQty, std::int32_t, double,
-                              std::int32_t, const std::string&) { OnTradeReply1(dONumber, nQty); };
+  Quik->OnTradeReply = [this](TQuik&, std::int32_t nMode, double dNumber, double dONumber,
+                              const char*, const char*, double, std::int32_t nQty, std::int32_t,
+                              double, std::int32_t, const std::string&) {
+    switch (replay_.Trade(nMode, dNumber)) {
+      case NotificationReplay::Verdict::kNews:
+        OnTradeReply1(dONumber, nQty);
+        break;
+      case NotificationReplay::Verdict::kReportEnd:
+        journal_.Record({JournalKind::kNotice,
+                         "Квик сообщил сделки дня: " + std::to_string(replay_.ReportedTrades()),
+                         ""});
+        break;
+      case NotificationReplay::Verdict::kRepeat:
+        break;
+    }
+  };
 }
 
 void TForm1::CreateTaketread() {

@@ -180,6 +180,9 @@ void TForm1::StartPoller() {
       // A reading of a contract that has been replaced meanwhile is not shown: its prices
       // belong to the other contract. The poller's next pass reads the new one.
       if (instrument != state_.Instrument.Snapshot()) return;
+      // Nor one of a terminal lost meanwhile: what it read may be gone.
+      const auto terminal = state_.QuikTerminal.Snapshot();
+      if (!terminal || terminal->Generation() != instrument->TerminalGeneration) return;
       state_.ShownBid = values.Bid;
       state_.ShownOffer = values.Offer;
       state_.ShownPosition = values.Position;
@@ -187,7 +190,9 @@ void TForm1::StartPoller() {
       UpdateCaption1();
     });
   };
-  DataTread = std::make_unique<TDataTread>(state_, publish);
+  // A reading that failed blanks the values at once and has the terminal looked at.
+  const auto unreadable = [this] { window_->Post(WM_POLLFAILED); };
+  DataTread = std::make_unique<TDataTread>(state_, publish, unreadable);
   DataTread->Resume();
 }
 

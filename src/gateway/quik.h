@@ -74,6 +74,12 @@ class TQuik : public TransactionSink {
   TOnOrderReplyEvent OnOrderReply;
   TOnTradeReplyEvent OnTradeReply;
 
+  // The link's calls, Connect to StartTrades: one thread at a time makes them (the window
+  // thread at start-up, then the terminal session's worker, and the window thread again once
+  // that has ended, for the destructor), never two at once; each hands the library buffers of
+  // its own and stores its message under the component's lock. QuikPath is set before the
+  // first of them and not changed afterwards.
+  //
   // True when the library connected to the terminal in QuikPath. Without QuikPath\info.exe the
   // library is not called.
   bool Connect();

@@ -45,6 +45,13 @@ class InstanceClaim {
   virtual ~InstanceClaim() = default;
 };
 
+// A claim on a name: held, or refused with the note its holder left (empty when it could not be
+// read).
+struct ClaimOutcome {
+  std::unique_ptr<InstanceClaim> claim;
+  std::string holder_note;
+};
+
 class System {
  public:
   virtual ~System() = default;
@@ -93,8 +100,13 @@ class System {
 
   // --- one copy of the program per name ---
   // The claim on `name` (names that differ only in letter case are one name) within the user's
-  // session; null while another process holds it.
-  virtual std::unique_ptr<InstanceClaim> ClaimInstance(const std::string& name) = 0;
+  // session, leaving `note` (at most a few hundred bytes) for a process that asks while it is
+  // held; refused, with the holder's note, while another process holds it. The name may hold
+  // any text: it is never used as an object's name as it stands.
+  virtual ClaimOutcome ClaimInstance(const std::string& name, const std::string& note) = 0;
+  // The path as the file system names it: absolute, long names, one separator between names and
+  // none at the end; as written (without a trailing separator) when it cannot be resolved.
+  virtual std::string CanonicalPath(const std::string& path) = 0;
 
   // --- time ---
   virtual TimeOfDay LocalTime() = 0;

@@ -1,6 +1,7 @@
 #include "support/fake_trans2quik.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <memory>
 
@@ -45,6 +46,10 @@ std::int32_t VELKOR_STDCALL Connect(const char* folder, std::int32_t* error_code
                                     std::uint32_t size) {
   ++Fake().connect_calls;
   Fake().connect_folder = folder;
+  Fake().connect_thread = std::this_thread::get_id();
+  ++Fake().connects_entered;
+  while (Fake().hold_connect.load())
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
   Answer(error_code, message, size, Fake().message, Fake().error_code);
   return Fake().connect_result;
 }

@@ -3,10 +3,12 @@
 // with the results a test sets, and keeps the callbacks so a test can call them as the library
 // would, from any thread.
 
+#include <atomic>
 #include <cstdint>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "gateway/trans2quik_api.h"
@@ -28,8 +30,13 @@ struct FakeTrans2Quik {
   std::int32_t error_code = 0;
   bool echo_transaction = false;
 
+  // CONNECT waits inside while this is set, as a real library's may for long.
+  std::atomic<bool> hold_connect{false};
+
   // What the gateway handed over.
   int connect_calls = 0;
+  std::atomic<int> connects_entered{0};  // counted after connect_calls and the thread
+  std::thread::id connect_thread;        // of the last CONNECT
   int disconnect_calls = 0;
   std::string connect_folder;
   std::vector<std::uint32_t> buffer_sizes;

@@ -39,16 +39,16 @@ std::string Folded(const std::string& path) {
 // Holds a name in the fake system's set until destroyed.
 class FakeClaim final : public InstanceClaim {
  public:
-  FakeClaim(std::set<std::string>& names, std::string name)
+  FakeClaim(std::map<std::string, std::string>& names, std::string name, std::string note)
       : names_(names), name_(std::move(name)) {
-    names_.insert(name_);
+    names_[name_] = std::move(note);
   }
   ~FakeClaim() override { names_.erase(name_); }
   FakeClaim(const FakeClaim&) = delete;
   FakeClaim& operator=(const FakeClaim&) = delete;
 
  private:
-  std::set<std::string>& names_;
+  std::map<std::string, std::string>& names_;
   std::string name_;
 };
 
@@ -58,10 +58,18 @@ bool FakeSystem::SameFile(const std::string& a, const std::string& b) {
   return Folded(a) == Folded(b);
 }
 
-std::unique_ptr<InstanceClaim> FakeSystem::ClaimInstance(const std::string& name) {
+ClaimOutcome FakeSystem::ClaimInstance(const std::string& name, const std::string& note) {
   const std::string folded = Folded(name);
-  if (claimed_instances.count(folded) > 0) return nullptr;
-  return std::make_unique<FakeClaim>(claimed_instances, folded);
+  if (const auto held = claimed_instances.find(folded); held != claimed_instances.end())
+    return {nullptr, held->second};
+  return {std::make_unique<FakeClaim>(claimed_instances, folded, note), {}};
+}
+
+std::string FakeSystem::CanonicalPath(const std::string& path) {
+  std::string folded = Folded(path);
+  while (!folded.empty() && folded.back() == '\\')
+    folded.pop_back();
+  return folded;
 }
 
 std::uint32_t FakeSystem::GetWindowProcessId(WindowHandle window) {

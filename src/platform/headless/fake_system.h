@@ -72,7 +72,9 @@ class FakeSystem : public System {
     confirmations.push_back(text);
     return confirm_answer;
   }
-  std::unique_ptr<InstanceClaim> ClaimInstance(const std::string& name) override;
+  ClaimOutcome ClaimInstance(const std::string& name, const std::string& note) override;
+  // Separators made one kind and single, letter case folded, no trailing separator.
+  std::string CanonicalPath(const std::string& path) override;
   TimeOfDay LocalTime() override { return time_of_day; }
   CalendarDate LocalDate() override {
     std::lock_guard lock(date_lock_);
@@ -103,7 +105,7 @@ class FakeSystem : public System {
   std::map<WindowHandle, std::uint32_t> window_process;
   std::map<std::uint32_t, std::shared_ptr<const ProcessMemory>> processes;
   std::map<std::uint32_t, std::string> process_images;
-  std::set<std::string> claimed_instances;  // names another copy holds
+  std::map<std::string, std::string> claimed_instances;  // names another copy holds: its note
   std::map<std::string, FileVersion> file_versions;
   std::set<std::string> files;
   std::map<int, Registration> hotkeys;

@@ -4,7 +4,9 @@
 
 #include <commdlg.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <cwchar>
 #include <vector>
 
@@ -124,23 +126,60 @@ bool Win32System::Confirm(const std::string& text) {
 
 namespace {
 
-// A named mutex of the session, held for as long as the claim lives.
+// What a claim's holder leaves for the copies it turns away: a zero-ended UTF-8 text.
+constexpr DWORD kNoteSize = 1024;
+
+// A named mutex of the session and the note beside it, held for as long as the claim lives.
 class MutexClaim final : public InstanceClaim {
  public:
-  explicit MutexClaim(HANDLE mutex) : mutex_(mutex) {}
-  ~MutexClaim() override { CloseHandle(mutex_); }
+  MutexClaim(HANDLE mutex, HANDLE note) : mutex_(mutex), note_(note) {}
+  ~MutexClaim() override {
+    if (note_ != nullptr) CloseHandle(note_);
+    CloseHandle(mutex_);
+  }
   MutexClaim(const MutexClaim&) = delete;
   MutexClaim& operator=(const MutexClaim&) = delete;
 
  private:
   HANDLE mutex_;
+  HANDLE note_;
 };
+
+// The note's mapping of `name`, created (and written) or opened (and read).
+HANDLE WriteNote(const wchar_t* name, const std::string& note) {
+  const HANDLE mapping =
+      CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, kNoteSize, name);
+  if (mapping == nullptr) return nullptr;
+  if (void* view = MapViewOfFile(mapping, FILE_MAP_WRITE, 0, 0, kNoteSize)) {
+    const std::size_t length = std::min<std::size_t>(note.size(), kNoteSize - 1);
+    std::memcpy(view, note.data(), length);
+    static_cast<char*>(view)[length] = '\0';
+    UnmapViewOfFile(view);
+  }
+  return mapping;
+}
+
+std::string ReadNote(const wchar_t* name) {
+  const HANDLE mapping = OpenFileMappingW(FILE_MAP_READ, FALSE, name);
+  if (mapping == nullptr) return {};
+  std::string note;
+  if (const void* view = MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, kNoteSize)) {
+    const char* text = static_cast<const char*>(view);
+    note.assign(text, std::find(text, text + kNoteSize, '\0'));
+    UnmapViewOfFile(view);
+  }
+  CloseHandle(mapping);
+  return note;
+}
+
+// How long a turned-away copy waits for the holder to have written its note.
+constexpr DWORD kNoteWaitMs = 2000;
 
 }  // namespace
 
-std::unique_ptr<InstanceClaim> Win32System::ClaimInstance(const std::string& name) {
-  // A mutex's name takes no backslash and has a length limit: the name is kept as a hash of its
-  // upper-cased text.
+ClaimOutcome Win32System::ClaimInstance(const std::string& name, const std::string& note) {
+  // An object's name takes no backslash and has a length limit, and `name` may hold any text:
+  // the objects are named by a hash of its upper-cased text only.
   std::wstring upper = Widen(name);
   CharUpperBuffW(upper.data(), static_cast<DWORD>(upper.size()));
   std::uint64_t hash = 14695981039346656037ull;  // FNV-1a
@@ -150,17 +189,53 @@ std::unique_ptr<InstanceClaim> Win32System::ClaimInstance(const std::string& nam
   }
   wchar_t mutex_name[64];
   swprintf(mutex_name, 64, L"Local\\Velkor-%016llx", static_cast<unsigned long long>(hash));
-  const HANDLE mutex = CreateMutexW(nullptr, FALSE, mutex_name);
+  wchar_t note_name[64];
+  swprintf(note_name, 64, L"Local\\Velkor-%016llx-note", static_cast<unsigned long long>(hash));
+  // Owned at once when made: a copy turned away meanwhile waits until the note is written.
+  const HANDLE mutex = CreateMutexW(nullptr, TRUE, mutex_name);
   if (mutex == nullptr) {
     // Held by a copy that runs under another account; any other failure stops nobody.
-    if (GetLastError() == ERROR_ACCESS_DENIED) return nullptr;
-    return std::make_unique<InstanceClaim>();
+    if (GetLastError() == ERROR_ACCESS_DENIED) return {nullptr, {}};
+    return {std::make_unique<InstanceClaim>(), {}};
   }
   if (GetLastError() == ERROR_ALREADY_EXISTS) {
+    std::string holder;
+    const DWORD waited = WaitForSingleObject(mutex, kNoteWaitMs);
+    if (waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED) {
+      holder = ReadNote(note_name);
+      ReleaseMutex(mutex);
+    }
     CloseHandle(mutex);
-    return nullptr;
+    return {nullptr, holder};
   }
-  return std::make_unique<MutexClaim>(mutex);
+  const HANDLE written = WriteNote(note_name, note);
+  ReleaseMutex(mutex);
+  return {std::make_unique<MutexClaim>(mutex, written), {}};
+}
+
+std::string Win32System::CanonicalPath(const std::string& path) {
+  std::wstring wide = Widen(path);
+  const DWORD full_size = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+  if (full_size > 0) {
+    std::wstring full(full_size, L'\0');
+    const DWORD written = GetFullPathNameW(wide.c_str(), full_size, full.data(), nullptr);
+    if (written > 0 && written < full_size) {
+      full.resize(written);
+      wide = full;
+      const DWORD long_size = GetLongPathNameW(wide.c_str(), nullptr, 0);
+      if (long_size > 0) {
+        std::wstring long_name(long_size, L'\0');
+        const DWORD got = GetLongPathNameW(wide.c_str(), long_name.data(), long_size);
+        if (got > 0 && got < long_size) {
+          long_name.resize(got);
+          wide = long_name;
+        }
+      }
+    }
+  }
+  while (wide.size() > 1 && (wide.back() == L'\\' || wide.back() == L'/'))
+    wide.pop_back();
+  return Narrow(wide);
 }
 
 std::uint32_t Win32System::TickCount() {

@@ -31,7 +31,8 @@ class Win32System final : public System {
   void ShowError(const std::string& text) override;
   bool Confirm(const std::string& text) override;
 
-  std::unique_ptr<InstanceClaim> ClaimInstance(const std::string& name) override;
+  ClaimOutcome ClaimInstance(const std::string& name, const std::string& note) override;
+  std::string CanonicalPath(const std::string& path) override;
 
   TimeOfDay LocalTime() override;
   CalendarDate LocalDate() override;

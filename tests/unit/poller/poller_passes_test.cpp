@@ -16,7 +16,8 @@ namespace velkor {
 namespace {
 
 // The poller's passes as one line of events: "P(bid,offer,position,average)" for a
-// publication, "S<ms>" for a sleep and "?" for a look at the stop request. `between[i]` runs
+// publication, "U" for a failed reading said, "S<ms>" for a sleep and "?" for a look at the stop
+// request. `between[i]` runs
 // during the i-th sleep; the stop request is granted after the last of them has run once more
 // through a pass.
 std::string Passes(Market& m, const std::vector<std::function<void()>>& between,
@@ -39,7 +40,8 @@ std::string Passes(Market& m, const std::vector<std::function<void()>>& between,
       [&] {
         events += "?";
         return sleeps > between.size();
-      });
+      },
+      [&] { events += "U"; });
   return events;
 }
 
@@ -100,6 +102,14 @@ TEST(PollerPassesTest, NothingIsPublishedWhileTheTerminalCannotBeRead) {
     k.lose(m);
     EXPECT_EQ(Passes(m, {[] {}}), "S100?S100?") << k.name;
   }
+}
+
+TEST(PollerPassesTest, AFailureAfterAPublicationIsSaidOnceAndTheNextReadingShownWhatever) {
+  Market m;
+  const auto terminal = m.state.QuikTerminal.Snapshot();
+  EXPECT_EQ(Passes(m, {[&] { m.state.QuikTerminal.Publish(nullptr); }, [] {},
+                       [&] { m.state.QuikTerminal.Publish(terminal); }}),
+            std::string(kRiz) + "S100?US100?S100?" + kRiz + "S100?");
 }
 
 TEST(PollerPassesTest, TheFirstReadingOfATerminalFoundAnewIsPublished) {

@@ -1,7 +1,8 @@
 // The practice trading library against a practice terminal in another process, under Wine: a
-// thousand transactions arrive whole and in order, malformed texts are refused without harm, the
-// connection events follow the terminal's links, and a terminal that dies is noticed within a
-// second without any call hanging.
+// thousand transactions arrive whole and in order, malformed texts are refused without harm, every
+// link begins with the report of the orders and trades known already, the connection events
+// follow the terminal's links, and a terminal that dies is noticed within a second without any
+// call hanging.
 
 #include <windows.h>
 
@@ -30,13 +31,16 @@ using practice_test::Control;
 using practice_test::TerminalProcess;
 
 struct Event {
-  enum Kind { kStatus, kReply, kOrder, kTrade } kind;
+  // An order or trade of a first report (mode 1, or 2 for its end) is a kReport.
+  enum Kind { kStatus, kReply, kOrder, kTrade, kReport } kind;
   std::int32_t value = 0;  // event code, result, or order status
   std::int32_t reply_code = 0;
   std::uint32_t trans_id = 0;
   double number = 0;  // order number
   std::string text;
   DWORD thread = 0;
+  std::int32_t mode = 0;
+  bool trade = false;
 };
 
 // Everything the library called back, in the order it called.
@@ -76,14 +80,22 @@ void VELKOR_STDCALL OnReply(std::int32_t result, std::int32_t, std::int32_t repl
                             std::uint32_t trans_id, double order_num, const char* message) {
   recorder.Add({Event::kReply, result, reply_code, trans_id, order_num, message ? message : ""});
 }
-void VELKOR_STDCALL OnOrder(std::int32_t, std::uint32_t trans_id, double number, const char*,
+void VELKOR_STDCALL OnOrder(std::int32_t mode, std::uint32_t trans_id, double number, const char*,
                             const char*, double, std::int32_t, double, std::int32_t,
                             std::int32_t status, std::int32_t) {
-  recorder.Add({Event::kOrder, status, 0, trans_id, number, ""});
+  recorder.Add({mode == 0 ? Event::kOrder : Event::kReport, status, 0, trans_id, number, "", 0,
+                mode, false});
 }
-void VELKOR_STDCALL OnTrade(std::int32_t, double, double order_number, const char*, const char*,
-                            double, std::int32_t, double, std::int32_t, std::int32_t) {
-  recorder.Add({Event::kTrade, 0, 0, 0, order_number, ""});
+void VELKOR_STDCALL OnTrade(std::int32_t mode, double, double order_number, const char*,
+                            const char*, double, std::int32_t, double, std::int32_t, std::int32_t) {
+  recorder.Add(
+      {mode == 0 ? Event::kTrade : Event::kReport, 0, 0, 0, order_number, "", 0, mode, true});
+}
+
+// Both first reports of a link have ended.
+bool ReportsEnded(const std::vector<Event>& events) {
+  return std::count_if(events.begin(), events.end(),
+                       [](const Event& e) { return e.kind == Event::kReport && e.mode == 2; }) == 2;
 }
 
 std::size_t Count(const std::vector<Event>& events, Event::Kind kind) {
@@ -304,6 +316,57 @@ TEST_F(PracticeLink, MalformedTextsAreRefusedWithoutHarm) {
         });
       },
       5000));
+}
+
+TEST_F(PracticeLink, EveryLinkBeginsWithTheOrdersAndTradesKnownAlready) {
+  Control control(terminal().folder());
+  ASSERT_TRUE(control.connected());
+  // The report of a link that breaks before it is out (the answers held back, then the link
+  // dropped) is lost; the next link reports everything again, whole.
+  EXPECT_EQ(control.Command("replies hold").back(), "OK");
+  EXPECT_EQ(library.Disconnect(), 0);
+  EXPECT_EQ(library.Connect(terminal().folder()), 0);
+  recorder.Take();
+  EXPECT_EQ(control.Command("dll drop").back(), "OK");
+  EXPECT_TRUE(
+      recorder.WaitUntil([](const std::vector<Event>& e) { return HasStatus(e, 11); }, 2000));
+  EXPECT_EQ(control.Command("replies release").back(), "OK");
+  EXPECT_EQ(control.Command("dll restore").back(), "OK");
+  EXPECT_FALSE(ReportsEnded(recorder.Take()));
+
+  for (int link = 0; link < 2; ++link) {
+    if (link == 1) {
+      EXPECT_EQ(library.Disconnect(), 0);
+    }
+    EXPECT_EQ(library.Connect(terminal().folder()), 0);
+    ASSERT_TRUE(recorder.WaitUntil(ReportsEnded, 20000)) << "link " << link;
+    const std::vector<Event> events = recorder.Take();
+    // Every order of the thousand, once, in number order, with its identifier; then the end.
+    std::vector<int> seen(1001, 0);
+    double last = 0;
+    bool order_end = false;
+    bool trade_end = false;
+    for (const Event& e : events) {
+      if (e.kind != Event::kReport) continue;
+      if (e.trade) {
+        EXPECT_FALSE(trade_end) << "nothing after the trades' end";
+        trade_end = trade_end || e.mode == 2;
+        continue;
+      }
+      EXPECT_FALSE(order_end) << "nothing after the orders' end";
+      if (e.mode == 2) {
+        EXPECT_EQ(e.number, 0);
+        order_end = true;
+        continue;
+      }
+      EXPECT_EQ(e.mode, 1);
+      EXPECT_GT(e.number, last);
+      last = e.number;
+      if (e.trans_id >= 1 && e.trans_id <= 1000) ++seen[e.trans_id];
+    }
+    EXPECT_EQ(std::count(seen.begin() + 1, seen.end(), 1), 1000) << "link " << link;
+    EXPECT_EQ(Count(events, Event::kOrder), 0u) << "nothing new meanwhile";
+  }
 }
 
 TEST_F(PracticeLink, ConnectionEventsFollowTheTerminalsLinks) {
