@@ -20,8 +20,6 @@
 namespace velkor {
 namespace {
 
-constexpr const char* kStart = "Запуск";
-constexpr const char* kStop = "Остановка";
 // What the quote labels hold while no quote of the selected contract has been shown.
 constexpr const char* kNoQuote = "------";
 
@@ -176,19 +174,17 @@ void TForm1::ShowConnectionState() {
 bool TForm1::FindTerminal() {
   auto& c = controls_;
   const bool started = c.StartStopButton.Caption() == kStop;
-  const FoundTerminal found =
+  FoundTerminal found =
       velkor::FindTerminal(system_, state_.QuikFolder, ++terminal_generations_, layouts_);
   switch (found.outcome) {
     case TerminalSearch::kReady: {
       // A layout of the file's is used only once the terminal's memory reads right by it.
-      const auto refusal = OwnLayoutRefusal(*found.terminal);
+      const auto refusal = OwnLayoutRefusal(found);
       if (!refusal) {
         UseTerminal(found);
         return true;
       }
-      window_->SetCaption("<>");
-      c.MessageLine1.SetCaption("Раскладка из " + std::string(kLayoutFileName) + " не подходит:");
-      c.MessageLine2.SetCaption(*refusal);
+      ShowOwnLayoutRefusal(*refusal);
       break;
     }
     case TerminalSearch::kNotRunning:
@@ -202,8 +198,9 @@ bool TForm1::FindTerminal() {
       break;
     case TerminalSearch::kVersionMismatch:
       window_->SetCaption("<>");
-      // A build the program has no layout for may be the file's that was not taken.
-      if (ShowLayoutFileProblem()) break;
+      // A build the program has no layout for may be the file's that was not taken, and the
+      // file's row may not find the version text.
+      if (ShowLayoutFileProblem() || ShowOwnLayoutMismatch(found)) break;
       c.MessageLine1.SetCaption("Не совпали версии квика");
       c.MessageLine2.SetCaption("Проверте какая копия квиа запущена");
       break;
@@ -268,7 +265,11 @@ void TForm1::LoseTerminal() {
 
 void TForm1::WatchTerminal() {
   if (const auto terminal = state_.QuikTerminal.Snapshot()) {
-    if (!StillRunning(*terminal)) LoseTerminal();
+    if (!StillRunning(*terminal)) {
+      LoseTerminal();
+    } else {
+      RecheckOwnLayout();
+    }
   }
   if (!state_.QuikTerminal.Snapshot()) FindTerminal();
   ReconnectLibrary();

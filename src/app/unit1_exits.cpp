@@ -34,11 +34,15 @@ void TForm1::WireReplyHandlers() {
                               const char*, const char*, double, std::int32_t nBalance, double,
                               std::int32_t, std::int32_t nStatus, std::int32_t,
                               const std::string&) {
+    NoteOrderForLayout(dNumber, nStatus);
     OnOrderReply1(dwTransID, dNumber, nBalance, nStatus);
   };
   Quik->OnTradeReply = [this](TQuik&, std::int32_t, double, double dONumber, const char*,
-                              const char*, double, std::int32_t nQty, std::int32_t, double,
-                              std::int32_t, const std::string&) { OnTradeReply1(dONumber, nQty); };
+                              const char*, double dPrice, std::int32_t nQty, std::int32_t IsSell,
+                              double, std::int32_t, const std::string&) {
+    NoteTradeForLayout(dPrice, nQty, IsSell);
+    OnTradeReply1(dONumber, nQty);
+  };
 }
 
 void TForm1::CreateTaketread() {

@@ -94,8 +94,20 @@ INSTANTIATE_TEST_SUITE_P(
                    wrong.row[kClassPointersAt] = row.row[kColumnCountAt];
                    return Row30Line(wrong);
                  },
-                 false, "Раскладка из layouts.ini не подходит:", "нет класса SPBFUT",
-                 "Раскладка 5.19.0.77 из layouts.ini не прошла проверку"}),
+                 false, "Раскладка из layouts.ini не подходит:", "5.19.77: нет класса SPBFUT",
+                 "Раскладка из layouts.ini не подходит: 5.19.77: нет класса SPBFUT"},
+        // The file's row does not find the version text: the row is named, not a mismatch of
+        // versions.
+        FileCase{"TheRowMissesTheVersionText",
+                 [](const MemoryLayout& row) {
+                   MemoryLayout wrong = row;
+                   wrong.row[kVersionTextAt] += 4;
+                   return Row30Line(wrong);
+                 },
+                 false, "Раскладка из layouts.ini не подходит:",
+                 "5.19.77: по столбцу 17 нет текста версии 5.19.0.77",
+                 "Раскладка из layouts.ini не подходит: 5.19.77: по столбцу 17 нет текста версии "
+                 "5.19.0.77"}),
     [](const ::testing::TestParamInfo<FileCase>& info) { return std::string(info.param.name); });
 
 TEST_F(LayoutsFormTest, TheFilesBuildsAreNamedAtStartUp) {

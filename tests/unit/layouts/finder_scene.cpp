@@ -8,6 +8,7 @@
 #include "practice/image/executable_headers.h"
 #include "practice/image/layout_placement.h"
 #include "practice/market/seeded_random.h"
+#include "reader/terminal_records.h"
 
 namespace velkor {
 namespace {
@@ -125,34 +126,59 @@ Scene::Scene(const SceneOptions& options) : options_(options) {
     }
   }
   // Counts apart from the 6 classes (7 in the second list), 8 columns (15 in the name list
-  // without descriptors), 11 securities and the look-alike tables' 40 to 59.
-  if (options.positions) {
-    const std::uint32_t count = random.Between(3, 5);
-    for (std::uint32_t i = 0; i < count; ++i) {
-      const Security& f = kFutures[random.Below(5)];
-      image.AddPosition(i == 0 ? kAccount : "HIST0" + std::to_string(i), f.code,
-                        random.Between(-20, 20));
-    }
+  // without descriptors), 11 securities and the look-alike tables' 40 to 59. Every trade is of
+  // one account's contract, and the positions are what the trades leave each account.
+  struct Holding {
+    std::string account;
+    std::uint32_t future;  // in kFutures
+    std::int32_t net;
+  };
+  std::vector<Holding> holdings;
+  const std::uint32_t holding_count = random.Between(3, 5);
+  for (std::uint32_t i = 0; i < holding_count; ++i) {
+    const std::uint32_t future = random.Below(5);
+    const std::string account = i == 0 ? kAccount : "HIST0" + std::to_string(i);
+    holdings.push_back({account, future, 0});
   }
   if (options.trades) {
     const std::uint32_t count = random.Between(23, 39);
     for (std::uint32_t i = 0; i < count; ++i) {
-      const std::uint32_t f = random.Below(5);
-      const int s = futures[f];
+      Holding& holding = holdings[random.Below(holding_count)];
+      const int s = futures[holding.future];
       const auto [bid, offer] = quotes[static_cast<std::size_t>(s)];
-      image.AddTrade({static_cast<std::uint16_t>(s), static_cast<std::uint16_t>(random.Below(2)),
-                      random.Below(2) ? bid : offer, random.Between(1, 10)});
+      const image::Trade trade{static_cast<std::uint16_t>(s),
+                               static_cast<std::uint16_t>(random.Below(2)),
+                               random.Below(2) ? bid : offer, random.Between(1, 10)};
+      image.AddTrade(trade);
+      holding.net += trade.direction == records::kBuy ? trade.quantity : -trade.quantity;
+      if (holding.account == kAccount) {
+        const Security& f = kFutures[holding.future];
+        double scale = 1;
+        for (int d = 0; d < f.decimals; ++d)
+          scale *= 10;
+        our_trades_.push_back({trade.price / scale, trade.quantity, trade.direction != 0});
+      }
     }
+  }
+  if (options.positions) {
+    for (const Holding& holding : holdings)
+      image.AddPosition(holding.account, kFutures[holding.future].code, holding.net);
   }
   if (options.orders) {
     const std::uint32_t count = random.Between(16, 22);
-    for (std::uint32_t i = 0; i < count; ++i)
-      image.AddOrder({5'000'000'000.0 + i * 3, random.Below(2)});
+    for (std::uint32_t i = 0; i < count; ++i) {
+      const image::Order order{5'000'000'000.0 + i * 3, random.Below(2)};
+      image.AddOrder(order);
+      orders_.push_back({order.number, order.flags != 0});
+    }
   }
 
-  if (options.decoys & ~(image::kNoise | image::kScatteredRecords)) {
+  // Without books nothing tells quotes that look like a market from the terminal's own.
+  unsigned decoys = options.decoys & ~(image::kNoise | image::kScatteredRecords);
+  if (!options.books) decoys &= ~image::kLookAlikeValues;
+  if (decoys != 0) {
     image::StaticRoom room(data, image::FixedFootprints(options.layout));
-    image::AddDecoys(image, options.decoys, kVersionText, kAccount, room, random.Next());
+    places_ = image::AddDecoys(image, decoys, kVersionText, kAccount, room, random.Next());
   }
 
   input_.version_text = kVersionText;

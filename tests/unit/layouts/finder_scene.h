@@ -3,15 +3,18 @@
 // headers at 0x400000 with one data section that holds the fixed tables, and the tables of a
 // market written by the practice image writer at a given layout, with whatever decoys are asked
 // for. The market is drawn from a seed: classes, contracts and columns in random order, columns
-// of either type at random slots, quotes, books, positions, trades and orders. Its counts are
+// of either type at random slots, quotes, books, trades, the positions they leave and orders. Its counts are
 // kept apart from each other and from the decoys' own, so that a count's value names its table.
 
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "layouts/finder/layout_finder.h"
+#include "layouts/layout_evidence.h"
 #include "platform/headless/sparse_memory.h"
+#include "practice/image/decoys.h"
 #include "practice/image/terminal_image.h"
 #include "reader/layout_table.h"
 #include "support/sparse_image_memory.h"
@@ -40,6 +43,12 @@ class Scene {
   const FinderInput& Input() const { return input_; }
   const SceneOptions& Options() const { return options_; }
   image::TerminalImage& Image() { return *image_; }
+  // Where the decoys' fixed dwords lie.
+  const image::DecoyPlaces& Places() const { return places_; }
+  // What the trading interface reported of the trader's account: its trades, and every order
+  // (the accounts share one login), oldest first.
+  const std::vector<NotifiedTrade>& OurTrades() const { return our_trades_; }
+  const std::vector<NotifiedOrder>& Orders() const { return orders_; }
 
   // The proposal the finder should make: every column whose table holds records, as hidden;
   // the rest 0.
@@ -51,6 +60,9 @@ class Scene {
   image::SparseImageMemory image_memory_{memory_};
   std::unique_ptr<image::TerminalImage> image_;
   FinderInput input_;
+  image::DecoyPlaces places_;
+  std::vector<NotifiedTrade> our_trades_;
+  std::vector<NotifiedOrder> orders_;
 };
 
 }  // namespace velkor

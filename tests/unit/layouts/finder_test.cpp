@@ -22,9 +22,12 @@ bool Located(ColumnFinding finding) {
 // found, in the rest: never another address.
 void ExpectRecovered(const Scene& scene, const LayoutProposal& proposal) {
   const MemoryLayout expected = scene.Expected();
+  std::string notes;
+  for (const std::string& note : proposal.notes)
+    notes += "; " + note;
   EXPECT_TRUE(proposal.Proposable()) << proposal.problem;
   for (std::size_t c = 0; c < kLayoutColumns; ++c) {
-    EXPECT_EQ(proposal.layout.row[c], expected.row[c]) << "column " << c;
+    EXPECT_EQ(proposal.layout.row[c], expected.row[c]) << "column " << c << notes;
     EXPECT_EQ(Located(proposal.findings[c]), expected.row[c] != 0) << "column " << c;
   }
   EXPECT_EQ(proposal.layout.walk, expected.walk);

@@ -36,7 +36,7 @@ TEST_P(LayoutCheckTest, SaysWhatFailed) {
   const auto& codes = scene.Image().SecurityCodes();
   const int riz1 = static_cast<int>(std::find(codes.begin(), codes.end(), "RIZ1") - codes.begin());
   GetParam().damage(scene, layout, riz1);
-  const LayoutCheck check = CheckLayout(&scene.Memory(), layout, "SPBFUT", "RIZ1");
+  const LayoutCheck check = CheckLayout(&scene.Memory(), layout, {"SPBFUT", "RIZ1", "A0123456"});
   EXPECT_EQ(check.passed, GetParam().failed.empty());
   EXPECT_EQ(check.failed, GetParam().failed);
 }
