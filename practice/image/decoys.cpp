@@ -138,14 +138,14 @@ void StrayTexts(TerminalImage& image, const std::string& version_text, const std
     space.U32(room.Take(4, random), record);
   }
   for (const std::string& code : image.SecurityCodes()) {
-    const std::uint32_t record = space.Allocate(kSecurityRecordBytes);
+    const std::uint32_t record = space.AllocateRecord(kSecurityRecordBytes);
     space.Text(record + kSecurityCodeOffset, code, kSecurityCodeBytes);
     space.I32(record + kSecurityPriceStepOffset, static_cast<std::int32_t>(random.Below(50) + 1));
     places.stray_security = Pointer(space, room, random, record);
     copy(code, kSecurityCodeBytes);
   }
   // A position record of the account, and copies of the account.
-  const std::uint32_t position = space.Allocate(kPositionRecordBytes);
+  const std::uint32_t position = space.AllocateRecord(kPositionRecordBytes);
   space.Text(position + kPositionAccountOffset, account, kPositionTextBytes);
   if (!image.SecurityCodes().empty())
     space.Text(position + kPositionCodeOffset, image.SecurityCodes().front(), kPositionTextBytes);

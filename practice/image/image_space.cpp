@@ -40,8 +40,10 @@ std::uint32_t ImageSpace::Allocate(std::uint32_t size) {
 }
 
 std::uint32_t ImageSpace::AllocateRecord(std::uint32_t size) {
-  const std::uint32_t at = Allocate(size);
-  const std::vector<std::uint8_t> bytes = Unread(size);
+  // Up to the next record's start: a heap leaves no zeros between records either.
+  const std::uint32_t whole = (size + 7) / 8 * 8;
+  const std::uint32_t at = Allocate(whole);
+  const std::vector<std::uint8_t> bytes = Unread(whole);
   memory_.Write(at, bytes.data(), bytes.size());
   return at;
 }

@@ -128,7 +128,7 @@ int TerminalImage::AddSecurity(int class_index, std::string_view code, std::int3
   space_.I32(record + kSecurityPriceStepOffset, price_step);
   space_.U16(record + kSecurityDecimalsOffset, decimals);
   space_.I32(record + At(kSecurityClassOffset), class_index);
-  value_rows_.Push(space_.Allocate(kValueRowBytes));
+  value_rows_.Push(NewValueRow());
   securities_.Push(record);
   security_classes_.push_back(class_index);
 
@@ -158,6 +158,14 @@ int TerminalImage::AddColumn(std::string_view name, ColumnType type, std::int16_
   column_names_.Push(name_record);
   column_names_text_.emplace_back(name);
   return static_cast<int>(columns_.size()) - 1;
+}
+
+std::uint32_t TerminalImage::NewValueRow() {
+  // The row's own fields come before its cells, which read 0 until they are set.
+  const std::uint32_t row = space_.Allocate(kValueRowBytes);
+  const std::vector<std::uint8_t> fields = space_.Unread(kValueIntegersOffset);
+  space_.Bytes(row, fields.data(), fields.size());
+  return row;
 }
 
 std::int16_t TerminalImage::SlotInClass(const Column& column, int class_index) {
@@ -199,7 +207,7 @@ void TerminalImage::SetDoubleCell(int security, int column, double value) {
 std::uint32_t TerminalImage::CopyOfValueRows(const CellChange& change) {
   std::vector<std::uint32_t> rows;
   for (std::size_t s = 0; s < value_rows_.size(); ++s) {
-    const std::uint32_t row = space_.Allocate(kValueRowBytes);
+    const std::uint32_t row = NewValueRow();
     for (const auto& [cell, value] : cells_) {
       if (cell.first != static_cast<int>(s)) continue;
       const double changed = change(cell.first, column_names_text_.at(Index(cell.second)), value);

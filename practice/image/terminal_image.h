@@ -140,6 +140,7 @@ class TerminalImage {
   std::uint32_t At(LayoutColumn column) const { return row_[column]; }
   static std::int16_t SlotInClass(const Column& column, int class_index);
   std::uint32_t NewDescriptor(const Column& column, int class_index);
+  std::uint32_t NewValueRow();
   // The cell's address in the value row at `row`, as security `security` keeps its columns.
   std::uint32_t CellAddress(std::uint32_t row, int security, int column, ColumnType type) const;
 
@@ -155,8 +156,8 @@ class TerminalImage {
   PointerArray value_rows_;
   PointerArray column_names_;
   std::vector<Column> columns_;
-  std::vector<int> security_classes_;                // the class index each security names
-  std::map<std::pair<int, int>, double> cells_;      // (security, column) -> value
+  std::vector<int> security_classes_;            // the class index each security names
+  std::map<std::pair<int, int>, double> cells_;  // (security, column) -> value
   PointerArray positions_;
   RecordTable trades_;
   RecordTable orders_;

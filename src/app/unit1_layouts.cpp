@@ -90,7 +90,11 @@ std::optional<std::string> TForm1::OwnLayoutRefusal(FoundTerminal& found) {
   if (!check.passed) return OwnLayoutRefusalLine(terminal, check.failed);
   own_layout_refusal_.clear();
   own_layout_doubt_.clear();
-  found.terminal = std::make_shared<Terminal>(terminal, check.taken, terminal.Generation());
+  // The positions, trades and orders are taken at the first check again, a second on: by then
+  // the trading interface has reported the orders and trades it knows, and they must be there.
+  TableSet at_once;
+  if (check.taken.Contains(TerminalTable::kBook)) at_once.Add(TerminalTable::kBook);
+  found.terminal = std::make_shared<Terminal>(terminal, at_once, terminal.Generation());
   return std::nullopt;
 }
 

@@ -11,7 +11,7 @@ namespace {
 constexpr std::int32_t kLargestStep = 1'000'000;
 constexpr int kMostDecimals = 5;
 constexpr std::int64_t kWidestSpreadSteps = 1000;
-constexpr std::int64_t kAgreementSteps = 20;
+constexpr std::int64_t kAgreementSteps = 5;
 
 bool OnStep(std::int64_t price, std::int32_t step) {
   return price % step == 0;

@@ -23,6 +23,8 @@ constexpr std::int32_t kMostPositions = 1'000'000;
 constexpr std::int32_t kLargestNet = 10'000'000;
 constexpr std::int32_t kLargestQuantity = 1'000'000;
 constexpr double kLargestOrderNumber = 1e15;
+constexpr int kMostBooks = 100'000;
+constexpr std::int32_t kMostLevels = 100'000;
 // Records looked at from each end of a table: a column read at the wrong place, or a table that
 // is none, reads wrong in every record, and the newest ones are those the readers use most.
 constexpr std::int32_t kLookedAtEachEnd = 64;
@@ -63,8 +65,8 @@ class Checker {
       : process_(process), layout_(layout), row_(layout.row), memory_(process), input_(input) {}
 
   TableCheck Run() {
-    if (HasTable(layout_, TerminalTable::kBook)) result_.taken.Add(TerminalTable::kBook);
-    if (HasTable(layout_, TerminalTable::kPositions)) Positions();
+    if (HasTable(layout_, TerminalTable::kBook)) Books();
+    if (Passed() && HasTable(layout_, TerminalTable::kPositions)) Positions();
     if (Passed() && HasTable(layout_, TerminalTable::kTrades)) Trades();
     if (Passed() && HasTable(layout_, TerminalTable::kOrders)) Orders();
     if (Passed()) PositionFollowsTrades();
@@ -78,6 +80,43 @@ class Checker {
     if (Passed()) result_.failed = std::move(what);
   }
   const LayoutEvidence* Evidence() const { return input_.evidence; }
+
+  // Every node of the book list names a security of the list, and its levels are prices on
+  // that security's step, from the lowest up.
+  void Books() {
+    std::optional<std::uint32_t> node = memory_.U32(row_[kBookFirstNodeAt]);
+    if (!node) return Fail("стаканы не читаются");
+    int nodes = 0;
+    for (; *node != 0; ++nodes) {
+      if (nodes >= kMostBooks) return Fail("в списке стаканов больше " + std::to_string(nodes));
+      const std::string name = "стакан " + std::to_string(nodes);
+      const TerminalAddress at = *node;
+      const auto security = memory_.U32(at + kBookSecurityOffset);
+      const auto levels = memory_.U32(at + kBookLevelsOffset);
+      const auto count = memory_.I32(at + kBookLevelCountOffset);
+      const auto next = memory_.U32(at + kBookNextOffset);
+      if (!security || !levels || !count || !next) return Fail(name + " не читается");
+      if (*security > 0xFFFF || !SecurityOf(static_cast<std::uint16_t>(*security)).listed)
+        return Fail(name + ": нет инструмента " + std::to_string(*security));
+      if (*count < 0 || *count > kMostLevels)
+        return Fail(name + ": уровней " + std::to_string(*count));
+      const Security& of = SecurityOf(static_cast<std::uint16_t>(*security));
+      std::int64_t last = 0;
+      for (std::int32_t i = 0; i < *count; ++i) {
+        const auto level = memory_.U32(TerminalAddress{*levels} + 4 * i);
+        const auto price =
+            level ? memory_.I32(TerminalAddress{*level} + kLevelPriceOffset) : std::nullopt;
+        const std::string of_level = name + " " + of.code + ": уровень " + std::to_string(i);
+        if (!price) return Fail(of_level + " не читается");
+        // Levels go from the lowest price up, each on the step.
+        if (*price <= last || *price % of.step != 0)
+          return Fail(of_level + " по цене " + std::to_string(*price));
+        last = *price;
+      }
+      node = next;
+    }
+    if (nodes > 0) result_.taken.Add(TerminalTable::kBook);
+  }
 
   void Positions() {
     const RecordList positions =
