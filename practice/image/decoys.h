@@ -32,19 +32,19 @@ inline constexpr unsigned kAllDecoys = (1u << 7) - 1;
 // The fixed dwords the decoys put in the static area (0 for a decoy not written): where a layout
 // damaged on purpose may point instead of at the terminal's own.
 struct DecoyPlaces {
-  std::uint32_t sorted_securities = 0;        // pointer to the second security array
-  std::uint32_t second_classes = 0;           // the second class array itself
-  std::uint32_t second_class_count = 0;       // its count
-  std::uint32_t names = 0;                    // pointer to the names without descriptors
-  std::uint32_t name_count = 0;               // their count
-  std::uint32_t stray_position = 0;           // pointer to a lone position record
-  std::uint32_t stray_security = 0;           // pointer to a lone security record
-  std::uint32_t trade_object = 0;             // pointer to a look-alike trade table object
-  std::uint32_t order_object = 0;             // pointer to a look-alike order table object
-  std::uint32_t record_pointers = 0;          // pointer to an array of look-alike records
-  std::uint32_t record_count = 0;             // its count
-  std::uint32_t look_alike_value_rows = 0;    // pointer to value rows unlike the book
-  std::uint32_t second_value_rows = 0;        // pointer to value rows like the terminal's own
+  std::uint32_t sorted_securities = 0;      // pointer to the second security array
+  std::uint32_t second_classes = 0;         // the second class array itself
+  std::uint32_t second_class_count = 0;     // its count
+  std::uint32_t names = 0;                  // pointer to the names without descriptors
+  std::uint32_t name_count = 0;             // their count
+  std::uint32_t stray_position = 0;         // pointer to a lone position record
+  std::uint32_t stray_security = 0;         // pointer to a lone security record
+  std::uint32_t trade_object = 0;           // pointer to a look-alike trade table object
+  std::uint32_t order_object = 0;           // pointer to a look-alike order table object
+  std::uint32_t record_pointers = 0;        // pointer to an array of look-alike records
+  std::uint32_t record_count = 0;           // its count
+  std::uint32_t look_alike_value_rows = 0;  // pointer to value rows unlike the book
+  std::uint32_t second_value_rows = 0;      // pointer to value rows like the terminal's own
 };
 
 // Before the image is made, in every dword of `area` outside the layout's fixed tables: random

@@ -248,14 +248,16 @@ constexpr std::uint32_t kMostWalked = 100'000;
 // nothing where it was not found.
 std::optional<std::map<std::string, std::int64_t>> PositionTotals(const Search& search) {
   if (!search.Has(kPositionPointersAt) || !search.Has(kPositionCountAt)) return std::nullopt;
-  const std::uint32_t array = search.memory.SectionDword(search.proposal.layout.row[kPositionPointersAt]);
-  const std::uint32_t count = search.memory.SectionDword(search.proposal.layout.row[kPositionCountAt]);
+  const std::uint32_t array =
+      search.memory.SectionDword(search.proposal.layout.row[kPositionPointersAt]);
+  const std::uint32_t count =
+      search.memory.SectionDword(search.proposal.layout.row[kPositionCountAt]);
   std::map<std::string, std::int64_t> totals;
   for (std::uint32_t i = 0; i < count && i < kMostPositions; ++i) {
     const auto record = search.Pointer(std::uint64_t{array} + 4 * std::uint64_t{i});
     if (!record) return std::nullopt;
-    const auto code = search.Text(std::uint64_t{*record} + kPositionCodeOffset,
-                                  kPositionTextBytes, kPositionTextLength);
+    const auto code = search.Text(std::uint64_t{*record} + kPositionCodeOffset, kPositionTextBytes,
+                                  kPositionTextLength);
     const auto net = search.I32(std::uint64_t{*record} + kPositionNetOffset);
     if (!code || !net) return std::nullopt;
     totals[*code] += *net;
@@ -269,12 +271,12 @@ bool TradesLeavePositions(const Search& search, const Table& table,
   std::map<std::uint32_t, std::int64_t> sums;
   for (std::uint32_t i = 0; i < table.count && i < kMostWalked; ++i) {
     const auto record = RecordOf(search, table, i);
-    const auto security = record ? search.U16(std::uint64_t{*record} + kSecurityOffset)
-                                 : std::nullopt;
-    const auto direction = record ? search.U16(std::uint64_t{*record} + kDirectionOffset)
-                                  : std::nullopt;
-    const auto quantity = record ? search.I32(std::uint64_t{*record} + kQuantityOffset)
-                                 : std::nullopt;
+    const auto security =
+        record ? search.U16(std::uint64_t{*record} + kSecurityOffset) : std::nullopt;
+    const auto direction =
+        record ? search.U16(std::uint64_t{*record} + kDirectionOffset) : std::nullopt;
+    const auto quantity =
+        record ? search.I32(std::uint64_t{*record} + kQuantityOffset) : std::nullopt;
     if (!security || !direction || !quantity) return false;
     sums[*security] += *direction == kBuy ? *quantity : -std::int64_t{*quantity};
   }
@@ -292,8 +294,8 @@ bool HoldsReportedOrders(const Search& search, const Table& table) {
   for (std::uint32_t i = table.count; i > 0 && !wanted.empty() && table.count - i < kMostWalked;
        --i) {
     const auto record = RecordOf(search, table, i - 1);
-    const auto number = record ? search.F64(std::uint64_t{*record} + kOrderNumberOffset)
-                               : std::nullopt;
+    const auto number =
+        record ? search.F64(std::uint64_t{*record} + kOrderNumberOffset) : std::nullopt;
     if (!number) return false;
     wanted.erase(*number);
   }
