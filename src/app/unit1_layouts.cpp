@@ -191,9 +191,14 @@ bool TForm1::ShowLayoutFileProblem() {
 }
 
 void TForm1::Button5Click() {
-  const LayoutFindingRequest request{state_.QuikFolder, state_.Account,
-                                     ContractsToLookFor(state_.Instrument.Snapshot()->SecCode),
-                                     system_.ExecutableFolder() + kLayoutFileName};
+  LayoutFindingRequest request{state_.QuikFolder,
+                               state_.Account,
+                               ContractsToLookFor(state_.Instrument.Snapshot()->SecCode),
+                               system_.ExecutableFolder() + kLayoutFileName,
+                               {}};
+  // The orders the trading interface reported tell the terminal's order table from look-alikes.
+  for (const NotifiedOrder& order : layout_evidence_.Orders())
+    request.order_numbers.push_back(order.number);
   const LayoutFinding finding = FindAndOfferLayout(system_, request, layouts_);
   switch (finding.outcome) {
     case LayoutFinding::Outcome::kNoTerminal:

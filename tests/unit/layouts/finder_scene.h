@@ -30,6 +30,8 @@ struct SceneOptions {
   bool trades = true;
   bool orders = true;
   bool books = true;
+  // Where the records lie.
+  image::AddressRange records = image::SparseImageMemory::kDefaultRecords;
 };
 
 // Where the scene's data section lies: the area the printed rows use, and the random ones too.
@@ -64,7 +66,7 @@ class Scene {
  private:
   SceneOptions options_;
   platform::SparseMemory memory_;
-  image::SparseImageMemory image_memory_{memory_};
+  image::SparseImageMemory image_memory_{memory_, options_.records};
   std::unique_ptr<image::TerminalImage> image_;
   FinderInput input_;
   image::DecoyPlaces places_;
