@@ -267,6 +267,7 @@ class TForm1 {
   // The trading interface's notifications, against which a file's layout is checked.
   LayoutEvidence layout_evidence_;
   std::string own_layout_doubt_;  // why the last check again failed; empty when it passed
+  int own_layout_looks_ = 0;      // checks again that passed since the terminal was found
   // A file's layout refused while its terminal was read: refused for that process.
   struct RefusedLayout {
     std::uint32_t process_id = 0;

@@ -90,8 +90,9 @@ std::optional<std::string> TForm1::OwnLayoutRefusal(FoundTerminal& found) {
   if (!check.passed) return OwnLayoutRefusalLine(terminal, check.failed);
   own_layout_refusal_.clear();
   own_layout_doubt_.clear();
-  // The positions, trades and orders are taken at the first check again, a second on: by then
-  // the trading interface has reported the orders and trades it knows, and they must be there.
+  own_layout_looks_ = 0;
+  // The positions, trades and orders are taken at a check again a whole second on: by then the
+  // trading interface has reported the orders and trades it knows, and they must be there.
   TableSet at_once;
   if (check.taken.Contains(TerminalTable::kBook)) at_once.Add(TerminalTable::kBook);
   found.terminal = std::make_shared<Terminal>(terminal, at_once, terminal.Generation());
@@ -151,6 +152,9 @@ void TForm1::RecheckOwnLayout() {
     return;
   }
   own_layout_doubt_.clear();
+  // The first look may come at once after the terminal was found (a search from the button):
+  // the second comes a whole second after it.
+  if (++own_layout_looks_ < 2) return;
   const TableSet taken = terminal->Taken() | check.taken;
   if (taken == terminal->Taken()) return;
   // Tables that held no records when the terminal was found hold some now, and read right.

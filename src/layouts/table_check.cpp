@@ -103,15 +103,15 @@ class Checker {
       const Security& of = SecurityOf(static_cast<std::uint16_t>(*security));
       std::int64_t last = 0;
       for (std::int32_t i = 0; i < *count; ++i) {
-        const auto level = memory_.U32(TerminalAddress{*levels} + 4 * i);
-        const auto price =
-            level ? memory_.I32(TerminalAddress{*level} + kLevelPriceOffset) : std::nullopt;
         const std::string of_level = name + " " + of.code + ": уровень " + std::to_string(i);
-        if (!price) return Fail(of_level + " не читается");
+        const auto level = memory_.U32(TerminalAddress{*levels} + 4 * i);
+        if (!level) return Fail(of_level + " не читается");
+        const std::int32_t price =
+            memory_.I32(TerminalAddress{*level} + kLevelPriceOffset).value_or(0);
         // Levels go from the lowest price up, each on the step.
-        if (*price <= last || *price % of.step != 0)
-          return Fail(of_level + " по цене " + std::to_string(*price));
-        last = *price;
+        if (price <= last || price % of.step != 0)
+          return Fail(of_level + " по цене " + std::to_string(price));
+        last = price;
       }
       node = next;
     }

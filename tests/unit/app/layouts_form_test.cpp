@@ -150,8 +150,9 @@ TEST_F(TradedLayoutTest, ARowWithATradeColumnMovedIsRefusedAndNothingIsTraded) {
   EXPECT_TRUE(Fake().sent.empty());
 }
 
-// The positions, trades and orders are read from the first check again, a second after the
-// terminal was found; until then nothing is read from them.
+// The positions, trades and orders are read from a check again a whole second after the
+// terminal was found (the second look: the first may come at once); until then nothing is read
+// from them.
 TEST_F(TradedLayoutTest, TheTablesAreTakenAtTheCheckASecondOn) {
   Run([](MemoryLayout&) {});
   ASSERT_EQ(window().Caption(), "Velkor(51977)");
@@ -159,6 +160,8 @@ TEST_F(TradedLayoutTest, TheTablesAreTakenAtTheCheckASecondOn) {
   EXPECT_FALSE(Read()->Has(TerminalTable::kPositions));
   EXPECT_FALSE(Read()->Has(TerminalTable::kTrades));
   EXPECT_FALSE(Read()->Has(TerminalTable::kOrders));
+  Watch();
+  EXPECT_FALSE(Read()->Has(TerminalTable::kTrades));
   Watch();
   ASSERT_NE(Read(), nullptr);
   EXPECT_TRUE(Read()->Has(TerminalTable::kPositions));
@@ -177,6 +180,7 @@ TEST_F(TradedLayoutTest, ALayoutThatStopsFollowingThePositionIsRefusedWhileRead)
   Run([](MemoryLayout& layout) {
     layout.row[kTradeQuantityOffset] = layout.row[kTradePriceOffset];
   });
+  Watch();
   Watch();
   ASSERT_NE(Read(), nullptr);
   ASSERT_TRUE(Read()->Has(TerminalTable::kTrades));
@@ -200,6 +204,7 @@ TEST_F(TradedLayoutTest, ALayoutThatStopsFollowingThePositionIsRefusedWhileRead)
 // An order the trading interface reports must be in the order table the layout reads.
 TEST_F(TradedLayoutTest, AnOrderTheInterfaceReportsThatTheTableLacksRefusesTheLayout) {
   Run([](MemoryLayout&) {});
+  Watch();
   Watch();
   ASSERT_NE(Read(), nullptr);
   Fake().order_callback(0, 7, 5'000'000'777.0, "SPBFUT", "RIZ1", 150000, 1, 0, 0, 1, 0);
