@@ -1,14 +1,14 @@
 // The main window's layouts beyond the built-in ones: layouts.ini read at start-up and named in
-// the journal, the check a terminal read by one of its layouts passes before it is used, the
+// the journal, the check a terminal read by one of its layouts passes before it is used and
+// again every second while it is, the trading interface's reports it is checked against, the
 // finder's button, and the tables a layout may lack.
 
 #include <chrono>
 
-#include "core/trim.h"
-
 #include "app/instrument_table.h"
 #include "app/layout_finding.h"
 #include "app/unit1.h"
+#include "core/trim.h"
 #include "layouts/layout_check.h"
 #include "layouts/layout_line.h"
 #include "reader/terminal.h"
@@ -28,6 +28,12 @@ std::string BuiltInBuilds() {
     text += (text.empty() ? "" : ", ") + BuildText({known.major, known.minor, known.build, {}});
   }
   return text;
+}
+
+// The row of layouts.ini that a terminal of its build is read by: "5.19.77".
+std::string RowName(const Terminal& terminal) {
+  const platform::FileVersion& version = terminal.Version();
+  return BuildText({version.major, version.minor, version.build, {}});
 }
 
 const char* TableWords(TerminalTable table) {
@@ -63,16 +69,6 @@ void TForm1::LoadLayouts() {
                        (added.empty() ? "" : "; " + added + " (" + kLayoutFileName + ")"),
                    ""});
 }
-
-namespace {
-
-// The row of layouts.ini that a terminal of its build is read by: "5.19.77".
-std::string RowName(const Terminal& terminal) {
-  const platform::FileVersion& version = terminal.Version();
-  return BuildText({version.major, version.minor, version.build, {}});
-}
-
-}  // namespace
 
 std::optional<std::string> TForm1::OwnLayoutRefusal(FoundTerminal& found) {
   const Terminal& terminal = *found.terminal;
