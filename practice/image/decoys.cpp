@@ -1,6 +1,7 @@
 #include "practice/image/decoys.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <numeric>
 #include <vector>
@@ -27,14 +28,26 @@ std::uint32_t NewArray(ImageSpace& space, const std::vector<std::uint32_t>& valu
   return array;
 }
 
-// A fixed pointer to `target`, and a fixed count beside nothing, as a table of its own keeps them.
+// A fixed pointer to `target`, and a fixed count beside nothing, as a table of its own keeps
+// them; where they lie go to `pointer_at` and `count_at`.
 void Root(ImageSpace& space, StaticRoom& room, market::SeededRandom& random, std::uint32_t target,
-          std::size_t count) {
-  space.U32(room.Take(4, random), target);
-  space.U32(room.Take(4, random), static_cast<std::uint32_t>(count));
+          std::size_t count, std::uint32_t& pointer_at, std::uint32_t& count_at) {
+  pointer_at = room.Take(4, random);
+  space.U32(pointer_at, target);
+  count_at = room.Take(4, random);
+  space.U32(count_at, static_cast<std::uint32_t>(count));
 }
 
-void SecondArrays(TerminalImage& image, StaticRoom& room, market::SeededRandom& random) {
+// A fixed pointer to `target`, placed in `room`.
+std::uint32_t Pointer(ImageSpace& space, StaticRoom& room, market::SeededRandom& random,
+                      std::uint32_t target) {
+  const std::uint32_t at = room.Take(4, random);
+  space.U32(at, target);
+  return at;
+}
+
+void SecondArrays(TerminalImage& image, StaticRoom& room, market::SeededRandom& random,
+                  DecoyPlaces& places) {
   ImageSpace& space = image.space();
   // The securities sorted by code, as an index of the terminal's own might hold them.
   const auto& codes = image.SecurityCodes();
@@ -45,7 +58,9 @@ void SecondArrays(TerminalImage& image, StaticRoom& room, market::SeededRandom& 
   std::vector<std::uint32_t> sorted;
   for (const std::size_t i : order)
     sorted.push_back(image.SecurityRecordAddress(static_cast<int>(i)));
-  Root(space, room, random, NewArray(space, sorted), sorted.size());
+  std::uint32_t unused_count = 0;
+  Root(space, room, random, NewArray(space, sorted), sorted.size(), places.sorted_securities,
+       unused_count);
 
   // The classes sorted, and one more, at a fixed address with a count: no class keeps the index
   // it has in the terminal's own list unless by chance, and then the list is turned once more.
@@ -70,12 +85,17 @@ void SecondArrays(TerminalImage& image, StaticRoom& room, market::SeededRandom& 
     records.push_back(i == kExtra ? extra : image.ClassRecordAddress(static_cast<int>(i)));
   const std::uint32_t array = room.Take(static_cast<std::uint32_t>(records.size() * 4), random);
   space.Bytes(array, records.data(), records.size() * 4);
-  space.U32(room.Take(4, random), static_cast<std::uint32_t>(records.size()));
+  places.second_classes = array;
+  places.second_class_count = room.Take(4, random);
+  space.U32(places.second_class_count, static_cast<std::uint32_t>(records.size()));
 }
 
-void NamesWithoutDescriptors(TerminalImage& image, StaticRoom& room, market::SeededRandom& random) {
+void NamesWithoutDescriptors(TerminalImage& image, StaticRoom& room, market::SeededRandom& random,
+                             DecoyPlaces& places) {
   ImageSpace& space = image.space();
+  // The table's names in another order, as a list of the window's own columns might hold them.
   std::vector<std::string> names = image.ColumnNames();
+  std::rotate(names.begin(), names.begin() + (names.empty() ? 0 : 1), names.end());
   for (const char* filler : {"lastchange", "volume", "valtoday", "openint", "numbids"})
     names.emplace_back(filler);
   names.emplace_back("bid");
@@ -86,11 +106,12 @@ void NamesWithoutDescriptors(TerminalImage& image, StaticRoom& room, market::See
     space.Text(record, name, kColumnNameBytes);
     records.push_back(record);
   }
-  Root(space, room, random, NewArray(space, records), records.size());
+  Root(space, room, random, NewArray(space, records), records.size(), places.names,
+       places.name_count);
 }
 
 void StrayTexts(TerminalImage& image, const std::string& version_text, const std::string& account,
-                StaticRoom& room, market::SeededRandom& random) {
+                StaticRoom& room, market::SeededRandom& random, DecoyPlaces& places) {
   ImageSpace& space = image.space();
   const auto copy = [&](const std::string& text, std::uint32_t width) {
     const std::uint32_t at = space.Allocate(width);
@@ -117,19 +138,19 @@ void StrayTexts(TerminalImage& image, const std::string& version_text, const std
     space.U32(room.Take(4, random), record);
   }
   for (const std::string& code : image.SecurityCodes()) {
-    const std::uint32_t record = space.Allocate(kSecurityRecordBytes);
+    const std::uint32_t record = space.AllocateRecord(kSecurityRecordBytes);
     space.Text(record + kSecurityCodeOffset, code, kSecurityCodeBytes);
     space.I32(record + kSecurityPriceStepOffset, static_cast<std::int32_t>(random.Below(50) + 1));
-    space.U32(room.Take(4, random), record);
+    places.stray_security = Pointer(space, room, random, record);
     copy(code, kSecurityCodeBytes);
   }
   // A position record of the account, and copies of the account.
-  const std::uint32_t position = space.Allocate(kPositionRecordBytes);
+  const std::uint32_t position = space.AllocateRecord(kPositionRecordBytes);
   space.Text(position + kPositionAccountOffset, account, kPositionTextBytes);
   if (!image.SecurityCodes().empty())
     space.Text(position + kPositionCodeOffset, image.SecurityCodes().front(), kPositionTextBytes);
   space.I32(position + kPositionNetOffset, 3);
-  space.U32(room.Take(4, random), position);
+  places.stray_position = Pointer(space, room, random, position);
   copy(account, kPositionTextBytes);
   space.Text(room.Take(kPositionTextBytes, random), account, kPositionTextBytes);
 }
@@ -162,10 +183,11 @@ std::uint32_t LookAlikeObject(ImageSpace& space, market::SeededRandom& random, i
   return table;
 }
 
-void LookAlikeTables(TerminalImage& image, StaticRoom& room, market::SeededRandom& random) {
+void LookAlikeTables(TerminalImage& image, StaticRoom& room, market::SeededRandom& random,
+                     DecoyPlaces& places) {
   ImageSpace& space = image.space();
-  for (const int stride : {kTradeStride, kOrderStride})
-    space.U32(room.Take(4, random), LookAlikeObject(space, random, stride));
+  places.trade_object = Pointer(space, room, random, LookAlikeObject(space, random, kTradeStride));
+  places.order_object = Pointer(space, room, random, LookAlikeObject(space, random, kOrderStride));
   // And a count with an array of pointers to records of random bytes.
   std::vector<std::uint32_t> records;
   const std::uint32_t count = random.Below(20) + 40;
@@ -177,7 +199,35 @@ void LookAlikeTables(TerminalImage& image, StaticRoom& room, market::SeededRando
     space.Bytes(record, bytes.data(), bytes.size());
     records.push_back(record);
   }
-  Root(space, room, random, NewArray(space, records), records.size());
+  Root(space, room, random, NewArray(space, records), records.size(), places.record_pointers,
+       places.record_count);
+}
+
+// Bids and offers a twentieth of the price and 40 steps above the security's own: a market,
+// but not the one its book shows, however the quotes move meanwhile.
+double LookAlikeQuote(double value, std::int32_t step) {
+  const double steps = std::floor(value / 20 / step) + 40;
+  return value + steps * step;
+}
+
+void ValueRowCopies(TerminalImage& image, unsigned decoys, StaticRoom& room,
+                    market::SeededRandom& random, DecoyPlaces& places) {
+  ImageSpace& space = image.space();
+  const std::vector<std::int32_t> steps = image.PriceSteps();
+  if (decoys & kLookAlikeValues) {
+    const std::uint32_t rows =
+        image.CopyOfValueRows([&](int security, const std::string& column, double value) {
+          const bool quote = column == "bid" || column == "offer";
+          return quote ? LookAlikeQuote(value, steps.at(static_cast<std::size_t>(security)))
+                       : value;
+        });
+    places.look_alike_value_rows = Pointer(space, room, random, rows);
+  }
+  if (decoys & kSecondValueRows) {
+    const std::uint32_t rows =
+        image.CopyOfValueRows([](int, const std::string&, double value) { return value; });
+    places.second_value_rows = Pointer(space, room, random, rows);
+  }
 }
 
 }  // namespace
@@ -208,13 +258,16 @@ void WriteStaticNoise(ImageMemory& memory, AddressRange area, const MemoryLayout
   memory.Write(area.begin, dwords.data(), dwords.size() * 4);
 }
 
-void AddDecoys(TerminalImage& image, unsigned decoys, const std::string& version_text,
-               const std::string& account, StaticRoom& room, std::uint64_t seed) {
+DecoyPlaces AddDecoys(TerminalImage& image, unsigned decoys, const std::string& version_text,
+                      const std::string& account, StaticRoom& room, std::uint64_t seed) {
   market::SeededRandom random(seed);
-  if (decoys & kSecondArrays) SecondArrays(image, room, random);
-  if (decoys & kNamesWithoutDescriptors) NamesWithoutDescriptors(image, room, random);
-  if (decoys & kStrayTexts) StrayTexts(image, version_text, account, room, random);
-  if (decoys & kLookAlikeTables) LookAlikeTables(image, room, random);
+  DecoyPlaces places;
+  if (decoys & kSecondArrays) SecondArrays(image, room, random, places);
+  if (decoys & kNamesWithoutDescriptors) NamesWithoutDescriptors(image, room, random, places);
+  if (decoys & kStrayTexts) StrayTexts(image, version_text, account, room, random, places);
+  if (decoys & kLookAlikeTables) LookAlikeTables(image, room, random, places);
+  ValueRowCopies(image, decoys, room, random, places);
+  return places;
 }
 
 }  // namespace velkor::image

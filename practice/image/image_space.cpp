@@ -39,6 +39,25 @@ std::uint32_t ImageSpace::Allocate(std::uint32_t size) {
   return static_cast<std::uint32_t>(at);
 }
 
+std::uint32_t ImageSpace::AllocateRecord(std::uint32_t size) {
+  // Up to the next record's start: a heap leaves no zeros between records either.
+  const std::uint32_t whole = (size + 7) / 8 * 8;
+  const std::uint32_t at = Allocate(whole);
+  const std::vector<std::uint8_t> bytes = Unread(whole);
+  memory_.Write(at, bytes.data(), bytes.size());
+  return at;
+}
+
+std::vector<std::uint8_t> ImageSpace::Unread(std::size_t size) {
+  std::vector<std::uint8_t> bytes(size);
+  for (std::size_t at = 0; at < size; at += 4) {
+    const auto dword = static_cast<std::uint32_t>(0xC0000000u | (unread_.Next() >> 34));
+    for (std::size_t b = 0; b < 4 && at + b < size; ++b)
+      bytes[at + b] = static_cast<std::uint8_t>(dword >> (8 * b));
+  }
+  return bytes;
+}
+
 AddressRange ImageSpace::Used() const {
   std::uint64_t end = begin_;
   for (std::size_t i = 0; i < arena_count_; ++i)

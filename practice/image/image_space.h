@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "practice/image/image_memory.h"
 #include "practice/market/seeded_random.h"
@@ -22,6 +23,14 @@ class ImageSpace {
 
   // `size` zero bytes at an 8-byte boundary; throws std::length_error when the range is full.
   std::uint32_t Allocate(std::uint32_t size);
+  // The same for a record whose fields are then written: its other bytes stand for the fields
+  // a terminal keeps there that no reader reads (see Unread).
+  std::uint32_t AllocateRecord(std::uint32_t size);
+  // `size` bytes of fields no reader reads. As dwords they point nowhere (at the system's half
+  // of the address space); read as a count, a number of lots, a price or a position they are
+  // below 0, as a double no whole number, so that a reader taking one of them for its own field
+  // reads what no terminal holds there. The same every time for the same image.
+  std::vector<std::uint8_t> Unread(std::size_t size);
   // Where records have been placed so far: from the range's start to the highest end.
   AddressRange Used() const;
 
@@ -50,6 +59,7 @@ class ImageSpace {
   std::array<Arena, kArenas> arenas_;
   std::size_t arena_count_;
   std::optional<market::SeededRandom> scatter_;
+  market::SeededRandom unread_{0x0F1E1D5};
 };
 
 }  // namespace velkor::image

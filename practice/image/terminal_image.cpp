@@ -106,11 +106,14 @@ int TerminalImage::AddClass(std::string_view code) {
   const auto index = static_cast<int>(classes_.size());
   if (classes_.size() >= class_capacity_)
     throw std::length_error("terminal image: too many classes");
-  const std::uint32_t record = space_.Allocate(kClassRecordBytes);
+  const std::uint32_t record = space_.AllocateRecord(kClassRecordBytes);
   space_.Text(record + kClassCodeOffset, code, kClassCodeBytes);
   PointerArray descriptors(space_, At(kColumnDescriptorsAt) + 4 * static_cast<std::uint32_t>(index),
                            std::nullopt);
-  descriptors.Assign(descriptors_);
+  std::vector<std::uint32_t> described;
+  for (const Column& column : columns_)
+    described.push_back(NewDescriptor(column, index));
+  descriptors.Assign(described);
   classes_.Push(record);
   class_descriptors_.push_back(std::move(descriptors));
   class_codes_.emplace_back(code);
@@ -120,13 +123,14 @@ int TerminalImage::AddClass(std::string_view code) {
 int TerminalImage::AddSecurity(int class_index, std::string_view code, std::int32_t price_step,
                                std::uint16_t decimals) {
   const auto index = static_cast<std::uint32_t>(securities_.size());
-  const std::uint32_t record = space_.Allocate(kSecurityRecordBytes);
+  const std::uint32_t record = space_.AllocateRecord(kSecurityRecordBytes);
   space_.Text(record + kSecurityCodeOffset, code, kSecurityCodeBytes);
   space_.I32(record + kSecurityPriceStepOffset, price_step);
   space_.U16(record + kSecurityDecimalsOffset, decimals);
   space_.I32(record + At(kSecurityClassOffset), class_index);
-  value_rows_.Push(space_.Allocate(kValueRowBytes));
+  value_rows_.Push(NewValueRow());
   securities_.Push(record);
+  security_classes_.push_back(class_index);
 
   const std::uint32_t count_at =
       At(kSecurityHashAt) + kBucketBytes * SecurityBucket(Utf8ToCp1251(code));
@@ -139,6 +143,7 @@ int TerminalImage::AddSecurity(int class_index, std::string_view code, std::int3
   }
   bucket->second.Push(index);
   security_codes_.emplace_back(code);
+  price_steps_.push_back(price_step);
   return static_cast<int>(index);
 }
 
@@ -146,39 +151,84 @@ int TerminalImage::AddColumn(std::string_view name, ColumnType type, std::int16_
   if (slot < 0 || slot >= kValueSlots) throw std::invalid_argument("terminal image: value slot");
   const std::uint32_t name_record = space_.Allocate(kColumnNameBytes);
   space_.Text(name_record, name, kColumnNameBytes);
-  const std::uint32_t descriptor = space_.Allocate(kDescriptorRecordBytes);
-  space_.U16(descriptor + kDescriptorTypeOffset,
-             type == ColumnType::kDouble ? kDoubleColumnType : std::uint16_t{0});
-  space_.I16(descriptor + kDescriptorSlotOffset, slot);
-  for (PointerArray& descriptors : class_descriptors_)
-    descriptors.Push(descriptor);
-  descriptors_.push_back(descriptor);
-  columns_.push_back(Column{type, slot});
+  const Column column{type, slot};
+  for (std::size_t k = 0; k < class_descriptors_.size(); ++k)
+    class_descriptors_[k].Push(NewDescriptor(column, static_cast<int>(k)));
+  columns_.push_back(column);
   column_names_.Push(name_record);
   column_names_text_.emplace_back(name);
   return static_cast<int>(columns_.size()) - 1;
 }
 
-std::uint32_t TerminalImage::CellAddress(int security, int column, ColumnType type) const {
+std::uint32_t TerminalImage::NewValueRow() {
+  // The row's own fields come before its cells, which read 0 until they are set.
+  const std::uint32_t row = space_.Allocate(kValueRowBytes);
+  const std::vector<std::uint8_t> fields = space_.Unread(kValueIntegersOffset);
+  space_.Bytes(row, fields.data(), fields.size());
+  return row;
+}
+
+std::int16_t TerminalImage::SlotInClass(const Column& column, int class_index) {
+  // Each class keeps its columns in slots of its own.
+  const int shift = ((class_index % kValueSlots) + kValueSlots) % kValueSlots;
+  return static_cast<std::int16_t>((column.slot + shift) % kValueSlots);
+}
+
+std::uint32_t TerminalImage::NewDescriptor(const Column& column, int class_index) {
+  const std::uint32_t descriptor = space_.AllocateRecord(kDescriptorRecordBytes);
+  space_.U16(descriptor + kDescriptorTypeOffset,
+             column.type == ColumnType::kDouble ? kDoubleColumnType : std::uint16_t{0});
+  space_.I16(descriptor + kDescriptorSlotOffset, SlotInClass(column, class_index));
+  return descriptor;
+}
+
+std::uint32_t TerminalImage::CellAddress(std::uint32_t row, int security, int column,
+                                         ColumnType type) const {
   const Column& cell = columns_.at(Index(column));
   if (cell.type != type) throw std::logic_error("terminal image: cell of the other column type");
-  const std::uint32_t row = value_rows_[Index(security)];
-  const auto slot = static_cast<std::uint32_t>(cell.slot);
+  const auto slot =
+      static_cast<std::uint32_t>(SlotInClass(cell, security_classes_.at(Index(security))));
   return type == ColumnType::kInteger ? row + kValueIntegersOffset + 4 * slot
                                       : row + kValueDoublesOffset + 8 * slot;
 }
 
 void TerminalImage::SetIntegerCell(int security, int column, std::int32_t value) {
-  space_.I32(CellAddress(security, column, ColumnType::kInteger), value);
+  space_.I32(CellAddress(value_rows_[Index(security)], security, column, ColumnType::kInteger),
+             value);
+  cells_[{security, column}] = value;
 }
 
 void TerminalImage::SetDoubleCell(int security, int column, double value) {
-  space_.F64(CellAddress(security, column, ColumnType::kDouble), value);
+  space_.F64(CellAddress(value_rows_[Index(security)], security, column, ColumnType::kDouble),
+             value);
+  cells_[{security, column}] = value;
+}
+
+std::uint32_t TerminalImage::CopyOfValueRows(const CellChange& change) {
+  std::vector<std::uint32_t> rows;
+  for (std::size_t s = 0; s < value_rows_.size(); ++s) {
+    const std::uint32_t row = NewValueRow();
+    for (const auto& [cell, value] : cells_) {
+      if (cell.first != static_cast<int>(s)) continue;
+      const double changed = change(cell.first, column_names_text_.at(Index(cell.second)), value);
+      const ColumnType type = columns_.at(Index(cell.second)).type;
+      const std::uint32_t at = CellAddress(row, cell.first, cell.second, type);
+      if (type == ColumnType::kDouble) {
+        space_.F64(at, changed);
+      } else {
+        space_.I32(at, static_cast<std::int32_t>(changed));
+      }
+    }
+    rows.push_back(row);
+  }
+  const std::uint32_t array = space_.Allocate(static_cast<std::uint32_t>(rows.size() * 4 + 4));
+  if (!rows.empty()) space_.Bytes(array, rows.data(), rows.size() * 4);
+  return array;
 }
 
 int TerminalImage::AddPosition(std::string_view account, std::string_view sec_code,
                                std::int32_t net) {
-  const std::uint32_t record = space_.Allocate(kPositionRecordBytes);
+  const std::uint32_t record = space_.AllocateRecord(kPositionRecordBytes);
   space_.Text(record + kPositionAccountOffset, account, kPositionTextBytes);
   space_.Text(record + kPositionCodeOffset, sec_code, kPositionTextBytes);
   space_.I32(record + kPositionNetOffset, net);
@@ -196,7 +246,7 @@ void TerminalImage::ReserveRecords(std::size_t trades, std::size_t orders) {
 }
 
 int TerminalImage::AddTrade(const Trade& trade) {
-  std::vector<std::uint8_t> record(trades_.record_bytes(), 0);
+  std::vector<std::uint8_t> record = space_.Unread(trades_.record_bytes());
   Put(record, At(kTradeDirectionOffset), trade.direction);
   Put(record, At(kTradeSecurityOffset), trade.security_index);
   Put(record, At(kTradePriceOffset), trade.price);
@@ -205,7 +255,7 @@ int TerminalImage::AddTrade(const Trade& trade) {
 }
 
 int TerminalImage::AddOrder(const Order& order) {
-  std::vector<std::uint8_t> record(orders_.record_bytes(), 0);
+  std::vector<std::uint8_t> record = space_.Unread(orders_.record_bytes());
   Put(record, kOrderNumberOffset, order.number);
   Put(record, kOrderFlagsOffset, order.flags);
   return orders_.Add(record);
@@ -230,7 +280,7 @@ void TerminalImage::SetBook(int security, const std::vector<BookLevel>& levels) 
   }
   Book& entry = book->second;
   while (entry.pool.size() < levels.size())
-    entry.pool.push_back(space_.Allocate(kLevelBytes));
+    entry.pool.push_back(space_.AllocateRecord(kLevelBytes));
   for (std::size_t i = 0; i < levels.size(); ++i) {
     space_.I32(entry.pool[i] + kLevelPriceOffset, levels[i].price);
     space_.U32(entry.pool[i] + kLevelOfferedOffset, levels[i].offered);

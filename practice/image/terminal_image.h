@@ -9,6 +9,7 @@
 // Texts are UTF-8 and land as Windows-1251 bytes. One thread writes an image.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -76,9 +77,16 @@ class TerminalImage {
                   std::uint16_t decimals);
   // A column of the current-parameters table in every class; names of up to 25 bytes.
   int AddColumn(std::string_view name, ColumnType type, std::int16_t slot);
-  // A cell of security `security` in column `column`; the column must be of that type.
+  // A cell of security `security` in column `column`; the column must be of that type. Each
+  // class keeps its columns in slots of its own: a column's slot is the one given for class 0,
+  // moved on by the class's index.
   void SetIntegerCell(int security, int column, std::int32_t value);
   void SetDoubleCell(int security, int column, double value);
+  // Value rows for every security, as the terminal might leave an old copy of them behind: each
+  // cell set so far, as `change` (security, column name, value) makes it. The array of their
+  // pointers; no fixed dword leads to it.
+  using CellChange = std::function<double(int security, const std::string& column, double value)>;
+  std::uint32_t CopyOfValueRows(const CellChange& change);
 
   // Account and code of up to 12 bytes.
   int AddPosition(std::string_view account, std::string_view sec_code, std::int32_t net);
@@ -111,6 +119,7 @@ class TerminalImage {
   // What the image holds, in the order of its indexes.
   const std::vector<std::string>& ClassCodes() const { return class_codes_; }
   const std::vector<std::string>& SecurityCodes() const { return security_codes_; }
+  const std::vector<std::int32_t>& PriceSteps() const { return price_steps_; }
   const std::vector<std::string>& ColumnNames() const { return column_names_text_; }
   int TradeCount() const { return trades_.size(); }
   int OrderCount() const { return orders_.size(); }
@@ -129,7 +138,11 @@ class TerminalImage {
 
   static std::size_t Index(int index) { return static_cast<std::size_t>(index); }
   std::uint32_t At(LayoutColumn column) const { return row_[column]; }
-  std::uint32_t CellAddress(int security, int column, ColumnType type) const;
+  static std::int16_t SlotInClass(const Column& column, int class_index);
+  std::uint32_t NewDescriptor(const Column& column, int class_index);
+  std::uint32_t NewValueRow();
+  // The cell's address in the value row at `row`, as security `security` keeps its columns.
+  std::uint32_t CellAddress(std::uint32_t row, int security, int column, ColumnType type) const;
 
   int layout_;
   MemoryLayout memory_layout_;
@@ -142,8 +155,9 @@ class TerminalImage {
   std::map<std::uint32_t, PointerArray> buckets_;
   PointerArray value_rows_;
   PointerArray column_names_;
-  std::vector<std::uint32_t> descriptors_;
   std::vector<Column> columns_;
+  std::vector<int> security_classes_;            // the class index each security names
+  std::map<std::pair<int, int>, double> cells_;  // (security, column) -> value
   PointerArray positions_;
   RecordTable trades_;
   RecordTable orders_;
@@ -152,6 +166,7 @@ class TerminalImage {
   std::uint32_t version_text_ = 0;
   std::vector<std::string> class_codes_;
   std::vector<std::string> security_codes_;
+  std::vector<std::int32_t> price_steps_;
   std::vector<std::string> column_names_text_;
 };
 

@@ -99,9 +99,13 @@ unsigned ReadDecoys(const std::string& list) {
       decoys |= kStrayTexts;
     } else if (name == "tables") {
       decoys |= kLookAlikeTables;
+    } else if (name == "values") {
+      decoys |= kLookAlikeValues;
+    } else if (name == "rowcopy") {
+      decoys |= kSecondValueRows;
     } else {
       Fail("unknown decoy " + name +
-           "; use all, none or noise,scattered,arrays,names,texts,tables");
+           "; use all, none or noise,scattered,arrays,names,texts,tables,values,rowcopy");
     }
     start = end + 1;
   }

@@ -25,9 +25,11 @@ int RunFindLayoutCommand(platform::Backend& backend,
     return 1;
   }
   const auto choice = InstrumentForItem(controls.ContractChoice.ItemIndex());
-  const LayoutFindingRequest request{controls.QuikFolder.Text(), controls.Account.Text(),
+  const LayoutFindingRequest request{controls.QuikFolder.Text(),
+                                     controls.Account.Text(),
                                      ContractsToLookFor(choice ? choice->SecCode : ""),
-                                     layouts_path};
+                                     layouts_path,
+                                     {}};
   const LayoutFinding finding = FindAndOfferLayout(system, request, BuildLayouts(file.builds));
   print(finding.report + "\n");
   switch (finding.outcome) {

@@ -36,6 +36,7 @@ LayoutFinding FindAndOfferLayout(platform::System& system, const LayoutFindingRe
   input.class_code = kClassCode;
   input.contracts = request.contracts;
   input.account = request.account;
+  input.order_numbers = request.order_numbers;
   const auto start = std::chrono::steady_clock::now();
   const LayoutProposal proposal = FindLayout(*found.terminal->Process(), input);
   const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;

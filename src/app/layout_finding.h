@@ -19,6 +19,8 @@ struct LayoutFindingRequest {
   std::string account;
   std::vector<std::string> contracts;  // the class's, the traded one first
   std::string layouts_path;            // layouts.ini
+  // The orders the trading interface has reported, where it was connected.
+  std::vector<double> order_numbers;
 };
 
 struct LayoutFinding {

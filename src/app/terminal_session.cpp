@@ -58,14 +58,13 @@ void TerminalSession::ReadLinkStates() {
 }
 
 bool TerminalSession::Find() {
-  const FoundTerminal found = FindTerminal(system_, state_.QuikFolder, ++generations_, layouts_);
+  FoundTerminal found = FindTerminal(system_, state_.QuikFolder, ++generations_, layouts_);
   status_.version = found.version;
   status_.layout_refusal.clear();
   switch (found.outcome) {
     case TerminalSearch::kReady: {
       // A layout of the file's is used only once the terminal's memory reads right by it.
-      const auto refusal =
-          hooks_.refusal ? hooks_.refusal(*found.terminal) : std::optional<std::string>();
+      const auto refusal = hooks_.refusal ? hooks_.refusal(found) : std::optional<std::string>();
       if (!refusal) {
         Use(found);
         return true;
@@ -81,6 +80,11 @@ bool TerminalSession::Find() {
       status_.search = SessionStatus::Search::kElsewhere;
       break;
     case TerminalSearch::kVersionMismatch:
+      if (const auto why = hooks_.mismatch ? hooks_.mismatch(found) : std::nullopt) {
+        status_.search = SessionStatus::Search::kLayoutRefused;
+        status_.layout_refusal = *why;
+        break;
+      }
       status_.search = SessionStatus::Search::kVersionMismatch;
       break;
   }

@@ -56,8 +56,12 @@ struct SessionStatus {
 class TerminalSession {
  public:
   struct Hooks {
-    // Why a found terminal may not be read by its layout; nothing when it may.
-    std::function<std::optional<std::string>(const Terminal&)> refusal;
+    // Why a found terminal may not be read by its layout; nothing when it may, and then `found`
+    // may have been narrowed to the tables its check took.
+    std::function<std::optional<std::string>(FoundTerminal&)> refusal;
+    // Why a terminal of a build whose version text does not match is refused by a layout of
+    // the file's, in the layout's own words; nothing for any other mismatch.
+    std::function<std::optional<std::string>(const FoundTerminal&)> mismatch;
     // The terminal is read from now on (it is published already): look the instrument up.
     std::function<void(const FoundTerminal&)> found;
     // The terminal went (nothing is published any more).
@@ -93,6 +97,8 @@ class TerminalSession {
   void OnLinkEvent(std::int32_t event);
 
   const SessionStatus& Status() const { return status_; }
+  // A new generation, for the terminal being read when it is made anew with other tables.
+  std::uint64_t NextGeneration() { return ++generations_; }
 
  private:
   struct LinkTry {

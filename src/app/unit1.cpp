@@ -22,8 +22,6 @@
 namespace velkor {
 namespace {
 
-constexpr const char* kStart = "Запуск";
-constexpr const char* kStop = "Остановка";
 // What the quote labels hold while no quote of the selected contract has been shown.
 constexpr const char* kNoQuote = "------";
 
@@ -113,7 +111,9 @@ void TForm1::WireHandlers() {
   c.LotsBox.OnType = [this] { LotsTyped(); };
   c.LotsBox.OnCommit = [this] { LotsCommit(); };
   watch_timer_.OnTimer = [this] {
-    if (Session) Session->Watch();
+    if (!Session) return;
+    Session->Watch();
+    RecheckOwnLayout();
   };
   for (platform::HotKey* hotkey : c.HotKeys)
     hotkey->OnChange = [this] { ShowCommandsWithoutKey(); };
@@ -164,7 +164,8 @@ void TForm1::ConnectGateway() {
   };
   WireReplyHandlers();
   TerminalSession::Hooks hooks;
-  hooks.refusal = [this](const Terminal& terminal) { return OwnLayoutRefusal(terminal); };
+  hooks.refusal = [this](FoundTerminal& found) { return OwnLayoutRefusal(found); };
+  hooks.mismatch = [this](const FoundTerminal& found) { return OwnLayoutMismatch(found); };
   hooks.found = [this](const FoundTerminal& found) { TerminalFound(found); };
   hooks.lost = [this] { TerminalLost(); };
   hooks.searched = [this] { ShowSearch(); };

@@ -12,6 +12,7 @@
 #include "app/notification_replay.h"
 #include "app/settings_file.h"
 #include "journal/trade_journal.h"
+#include "layouts/layout_evidence.h"
 #include "layouts/layout_file.h"
 #include "platform/backend.h"
 #include "platform/controls.h"
@@ -49,6 +50,10 @@ inline constexpr std::uint32_t WM_EXITSOFF = platform::kWmUser + 31;
 inline constexpr std::uint32_t WM_STORMSTOPPED = platform::kWmUser + 32;
 // Posted by the poller when a reading failed after it had shown values.
 inline constexpr std::uint32_t WM_POLLFAILED = platform::kWmUser + 41;
+
+// The start button's two captions.
+inline constexpr const char* kStart = "Запуск";
+inline constexpr const char* kStop = "Остановка";
 
 class TForm1 {
  public:
@@ -123,9 +128,25 @@ class TForm1 {
   // Layouts beyond the built-in ones (unit1_layouts.cpp).
   // Reads layouts.ini and names the layouts in use in the journal.
   void LoadLayouts();
-  // A terminal read by a layout of the file's that fails its check: why, else nothing. Each new
-  // reason goes to the journal once.
-  std::optional<std::string> OwnLayoutRefusal(const Terminal& terminal);
+  // A terminal read by a layout of the file's that fails its check: the line that names the row
+  // and says why, else nothing; on a pass `found` is read only in the tables the check took.
+  // Each new reason goes to the journal once.
+  std::optional<std::string> OwnLayoutRefusal(FoundTerminal& found);
+  // The same for a terminal of the file's build whose version text its row does not find;
+  // nothing for any other terminal.
+  std::optional<std::string> OwnLayoutMismatch(const FoundTerminal& found);
+  // "Раскладка из layouts.ini не подходит:" and `row_and_why` on the two message lines.
+  void ShowOwnLayoutRefusal(const std::string& row_and_why);
+  // The terminal's row and `why` it is refused: "5.19.77: нет класса SPBFUT"; a new one goes to
+  // the journal.
+  std::string OwnLayoutRefusalLine(const Terminal& terminal, const std::string& why);
+  // Every second while a terminal is read by a layout of the file's: its tables checked again;
+  // one that fails twice in a row refuses the layout for as long as that terminal runs, and
+  // tables that hold records by now are taken.
+  void RecheckOwnLayout();
+  // What the trading interface reports, kept for the checks of a layout of the file's.
+  void NoteOrderForLayout(double dNumber, std::int32_t nStatus);
+  void NoteTradeForLayout(double dPrice, std::int32_t nQty, std::int32_t IsSell);
   // The two message lines say why layouts.ini was not taken; false when it was.
   bool ShowLayoutFileProblem();
   // "Найти раскладку": the finder's proposal, written to layouts.ini when the trader says yes,
@@ -248,6 +269,17 @@ class TForm1 {
   BuildLayouts layouts_;
   LayoutFileReading layout_file_;
   std::string own_layout_refusal_;  // the last reason a file's layout was refused
+  // The trading interface's notifications, against which a file's layout is checked.
+  LayoutEvidence layout_evidence_;
+  std::string own_layout_doubt_;  // why the last check again failed; empty when it passed
+  int own_layout_looks_ = 0;      // checks again that passed since the terminal was found
+  // A file's layout refused while its terminal was read: refused for that process.
+  struct RefusedLayout {
+    std::uint32_t process_id = 0;
+    MemoryLayout layout;
+    std::string why;
+  };
+  std::optional<RefusedLayout> refused_layout_;
   // The file could not be read whole and has not been kept as options.ini.bak yet.
   bool settings_backup_due_ = false;
   std::unique_ptr<TQuik> Quik;

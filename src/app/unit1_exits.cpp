@@ -37,6 +37,7 @@ void TForm1::WireReplyHandlers() {
                               const std::string&) {
     switch (replay_.Order(nMode, dwTransID, dNumber, nBalance, nStatus)) {
       case NotificationReplay::Verdict::kNews:
+        NoteOrderForLayout(dNumber, nStatus);
         OnOrderReply1(dwTransID, dNumber, nBalance, nStatus);
         break;
       case NotificationReplay::Verdict::kReportEnd:
@@ -49,10 +50,11 @@ void TForm1::WireReplyHandlers() {
     }
   };
   Quik->OnTradeReply = [this](TQuik&, std::int32_t nMode, double dNumber, double dONumber,
-                              const char*, const char*, double, std::int32_t nQty, std::int32_t,
-                              double, std::int32_t, const std::string&) {
+                              const char*, const char*, double dPrice, std::int32_t nQty,
+                              std::int32_t IsSell, double, std::int32_t, const std::string&) {
     switch (replay_.Trade(nMode, dNumber)) {
       case NotificationReplay::Verdict::kNews:
+        NoteTradeForLayout(dPrice, nQty, IsSell);
         OnTradeReply1(dONumber, nQty);
         break;
       case NotificationReplay::Verdict::kReportEnd:

@@ -1,5 +1,6 @@
 #include "layouts/market_sense.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "reader/terminal_records.h"
@@ -10,7 +11,7 @@ namespace {
 constexpr std::int32_t kLargestStep = 1'000'000;
 constexpr int kMostDecimals = 5;
 constexpr std::int64_t kWidestSpreadSteps = 1000;
-constexpr std::int64_t kAgreementSteps = 20;
+constexpr std::int64_t kAgreementSteps = 5;
 
 bool OnStep(std::int64_t price, std::int32_t step) {
   return price % step == 0;
@@ -46,6 +47,14 @@ bool PriceNearQuotes(std::int32_t price, const BookQuotes& quotes, std::int32_t 
   if (!StepMakesSense(step) || price <= 0 || !OnStep(price, step)) return false;
   const std::int64_t p = price;
   return p * 4 >= quotes.bid && p <= std::int64_t{quotes.offer} * 4;
+}
+
+bool CodeLike(const std::string& text, std::size_t length) {
+  if (text.size() < 2 || text.size() > length) return false;
+  return std::all_of(text.begin(), text.end(), [](char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
+           c == '-' || c == '.';
+  });
 }
 
 }  // namespace velkor

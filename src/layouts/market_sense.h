@@ -1,9 +1,11 @@
 #pragma once
-// What a contract's parameters and quotes look like when they were read from the right place:
-// the tests a layout that is not built in must pass before anything trades on it, and by which
-// the finder tells the terminal's tables from look-alikes.
+// What a contract's parameters, quotes and codes look like when they were read from the right
+// place: the tests a layout that is not built in must pass before anything trades on it, and by
+// which the finder tells the terminal's tables from look-alikes.
 
+#include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "reader/quote_readers.h"
 
@@ -21,5 +23,8 @@ bool QuotesAgree(const BookQuotes& a, const BookQuotes& b, std::int32_t step);
 // A price the contract may have traded at today, near its quotes: a quarter to four times them,
 // and on the step.
 bool PriceNearQuotes(std::int32_t price, const BookQuotes& quotes, std::int32_t step);
+// A text a terminal keeps as a code, an account or a column name: two to `length` letters,
+// digits, '_', '-' or '.'.
+bool CodeLike(const std::string& text, std::size_t length);
 
 }  // namespace velkor

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 
 namespace velkor {
 
@@ -74,6 +75,37 @@ struct MemoryLayout {
 // when the layout was found. The lookups and the current-parameters table are never left out.
 enum class TerminalTable { kPositions, kTrades, kOrders, kBook };
 bool HasTable(const MemoryLayout& layout, TerminalTable table);
+
+// Some of the tables above.
+class TableSet {
+ public:
+  constexpr TableSet() = default;
+  constexpr TableSet(std::initializer_list<TerminalTable> tables) {
+    for (const TerminalTable table : tables)
+      Add(table);
+  }
+  static constexpr TableSet All() {
+    return {TerminalTable::kPositions, TerminalTable::kTrades, TerminalTable::kOrders,
+            TerminalTable::kBook};
+  }
+
+  constexpr void Add(TerminalTable table) { bits_ |= Bit(table); }
+  constexpr bool Contains(TerminalTable table) const { return (bits_ & Bit(table)) != 0; }
+  // The tables of `other` this set lacks.
+  constexpr TableSet Missing(TableSet other) const { return TableSet(other.bits_ & ~bits_); }
+  constexpr bool Empty() const { return bits_ == 0; }
+  friend constexpr TableSet operator|(TableSet a, TableSet b) {
+    return TableSet(a.bits_ | b.bits_);
+  }
+
+  friend constexpr bool operator==(TableSet, TableSet) = default;
+
+ private:
+  constexpr explicit TableSet(unsigned bits) : bits_(bits) {}
+  static constexpr unsigned Bit(TerminalTable table) { return 1u << static_cast<unsigned>(table); }
+
+  unsigned bits_ = 0;
+};
 
 // The built-in row `layout` with the walk its number selects; null where KnownLayoutRow is.
 const MemoryLayout* BuiltInLayout(int layout);

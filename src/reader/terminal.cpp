@@ -33,7 +33,8 @@ Terminal::Terminal(platform::WindowHandle window, std::uint32_t process_id,
                                                : std::nullopt),
       built_in_row_(layout_ ? layout : 0),
       generation_(generation),
-      version_(version) {}
+      version_(version),
+      taken_(TableSet::All()) {}
 
 Terminal::Terminal(platform::WindowHandle window, std::uint32_t process_id,
                    std::shared_ptr<const platform::ProcessMemory> process,
@@ -45,7 +46,20 @@ Terminal::Terminal(platform::WindowHandle window, std::uint32_t process_id,
       layout_(layout),
       built_in_row_(0),
       generation_(generation),
-      version_(version) {}
+      version_(version),
+      taken_(TableSet::All()) {}
+
+Terminal::Terminal(const Terminal& found, TableSet taken, std::uint64_t generation)
+    : window_(found.window_),
+      process_id_(found.process_id_),
+      process_(found.process_),
+      layout_(found.layout_),
+      built_in_row_(found.built_in_row_),
+      generation_(generation),
+      version_(found.version_),
+      taken_(taken),
+      bid_column_(found.bid_column_),
+      offer_column_(found.offer_column_) {}
 
 bool Terminal::Ended() const {
   return process_ == nullptr || process_->Ended();

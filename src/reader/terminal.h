@@ -35,6 +35,9 @@ class Terminal {
   Terminal(platform::WindowHandle window, std::uint32_t process_id,
            std::shared_ptr<const platform::ProcessMemory> process, const MemoryLayout& layout,
            std::uint64_t generation, platform::FileVersion version = {});
+  // The same terminal as `found`, read only in the tables `taken` of its layout: those its check
+  // found records in and read right. The quote columns are kept; the regions are asked anew.
+  Terminal(const Terminal& found, TableSet taken, std::uint64_t generation);
 
   platform::WindowHandle Window() const { return window_; }
   std::uint32_t ProcessId() const { return process_id_; }
@@ -44,8 +47,12 @@ class Terminal {
   int BuiltInRow() const { return built_in_row_; }
   // Read by a layout of its own (the layout file's), which the program has no proof of.
   bool OwnLayout() const { return layout_ && built_in_row_ == 0; }
-  // Whether the layout has the table; a reading of one it lacks fails (see Reading::Lacking).
-  bool Has(TerminalTable table) const { return layout_ && HasTable(*layout_, table); }
+  // Whether the table is read: the layout has it and, for a layout of its own, its check took
+  // it. A reading of a table that is not read fails (see Reading::Lacking).
+  bool Has(TerminalTable table) const { return InLayout(table) && taken_.Contains(table); }
+  // Whether the layout has the table's columns at all.
+  bool InLayout(TerminalTable table) const { return layout_ && HasTable(*layout_, table); }
+  TableSet Taken() const { return taken_; }
   std::uint64_t Generation() const { return generation_; }
   const platform::FileVersion& Version() const { return version_; }
   // The process's memory; null when it could not be opened (every read then fails).
@@ -69,6 +76,7 @@ class Terminal {
   const int built_in_row_;
   const std::uint64_t generation_;
   const platform::FileVersion version_;
+  const TableSet taken_;
   int bid_column_ = -1;
   int offer_column_ = -1;
   mutable RegionCache regions_;

@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <optional>
 #include <set>
 
 #include "layouts/finder/finder_search.h"
@@ -120,7 +122,21 @@ struct Table {
   std::uint32_t at;                   // the dword that leads to it
   std::uint32_t count;                // of records
   std::vector<std::uint32_t> looked;  // the records looked at
+  // Where record i lies: at first + stride * i in a block, or at the pointer there.
+  std::uint64_t first = 0;
+  std::uint32_t stride = 4;
+  bool in_block = false;
 };
+
+// Record `i` of `table`, when it can be read.
+std::optional<std::uint32_t> RecordOf(const Search& search, const Table& table, std::uint32_t i) {
+  const std::uint64_t at = table.first + std::uint64_t{table.stride} * i;
+  if (table.in_block) {
+    if (at > 0xFFFFFFFFull) return std::nullopt;
+    return static_cast<std::uint32_t>(at);
+  }
+  return search.Pointer(at);
+}
 
 // Newer walk: table objects whose block's records pass `test`.
 std::vector<Table> TableObjects(const Search& search, int stride, RecordTest test) {
@@ -138,7 +154,7 @@ std::vector<Table> TableObjects(const Search& search, int stride, RecordTest tes
     const std::uint64_t first = std::uint64_t{*block} + kBlockFirstRecordOffset;
     const std::uint64_t bytes = std::uint64_t{*count} * static_cast<std::uint64_t>(stride);
     if (first + bytes > 0xFFFFFFFFull || !search.memory.Readable(first, bytes)) continue;
-    Table candidate{pointer.at, *count, {}};
+    Table candidate{pointer.at, *count, {}, first, static_cast<std::uint32_t>(stride), true};
     bool all = true;
     for (const std::uint32_t i : Looked(*count)) {
       const auto record = static_cast<std::uint32_t>(first + std::uint64_t{i} * stride);
@@ -159,7 +175,7 @@ std::vector<Table> PointerTables(const Search& search, RecordTest test, std::uin
   std::vector<std::vector<std::uint32_t>> records;
   for (const StaticPointer& pointer : search.pointers) {
     if (search.Located(pointer.at)) continue;
-    Table candidate{pointer.at, 0, {}};
+    Table candidate{pointer.at, 0, {}, pointer.value, 4, false};
     std::vector<std::uint32_t> of_table;
     std::set<std::uint32_t> seen;
     while (candidate.count < most) {
@@ -225,6 +241,106 @@ bool PositionRecordTest(const Search& search, std::uint32_t record) {
   return PositionRecord(search, record, ours);
 }
 
+// How far a table is walked to tell it from a look-alike.
+constexpr std::uint32_t kMostWalked = 100'000;
+
+// The net lots of each contract over every account, as the positions table found gives them;
+// nothing where it was not found.
+std::optional<std::map<std::string, std::int64_t>> PositionTotals(const Search& search) {
+  if (!search.Has(kPositionPointersAt) || !search.Has(kPositionCountAt)) return std::nullopt;
+  const std::uint32_t array =
+      search.memory.SectionDword(search.proposal.layout.row[kPositionPointersAt]);
+  const std::uint32_t count =
+      search.memory.SectionDword(search.proposal.layout.row[kPositionCountAt]);
+  std::map<std::string, std::int64_t> totals;
+  for (std::uint32_t i = 0; i < count && i < kMostPositions; ++i) {
+    const auto record = search.Pointer(std::uint64_t{array} + 4 * std::uint64_t{i});
+    if (!record) return std::nullopt;
+    const auto code = search.Text(std::uint64_t{*record} + kPositionCodeOffset, kPositionTextBytes,
+                                  kPositionTextLength);
+    const auto net = search.I32(std::uint64_t{*record} + kPositionNetOffset);
+    if (!code || !net) return std::nullopt;
+    totals[*code] += *net;
+  }
+  return totals;
+}
+
+// Whether the trades of `table` leave each contract found the lots the positions show in all.
+bool TradesLeavePositions(const Search& search, const Table& table,
+                          const std::map<std::string, std::int64_t>& totals) {
+  std::map<std::uint32_t, std::int64_t> sums;
+  for (std::uint32_t i = 0; i < table.count && i < kMostWalked; ++i) {
+    const auto record = RecordOf(search, table, i);
+    const auto security =
+        record ? search.U16(std::uint64_t{*record} + kSecurityOffset) : std::nullopt;
+    const auto direction =
+        record ? search.U16(std::uint64_t{*record} + kDirectionOffset) : std::nullopt;
+    const auto quantity =
+        record ? search.I32(std::uint64_t{*record} + kQuantityOffset) : std::nullopt;
+    if (!security || !direction || !quantity) return false;
+    sums[*security] += *direction == kBuy ? *quantity : -std::int64_t{*quantity};
+  }
+  return std::all_of(search.contracts.begin(), search.contracts.end(), [&](const Contract& c) {
+    if (!c.index) return true;
+    const auto held = totals.find(c.code);
+    const auto traded = sums.find(*c.index);
+    return (held == totals.end() ? 0 : held->second) == (traded == sums.end() ? 0 : traded->second);
+  });
+}
+
+// Whether `table` holds every order the trading interface reported.
+bool HoldsReportedOrders(const Search& search, const Table& table) {
+  std::set<double> wanted(search.input.order_numbers.begin(), search.input.order_numbers.end());
+  for (std::uint32_t i = table.count; i > 0 && !wanted.empty() && table.count - i < kMostWalked;
+       --i) {
+    const auto record = RecordOf(search, table, i - 1);
+    const auto number =
+        record ? search.F64(std::uint64_t{*record} + kOrderNumberOffset) : std::nullopt;
+    if (!number) return false;
+    wanted.erase(*number);
+  }
+  return wanted.empty();
+}
+
+// Keeps of `a` and `b` the tables that pass `test`, where any does; else all of them.
+template <typename Test>
+void PreferPassing(std::vector<Table>& a, std::vector<Table>& b, Test test) {
+  if (a.size() + b.size() < 2) return;
+  const auto passing = [&](const Table& t) { return test(t); };
+  if (std::none_of(a.begin(), a.end(), passing) && std::none_of(b.begin(), b.end(), passing))
+    return;
+  std::erase_if(a, [&](const Table& t) { return !test(t); });
+  std::erase_if(b, [&](const Table& t) { return !test(t); });
+}
+
+// Where several tables, or tables of both walks, pass for the trades or the orders: the
+// terminal's order table holds the orders the trading interface reported, and its trades leave
+// the positions the positions table shows; a look-alike does neither but by chance. Either is
+// only preferred, never required: a position carried over from another day leaves no table of
+// trades that adds up to it. Then the terminal keeps its trades and its orders in one walk: a
+// walk that gives both beats one that gives only one of them.
+void TellTablesApart(Search& search, std::vector<Table>& trade_objects,
+                     std::vector<Table>& trade_arrays, std::vector<Table>& order_objects,
+                     std::vector<Table>& order_arrays) {
+  if (!search.input.order_numbers.empty()) {
+    PreferPassing(order_objects, order_arrays,
+                  [&](const Table& t) { return HoldsReportedOrders(search, t); });
+  }
+  if (const auto totals = PositionTotals(search)) {
+    PreferPassing(trade_objects, trade_arrays,
+                  [&](const Table& t) { return TradesLeavePositions(search, t, *totals); });
+  }
+  const bool objects_whole = !trade_objects.empty() && !order_objects.empty();
+  const bool arrays_whole = !trade_arrays.empty() && !order_arrays.empty();
+  if (objects_whole && !arrays_whole) {
+    trade_arrays.clear();
+    order_arrays.clear();
+  } else if (arrays_whole && !objects_whole) {
+    trade_objects.clear();
+    order_objects.clear();
+  }
+}
+
 }  // namespace
 
 void FindPositions(Search& search) {
@@ -264,13 +380,12 @@ void FindTradesAndOrders(Search& search) {
     return tables;
   };
   // Newer walk.
-  const std::vector<Table> trade_objects =
-      ours(TableObjects(search, kTradeStride, TradeRecordTest));
-  const std::vector<Table> order_objects = TableObjects(search, kOrderStride, OrderRecordTest);
+  std::vector<Table> trade_objects = ours(TableObjects(search, kTradeStride, TradeRecordTest));
+  std::vector<Table> order_objects = TableObjects(search, kOrderStride, OrderRecordTest);
   // Older walk.
-  const std::vector<Table> trade_arrays =
-      ours(PointerTables(search, TradeRecordTest, kMostRecords));
-  const std::vector<Table> order_arrays = PointerTables(search, OrderRecordTest, kMostRecords);
+  std::vector<Table> trade_arrays = ours(PointerTables(search, TradeRecordTest, kMostRecords));
+  std::vector<Table> order_arrays = PointerTables(search, OrderRecordTest, kMostRecords);
+  TellTablesApart(search, trade_objects, trade_arrays, order_objects, order_arrays);
 
   const bool objects = !trade_objects.empty() || !order_objects.empty();
   const bool arrays = !trade_arrays.empty() || !order_arrays.empty();

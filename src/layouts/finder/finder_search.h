@@ -12,6 +12,7 @@
 
 #include "layouts/finder/layout_finder.h"
 #include "layouts/finder/surveyed_memory.h"
+#include "layouts/market_sense.h"
 #include "reader/quote_readers.h"
 
 namespace velkor::finder {
@@ -95,10 +96,6 @@ struct Search {
   // The spans of the data sections the found tables take (the hash table, fixed arrays).
   std::vector<AddressSpan> TakenSpans() const;
 };
-
-// A text a terminal keeps as a code, an account or a column name: two to `length` letters,
-// digits, '_', '-' or '.'.
-bool CodeLike(const std::string& text, std::size_t length);
 
 // For each of `lists`, whether its elements are all elements of a longer one: a pointer into the
 // middle of an array, or into old copies of it left behind when it grew, leads to such a list,

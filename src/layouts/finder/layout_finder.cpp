@@ -151,14 +151,6 @@ std::vector<bool> PartsOfOthers(const std::vector<std::vector<std::uint32_t>>& l
   return parts;
 }
 
-bool CodeLike(const std::string& text, std::size_t length) {
-  if (text.size() < 2 || text.size() > length) return false;
-  return std::all_of(text.begin(), text.end(), [](char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
-           c == '-' || c == '.';
-  });
-}
-
 }  // namespace finder
 
 namespace {
@@ -179,8 +171,9 @@ void Verify(const SurveyedMemory& memory, const FinderInput& input, LayoutPropos
     return;
   }
   // The row as a whole reads what the searches read, by the readers the program trades with.
-  const LayoutCheck check = CheckLayout(&memory, proposal.layout, input.class_code,
-                                        input.contracts.empty() ? "" : input.contracts.front());
+  const LayoutCheck check = CheckLayout(
+      &memory, proposal.layout,
+      {input.class_code, input.contracts.empty() ? "" : input.contracts.front(), input.account});
   if (!check.passed) proposal.problem = "найденная раскладка не прошла проверку: " + check.failed;
 }
 

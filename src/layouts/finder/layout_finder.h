@@ -5,7 +5,8 @@
 // list, the security hash table and security list, the current-parameters table's names,
 // descriptors and value rows, the order book, the positions, and the trade and order tables in
 // either walk. What the program knows (the version text, the class, its contracts, the account)
-// tells the real tables from look-alikes; where a search leaves several candidates, the structure
+// tells the real tables from look-alikes, and so do the orders the trading interface reported and
+// the positions the trades must leave; where a search leaves several candidates, the structure
 // every known build shares (columns that lie at fixed distances from each other) picks one, and
 // where neither does, the column is not found. No column is proposed that was not read and
 // checked, and the whole row passes the check a layout from the file passes before trading.
@@ -26,6 +27,9 @@ struct FinderInput {
   std::vector<std::string> contracts;  // the class's contracts to look for; the first one is the
                                        // one traded, and must be found
   std::string account;                 // the trading account, where known
+  // The orders the trading interface reported (their numbers), where it did: the terminal's
+  // order table holds them.
+  std::vector<double> order_numbers;
   std::uint32_t image_base = 0x400000;
 };
 

@@ -2,8 +2,10 @@
 // refused by its check) and the finder's button.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <thread>
 
@@ -11,6 +13,7 @@
 #include "layouts/layout_line.h"
 #include "practice/image/layout_placement.h"
 #include "reader/terminal.h"
+#include "reader/terminal_records.h"
 #include "support/form_fixture.h"
 #include "trading/day_watch.h"
 #include "unit/app/settings_lines.h"
@@ -94,9 +97,123 @@ INSTANTIATE_TEST_SUITE_P(
                    wrong.row[kClassPointersAt] = row.row[kColumnCountAt];
                    return Row30Line(wrong);
                  },
-                 false, "Раскладка из layouts.ini не подходит:", "нет класса SPBFUT",
-                 "Раскладка 5.19.0.77 из layouts.ini не прошла проверку"}),
+                 false, "Раскладка из layouts.ini не подходит:", "5.19.77: нет класса SPBFUT",
+                 "Раскладка из layouts.ini не подходит: 5.19.77: нет класса SPBFUT"},
+        // The file's row does not find the version text: the row is named, not a mismatch of
+        // versions.
+        FileCase{"TheRowMissesTheVersionText",
+                 [](const MemoryLayout& row) {
+                   MemoryLayout wrong = row;
+                   wrong.row[kVersionTextAt] += 4;
+                   return Row30Line(wrong);
+                 },
+                 false, "Раскладка из layouts.ini не подходит:",
+                 "5.19.77: по столбцу 17 нет текста версии 5.19.0.77",
+                 "Раскладка из layouts.ini не подходит: 5.19.77: по столбцу 17 нет текста версии "
+                 "5.19.0.77"}),
     [](const ::testing::TestParamInfo<FileCase>& info) { return std::string(info.param.name); });
+
+// The unlisted build's terminal at row 30 with a day of the trader's: two trades of RIZ1, its
+// position, an order, and the line of layouts.ini for row 30 as `damage` leaves it.
+class TradedLayoutTest : public LayoutsFormTest {
+ protected:
+  void Run(const std::function<void(MemoryLayout&)>& damage) {
+    WriteSettings(SettingsText({{2, "A0123456"}, {8, "0"}}));
+    Terminal& t = RunTerminal(30, kUnlisted, "5.19.0.77");
+    t.image.SetIntegerCell(0, 0, 150000);
+    t.image.SetDoubleCell(0, 1, 150010);
+    t.image.AddTrade({0, records::kBuy, 150010, 3});
+    t.image.AddTrade({0, 1, 150000, 1});
+    t.image.AddPosition("A0123456", "RIZ1", 2);
+    t.image.AddOrder({5'000'000'001.0, 0});
+    MemoryLayout layout = *BuiltInLayout(30);
+    damage(layout);
+    WriteLayouts(Row30Line(layout));
+    Start();
+  }
+  // A second of the window's watch.
+  void Watch() { window().AdvanceTime(std::chrono::milliseconds(TForm1::kWatchIntervalMs)); }
+  std::shared_ptr<const velkor::Terminal> Read() { return form->State().QuikTerminal.Snapshot(); }
+};
+
+TEST_F(TradedLayoutTest, ARowWithATradeColumnMovedIsRefusedAndNothingIsTraded) {
+  Run([](MemoryLayout& layout) { layout.row[kTradeQuantityOffset] += 4; });
+  EXPECT_EQ(window().Caption(), "<>");
+  EXPECT_EQ(Read(), nullptr);
+  EXPECT_FALSE(c().Button1.Enabled());
+  EXPECT_EQ(c().Label15.Caption(), "Раскладка из layouts.ini не подходит:");
+  EXPECT_EQ(c().Label16.Caption().rfind("5.19.77: сделка 0: количество ", 0), 0u)
+      << c().Label16.Caption();
+  EXPECT_TRUE(JournalShows("Раскладка из layouts.ini не подходит: 5.19.77: сделка 0: количество"));
+  Watch();
+  EXPECT_EQ(Read(), nullptr);
+  EXPECT_TRUE(Fake().sent.empty());
+}
+
+// The positions, trades and orders are read from a check again a whole second after the
+// terminal was found (the second look: the first may come at once); until then nothing is read
+// from them.
+TEST_F(TradedLayoutTest, TheTablesAreTakenAtTheCheckASecondOn) {
+  Run([](MemoryLayout&) {});
+  ASSERT_EQ(window().Caption(), "Velkor(51977)");
+  ASSERT_NE(Read(), nullptr);
+  EXPECT_FALSE(Read()->Has(TerminalTable::kPositions));
+  EXPECT_FALSE(Read()->Has(TerminalTable::kTrades));
+  EXPECT_FALSE(Read()->Has(TerminalTable::kOrders));
+  Watch();
+  EXPECT_FALSE(Read()->Has(TerminalTable::kTrades));
+  Watch();
+  ASSERT_NE(Read(), nullptr);
+  EXPECT_TRUE(Read()->Has(TerminalTable::kPositions));
+  EXPECT_TRUE(Read()->Has(TerminalTable::kTrades));
+  EXPECT_TRUE(Read()->Has(TerminalTable::kOrders));
+  EXPECT_TRUE(JournalShows(
+      "Раскладка 5.19.77 из layouts.ini: проверены и читаются таблицы позиций, сделок, заявок"));
+  // The position base is taken with them: the trades give the position the table shows.
+  EXPECT_EQ(form->State().Instrument.Snapshot()->PositionBase, 0);
+  EXPECT_EQ(form->State().Instrument.Snapshot()->TerminalGeneration, Read()->Generation());
+}
+
+// A column of lots moved onto the price reads like lots at first; the trader's next trade shows
+// it, and the layout is refused while it is read, for as long as that terminal runs.
+TEST_F(TradedLayoutTest, ALayoutThatStopsFollowingThePositionIsRefusedWhileRead) {
+  Run([](MemoryLayout& layout) {
+    layout.row[kTradeQuantityOffset] = layout.row[kTradePriceOffset];
+  });
+  Watch();
+  Watch();
+  ASSERT_NE(Read(), nullptr);
+  ASSERT_TRUE(Read()->Has(TerminalTable::kTrades));
+  terminal->image.AddTrade({0, records::kBuy, 150010, 1});
+  terminal->image.SetPosition(0, 3);
+  // One look may fall between the terminal's writes: two in a row tell.
+  Watch();
+  EXPECT_NE(Read(), nullptr);
+  Watch();
+  EXPECT_EQ(Read(), nullptr);
+  EXPECT_EQ(window().Caption(), "<>");
+  EXPECT_EQ(c().Label15.Caption(), "Раскладка из layouts.ini не подходит:");
+  EXPECT_EQ(c().Label16.Caption().rfind("5.19.77: позиция RIZ1 по сделкам ", 0), 0u)
+      << c().Label16.Caption();
+  EXPECT_TRUE(JournalShows("Раскладка из layouts.ini не подходит: 5.19.77: позиция RIZ1"));
+  Watch();
+  EXPECT_EQ(Read(), nullptr);
+  EXPECT_EQ(c().Label15.Caption(), "Раскладка из layouts.ini не подходит:");
+}
+
+// An order the trading interface reports must be in the order table the layout reads.
+TEST_F(TradedLayoutTest, AnOrderTheInterfaceReportsThatTheTableLacksRefusesTheLayout) {
+  Run([](MemoryLayout&) {});
+  Watch();
+  Watch();
+  ASSERT_NE(Read(), nullptr);
+  Fake().order_callback(0, 7, 5'000'000'777.0, "SPBFUT", "RIZ1", 150000, 1, 0, 0, 1, 0);
+  backend.RunUntilIdle();
+  Watch();
+  Watch();
+  EXPECT_EQ(Read(), nullptr);
+  EXPECT_EQ(c().Label16.Caption(), "5.19.77: в таблице заявок нет заявки 5000000777");
+}
 
 TEST_F(LayoutsFormTest, TheFilesBuildsAreNamedAtStartUp) {
   WriteLayouts(Row30Line(*BuiltInLayout(30)));

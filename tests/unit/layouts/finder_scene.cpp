@@ -8,6 +8,7 @@
 #include "practice/image/executable_headers.h"
 #include "practice/image/layout_placement.h"
 #include "practice/market/seeded_random.h"
+#include "reader/terminal_records.h"
 
 namespace velkor {
 namespace {
@@ -95,6 +96,8 @@ Scene::Scene(const SceneOptions& options) : options_(options) {
     const std::string name = columns[c];
     const auto type = random.Below(2) ? image::ColumnType::kDouble : image::ColumnType::kInteger;
     const int column = image.AddColumn(name, type, slots[c]);
+    if (name == "bid") bid_column_ = {column, type};
+    if (name == "offer") offer_column_ = {column, type};
     for (std::size_t s = 0; s < securities.size(); ++s) {
       const auto [bid, offer] = quotes[s];
       const std::int32_t step = securities[s].step;
@@ -115,44 +118,62 @@ Scene::Scene(const SceneOptions& options) : options_(options) {
   if (options.books) {
     for (const int s : futures) {
       const auto [bid, offer] = quotes[static_cast<std::size_t>(s)];
-      const std::int32_t step = securities[static_cast<std::size_t>(s)].step;
-      std::vector<image::BookLevel> levels;
-      for (int i = 4; i >= 0; --i)
-        levels.push_back({bid - i * step, 0});
-      for (int i = 0; i < 5; ++i)
-        levels.push_back({offer + i * step, random.Below(50) + 1});
-      image.SetBook(s, levels);
+      SetBook(s, bid, offer, securities[static_cast<std::size_t>(s)].step);
     }
   }
   // Counts apart from the 6 classes (7 in the second list), 8 columns (15 in the name list
-  // without descriptors), 11 securities and the look-alike tables' 40 to 59.
-  if (options.positions) {
-    const std::uint32_t count = random.Between(3, 5);
-    for (std::uint32_t i = 0; i < count; ++i) {
-      const Security& f = kFutures[random.Below(5)];
-      image.AddPosition(i == 0 ? kAccount : "HIST0" + std::to_string(i), f.code,
-                        random.Between(-20, 20));
-    }
+  // without descriptors), 11 securities and the look-alike tables' 40 to 59. Every trade is of
+  // one account's contract, and the positions are what the trades leave each account.
+  struct Holding {
+    std::string account;
+    std::uint32_t future;  // in kFutures
+    std::int32_t net;
+  };
+  std::vector<Holding> holdings;
+  const std::uint32_t holding_count = random.Between(3, 5);
+  for (std::uint32_t i = 0; i < holding_count; ++i) {
+    const std::uint32_t future = random.Below(5);
+    const std::string account = i == 0 ? kAccount : "HIST0" + std::to_string(i);
+    holdings.push_back({account, future, 0});
   }
+  our_future_ = holdings.front().future;
+  our_index_ = futures[our_future_];
+  our_quotes_ = quotes[static_cast<std::size_t>(our_index_)];
+  our_step_ = kFutures[our_future_].step;
   if (options.trades) {
     const std::uint32_t count = random.Between(23, 39);
     for (std::uint32_t i = 0; i < count; ++i) {
-      const std::uint32_t f = random.Below(5);
-      const int s = futures[f];
+      Holding& holding = holdings[random.Below(holding_count)];
+      const int s = futures[holding.future];
       const auto [bid, offer] = quotes[static_cast<std::size_t>(s)];
-      image.AddTrade({static_cast<std::uint16_t>(s), static_cast<std::uint16_t>(random.Below(2)),
-                      random.Below(2) ? bid : offer, random.Between(1, 10)});
+      const image::Trade trade{static_cast<std::uint16_t>(s),
+                               static_cast<std::uint16_t>(random.Below(2)),
+                               random.Below(2) ? bid : offer, random.Between(1, 10)};
+      image.AddTrade(trade);
+      holding.net += trade.direction == records::kBuy ? trade.quantity : -trade.quantity;
+      if (holding.account == kAccount) NoteOurTrade(trade);
     }
+  }
+  our_net_ = holdings.front().net;
+  if (options.positions) {
+    for (const Holding& holding : holdings)
+      image.AddPosition(holding.account, kFutures[holding.future].code, holding.net);
   }
   if (options.orders) {
     const std::uint32_t count = random.Between(16, 22);
-    for (std::uint32_t i = 0; i < count; ++i)
-      image.AddOrder({5'000'000'000.0 + i * 3, random.Below(2)});
+    for (std::uint32_t i = 0; i < count; ++i) {
+      const image::Order order{5'000'000'000.0 + i * 3, random.Below(2)};
+      image.AddOrder(order);
+      orders_.push_back({order.number, order.flags != 0});
+    }
   }
 
-  if (options.decoys & ~(image::kNoise | image::kScatteredRecords)) {
+  // Without books nothing tells quotes that look like a market from the terminal's own.
+  unsigned decoys = options.decoys & ~(image::kNoise | image::kScatteredRecords);
+  if (!options.books) decoys &= ~image::kLookAlikeValues;
+  if (decoys != 0) {
     image::StaticRoom room(data, image::FixedFootprints(options.layout));
-    image::AddDecoys(image, options.decoys, kVersionText, kAccount, room, random.Next());
+    places_ = image::AddDecoys(image, decoys, kVersionText, kAccount, room, random.Next());
   }
 
   input_.version_text = kVersionText;
@@ -163,6 +184,50 @@ Scene::Scene(const SceneOptions& options) : options_(options) {
   std::rotate(input_.contracts.begin(), input_.contracts.begin() + options.seed % 5,
               input_.contracts.end());
   input_.account = kAccount;
+}
+
+std::string Scene::OurContract() const {
+  return kFutures[our_future_].code;
+}
+
+void Scene::NoteOurTrade(const image::Trade& trade) {
+  double scale = 1;
+  for (int d = 0; d < kFutures[our_future_].decimals; ++d)
+    scale *= 10;
+  our_trades_.push_back({trade.price / scale, trade.quantity, trade.direction != records::kBuy});
+}
+
+void Scene::TradeForUs(std::int32_t lots, bool sell) {
+  const image::Trade trade{static_cast<std::uint16_t>(our_index_),
+                           static_cast<std::uint16_t>(sell ? 1 : 0),
+                           sell ? our_quotes_.first : our_quotes_.second, lots};
+  image_->AddTrade(trade);
+  our_net_ += sell ? -lots : lots;
+  if (options_.positions) image_->SetPosition(0, our_net_);
+  NoteOurTrade(trade);
+}
+
+void Scene::SetBook(int security, std::int32_t bid, std::int32_t offer, std::int32_t step) {
+  std::vector<image::BookLevel> levels;
+  for (int i = 4; i >= 0; --i)
+    levels.push_back({bid - i * step, 0});
+  for (int i = 0; i < 5; ++i)
+    levels.push_back({offer + i * step, static_cast<std::uint32_t>(i + 1)});
+  image_->SetBook(security, levels);
+}
+
+void Scene::MoveOurMarket(std::int32_t steps) {
+  our_quotes_.first += steps * our_step_;
+  our_quotes_.second += steps * our_step_;
+  for (const auto& [column, value] :
+       {std::pair{bid_column_, our_quotes_.first}, std::pair{offer_column_, our_quotes_.second}}) {
+    if (column.second == image::ColumnType::kDouble) {
+      image_->SetDoubleCell(our_index_, column.first, value);
+    } else {
+      image_->SetIntegerCell(our_index_, column.first, value);
+    }
+  }
+  if (options_.books) SetBook(our_index_, our_quotes_.first, our_quotes_.second, our_step_);
 }
 
 MemoryLayout Scene::Expected() const {

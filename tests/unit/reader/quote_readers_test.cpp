@@ -38,7 +38,7 @@ TEST(ReadTableQuote, SlotsAddressIntegersAndDoublesApart) {
     terminal.image.SetDoubleCell(1, terminal.double_column, 145680.0);
     const auto* p = terminal.process();
     EXPECT_EQ(ReadTableQuote(p, 0, 1, terminal.int_column, layout), 145670);
-    EXPECT_EQ(ReadTableQuote(p, 1, 1, terminal.double_column, layout), 145680);
+    EXPECT_EQ(ReadTableQuote(p, 0, 1, terminal.double_column, layout), 145680);
     EXPECT_EQ(ReadTableQuote(p, 0, 0, terminal.int_column, layout), 0);
     // Slot 3 is the dword at +48 of an integer column and the double at +320 of a double one.
     terminal.memory.WriteU32(terminal.ValueRow() + 48, 777);
