@@ -43,8 +43,8 @@ RiskRow::RiskRow(std::size_t index, platform::Control& tab)
                      "0"),
       MaxPosition(Numbered("UpDownMaxPosition", index), &tab, Rect{133, RiskRowTop(index), 16, 21},
                   MaxPositionBox, 0, 10000, 1, 0),
-      DailyLoss(Numbered("EditDailyLoss", index), &tab, Rect{176, RiskRowTop(index), 81, 21}, "0") {
-}
+      DailyLoss(Numbered("EditDailyLoss", index), &tab, Rect{176, RiskRowTop(index), 81, 21}, "0"),
+      Day(Numbered("LabelRiskDay", index), &tab, 264, RiskRowTop(index) + 4, "") {}
 
 MainControls::MainControls()
     : PageControl1("PageControl1", nullptr, Rect{0, 0, kTabControlWidth, 297}),
@@ -165,6 +165,7 @@ MainControls::MainControls()
       LabelRiskContract("LabelRiskContract", &TabRisk, 8, 4, "Инструмент"),
       LabelRiskPosition("LabelRiskPosition", &TabRisk, 84, 4, "Позиция до"),
       LabelRiskLoss("LabelRiskLoss", &TabRisk, 176, 4, "Убыток за день до"),
+      LabelRiskDay("LabelRiskDay", &TabRisk, 264, 4, "Итог дня"),
       RiskRows{RiskRow(0, TabRisk), RiskRow(1, TabRisk), RiskRow(2, TabRisk), RiskRow(3, TabRisk),
                RiskRow(4, TabRisk)},
       LabelPerSecond("LabelPerSecond", &TabRisk, 8, 151, "Заявок с клавиш: в секунду"),
@@ -182,6 +183,8 @@ MainControls::MainControls()
       HotKeyKill("HotKeyKill", &TabRisk, Rect{168, 204, 73, 19}, 0),
       ButtonUnlock("ButtonUnlock", &TabRisk, Rect{8, 232, 121, 25}, "Снять блокировку"),
       LabelLockCause("LabelLockCause", &TabRisk, 136, 238, "Блокировки нет"),
+      LabelCarried("LabelCarried", &TabRisk, 8, 264,
+                   "Позиция прошлых дней считается от цены, данной ей на первой вкладке"),
 
       Timer1(150),
       HotKeys{&HotKey1, &HotKey2, &HotKey3, &HotKey4,  &HotKey5, &HotKey6,
