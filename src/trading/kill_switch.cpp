@@ -295,36 +295,45 @@ void KillSwitch::Act(Cause cause, std::shared_ptr<const Instrument> contract) {
     job.closes = 0;
     job.not_before = {};
   }
-  if (Advance(job)) {
-    Tell(CloseName(contract->SecCode, links_.state) +
-         " завершено: позиция закрыта, заявок Velkor не осталось");
-    jobs_.erase(contract->SecCode);
-  }
+  const bool finished = Advance(job);
+  if (finished) jobs_.erase(contract->SecCode);
   next_look_ = Clock::now() + timing_.look;
   Publish();
+  if (finished) Finished(contract->SecCode);
 }
 
 void KillSwitch::EndAll(const std::string& words) {
+  std::vector<std::string> ended;
   for (const auto& [sec_code, job] : jobs_) {
-    Tell(CloseName(sec_code, links_.state) + " " + words);
+    ended.push_back(sec_code);
     for (const std::uint64_t key : job->Keys())
       links_.own.Forget(key);
   }
   jobs_.clear();
   Publish();
+  for (const std::string& sec_code : ended)
+    Tell(CloseName(sec_code, links_.state) + " " + words);
 }
 
 void KillSwitch::LookAgain() {
+  std::vector<std::string> finished;
   for (auto it = jobs_.begin(); it != jobs_.end();) {
     if (Advance(*it->second)) {
-      Tell(CloseName(it->first, links_.state) +
-           " завершено: позиция закрыта, заявок Velkor не осталось");
+      finished.push_back(it->first);
       it = jobs_.erase(it);
     } else {
       ++it;
     }
   }
+  // The first tab lets the red words go before the journal says the job is done.
   Publish();
+  for (const std::string& sec_code : finished)
+    Finished(sec_code);
+}
+
+void KillSwitch::Finished(const std::string& sec_code) {
+  Tell(CloseName(sec_code, links_.state) +
+       " завершено: позиция закрыта, заявок Velkor не осталось");
 }
 
 void KillSwitch::Publish() {
@@ -337,7 +346,9 @@ void KillSwitch::Publish() {
   }
   {
     std::lock_guard lock(view_mutex_);
-    if (view == view_) return;
+    // While a job has not finished the window is told again and again, so that its red words
+    // come back whatever took their place.
+    if (view == view_ && view.unfinished.empty()) return;
     view_ = view;
   }
   if (changed_) changed_();

@@ -94,7 +94,8 @@ class KillSwitch {
   using MakeWindow = std::function<std::unique_ptr<platform::ThreadWindow>()>;
   // Told on the switch's thread that it switched both exits off.
   using ExitsOff = std::function<void()>;
-  // Told on the switch's thread, with no lock held, that View changed.
+  // Told on the switch's thread, with no lock held, that View changed, and at each look while a
+  // job is unfinished.
   using Changed = std::function<void()>;
 
   KillSwitch(Links links, MakeWindow make_window, ExitsOff exits_off, Changed changed = {},
@@ -136,6 +137,7 @@ class KillSwitch {
   void OnKey(std::uintptr_t identifier);
   void Act(Cause cause, std::shared_ptr<const Instrument> contract);
   void EndAll(const std::string& words);
+  void Finished(const std::string& sec_code);
 
   // One look at every job, and what each does next.
   void LookAgain();
