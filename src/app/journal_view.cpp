@@ -59,11 +59,13 @@ void JournalView::ShowRefusal(const JournalEntry& entry) {
   } else {
     SplitWords(entry.words, refusal_);
   }
+  press_refusal_ = entry.kind == JournalKind::kRefused;
   Show(refusal_[0], refusal_[1]);
 }
 
 void JournalView::ShowPressRefusal(const std::string& words) {
   SplitWords(words, refusal_);
+  press_refusal_ = true;
   Show(refusal_[0], refusal_[1]);
 }
 
@@ -77,6 +79,7 @@ void JournalView::SetStanding(const std::string& words) {
   if (!words.empty()) SplitWords(words, lines);
   const bool showing = !standing_[0].empty() && c_.MessageLine1.Caption() == standing_[0] &&
                        c_.MessageLine2.Caption() == standing_[1];
+  if (lines[0] == standing_[0] && lines[1] == standing_[1] && (words.empty() || showing)) return;
   if (words.empty()) {
     if (showing) Show("", "");
     standing_[0].clear();
@@ -89,8 +92,12 @@ void JournalView::SetStanding(const std::string& words) {
 }
 
 void JournalView::ShowStanding() {
-  // A press's refusal is read first; the standing message comes back with the next press.
-  if (standing_[0].empty() || ShowsRefusal()) return;
+  // A press's refusal is read first; the standing message comes back with the next press. The
+  // limits' other words give way to it.
+  if (standing_[0].empty()) return;
+  if (press_refusal_ && !refusal_[0].empty() && c_.MessageLine1.Caption() == refusal_[0] &&
+      c_.MessageLine2.Caption() == refusal_[1])
+    return;
   Show(standing_[0], standing_[1]);
 }
 

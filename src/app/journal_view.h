@@ -50,6 +50,7 @@ class JournalView {
   std::uint64_t last_number_ = 0;
   std::deque<JournalEntry> entries_;  // as the list shows them, newest first
   std::string refusal_[2];            // what the red lines show of the latest refusal
+  bool press_refusal_ = false;        // the latest refusal is a press's own, not a limit's
   std::string standing_[2];           // the standing message; empty while none stands
 };
 

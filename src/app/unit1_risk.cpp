@@ -70,6 +70,14 @@ void TForm1::CreateRiskGuards() {
                      "Открытие позиций заблокировано до конца дня: " + LockCauseText(lock), ""});
   }
   PublishRiskLimits();
+  const auto look_up = [this](const Instrument& listed, const Terminal& terminal) {
+    Instrument found = listed;
+    const Reading reading(terminal);
+    LookUpContract(reading, terminal.Generation(), state_.ClassCode, found);
+    return reading.Failed() || found.SecIndex < 0
+               ? nullptr
+               : std::make_shared<const Instrument>(std::move(found));
+  };
   KillSwitch::Links kill{state_,
                          risk_limits_,
                          *Quik,
@@ -79,19 +87,12 @@ void TForm1::CreateRiskGuards() {
                          system_,
                          [this] { return Today(); },
                          [this] { return LinkProblem(); },
+                         look_up,
                          window_->Handle(),
                          DecimalSeparator()};
   KillThread = std::make_unique<KillSwitch>(
       kill, [this] { return backend_.CreateThreadWindow(); },
       [this] { window_->Post(WM_EXITSOFF); }, [this] { window_->Post(WM_RISKVIEW); });
-  const auto look_up = [this](const Instrument& listed, const Terminal& terminal) {
-    Instrument found = listed;
-    const Reading reading(terminal);
-    LookUpContract(reading, terminal.Generation(), state_.ClassCode, found);
-    return reading.Failed() || found.SecIndex < 0
-               ? nullptr
-               : std::make_shared<const Instrument>(std::move(found));
-  };
   DayWatch::Links watch{state_,
                         risk_limits_,
                         day_lock_,
@@ -102,6 +103,16 @@ void TForm1::CreateRiskGuards() {
                         look_up,
                         [this] { return own_orders_.Generation(); }};
   DayThread = std::make_unique<DayWatch>(watch, [this] { window_->Post(WM_RISKVIEW); });
+  // A close that had not finished when Velkor last ended goes on.
+  const auto chosen = state_.Instrument.Snapshot();
+  for (const auto& [code, kill_all] : day_lock_.State().closing) {
+    for (const Instrument& listed : ListedContracts()) {
+      if (listed.SecCode != code) continue;
+      KillThread->TakeUp(
+          code == chosen->SecCode ? chosen : std::make_shared<const Instrument>(listed),
+          kill_all != 0);
+    }
+  }
   // The kill key works from the start, whatever the start button says.
   RegisterKillKey();
   ShowRisk();

@@ -1,5 +1,6 @@
 #include "trading/day_lock.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <chrono>
@@ -115,10 +116,13 @@ std::optional<DayLockState> Read(std::string_view text) {
       const auto result = NumberOf(value);
       if (!result) return std::nullopt;
       state.result = *result;
-    } else if (key == "rearm" || key == "start") {
+    } else if (key == "rearm" || key == "start" || key == "closing") {
       auto entry = ContractNumber(value);
       if (!entry) return std::nullopt;
-      (key == "rearm" ? state.rearmed : state.starts).push_back(std::move(*entry));
+      (key == "rearm"   ? state.rearmed
+       : key == "start" ? state.starts
+                        : state.closing)
+          .push_back(std::move(*entry));
     } else {
       return std::nullopt;
     }
@@ -143,6 +147,8 @@ std::string FormatDayLock(const DayLockState& state) {
     text += "rearm=" + contract + " " + std::to_string(base) + "\r\n";
   for (const auto& [contract, start] : state.starts)
     text += "start=" + contract + " " + std::to_string(start) + "\r\n";
+  for (const auto& [contract, kill_all] : state.closing)
+    text += "closing=" + contract + " " + std::to_string(kill_all) + "\r\n";
   return text;
 }
 
@@ -240,16 +246,21 @@ void DayLock::Unlock(int today, const std::vector<std::pair<std::string, std::in
 }
 
 bool DayLock::NewDay(int today) {
+  bool held = false;
   {
     std::lock_guard lock(mutex_);
     if (state_.day == today || state_.day == 0) return false;
-    const bool held = state_.Locked() || !state_.rearmed.empty() || !state_.starts.empty();
+    held = state_.Locked() || !state_.rearmed.empty() || !state_.starts.empty();
+    // A close not finished goes on into the new day.
+    std::vector<std::pair<std::string, std::int64_t>> closing = std::move(state_.closing);
     state_ = {};
+    state_.closing = std::move(closing);
+    if (!state_.closing.empty()) state_.day = today;
     ++version_;
-    if (!held) return false;
+    if (!held && state_.closing.empty()) return false;
   }
   Store();
-  return true;
+  return held;
 }
 
 std::int64_t DayLock::Base(std::string_view contract) const {
@@ -266,6 +277,30 @@ void DayLock::SetStart(int today, const std::string& contract, std::int64_t resu
     state_.day = today;
     std::erase_if(state_.starts, [&](const auto& s) { return s.first == contract; });
     state_.starts.emplace_back(contract, result);
+    ++version_;
+  }
+  Store();
+}
+
+void DayLock::Closing(int today, const std::string& contract, bool kill_all) {
+  {
+    std::lock_guard lock(mutex_);
+    const std::pair<std::string, std::int64_t> entry{contract, kill_all ? 1 : 0};
+    if (std::find(state_.closing.begin(), state_.closing.end(), entry) != state_.closing.end())
+      return;
+    if (state_.day == 0) state_.day = today;
+    std::erase_if(state_.closing, [&](const auto& c) { return c.first == contract; });
+    state_.closing.push_back(entry);
+    ++version_;
+  }
+  Store();
+}
+
+void DayLock::Closed(const std::string& contract) {
+  {
+    std::lock_guard lock(mutex_);
+    if (std::erase_if(state_.closing, [&](const auto& c) { return c.first == contract; }) == 0)
+      return;
     ++version_;
   }
   Store();
@@ -312,7 +347,7 @@ void DayLock::Store() {
   std::string problem;
   const auto path = PathFromUtf8(path_);
   std::error_code error;
-  if (!state.Locked() && state.rearmed.empty() && state.starts.empty()) {
+  if (!state.Locked() && state.rearmed.empty() && state.starts.empty() && state.closing.empty()) {
     std::filesystem::remove(path, error);
     if (error) problem = "не удалось удалить «" + path_ + "»: " + FileErrorText(error);
   } else {

@@ -9,7 +9,9 @@
 // its limit counts from again; and, once a running Velkor has seen the day turn, the result each
 // contract stood at then, which the new day's result counts from (the terminal keeps the trades
 // of the day before until it is restarted). A file that cannot be read is taken as a lock: the
-// safe side. A file changed, damaged or deleted while Velkor runs is read again as at start.
+// safe side. A file changed, damaged or deleted while Velkor runs is read again as at start. The
+// closes the kill switch and the loss limit have not finished are kept there too, so that a
+// restart takes them up again.
 //
 // Any thread. Opening presses pass a gate: once Engage returns, no opening transaction that was
 // decided before the lock is still on its way to the library.
@@ -42,6 +44,9 @@ struct DayLockState {
   // Contracts and the result (counted over every trade the terminal holds) at which the day
   // began for them.
   std::vector<std::pair<std::string, std::int64_t>> starts;
+  // Contracts whose close by the kill switch (1) or by the loss limit (0) has not finished: a
+  // restart takes it up again, and so does the next day.
+  std::vector<std::pair<std::string, std::int64_t>> closing;
 
   bool Locked() const { return cause != LockCause::kNone; }
   bool operator==(const DayLockState&) const = default;
@@ -83,6 +88,9 @@ class DayLock {
   // gives it back, 0 when the day began with the terminal's session.
   void SetStart(int today, const std::string& contract, std::int64_t result);
   std::int64_t Start(std::string_view contract) const;
+  // The contract's close has begun (`kill_all`: the kill switch's), or has ended.
+  void Closing(int today, const std::string& contract, bool kill_all);
+  void Closed(const std::string& contract);
 
   // The gate of opening presses, right around their send: false (and nothing to end) when
   // locked.

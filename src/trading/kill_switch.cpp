@@ -121,17 +121,17 @@ void KillSwitch::Run(platform::Thread& thread) {
                  [this](std::uintptr_t wparam, std::intptr_t) { OnKey(wparam); });
   own.SetHandler(kTripMessage, [this](std::uintptr_t wparam, std::intptr_t) {
     const auto cause = static_cast<Cause>(wparam);
-    if (cause != Cause::kLoss) {
+    if (cause == Cause::kButton || cause == Cause::kKey) {
       Act(cause, nullptr);
       return;
     }
-    std::vector<std::shared_ptr<const Instrument>> losses;
+    std::vector<Request> requests;
     {
-      std::lock_guard lock(losses_mutex_);
-      losses.swap(losses_);
+      std::lock_guard lock(requests_mutex_);
+      requests.swap(requests_);
     }
-    for (auto& contract : losses)
-      Act(cause, std::move(contract));
+    for (Request& request : requests)
+      Act(request.cause, std::move(request.contract));
   });
   own.SetHandler(kLiftMessage, [this](std::uintptr_t, std::intptr_t) {
     EndAll("прекращено: трейдер снял блокировку");
@@ -202,13 +202,21 @@ void KillSwitch::Trip() {
 }
 
 void KillSwitch::LossReached(std::shared_ptr<const Instrument> contract) {
+  Queue({Cause::kLoss, std::move(contract)});
+}
+
+void KillSwitch::TakeUp(std::shared_ptr<const Instrument> contract, bool kill_all) {
+  Queue({kill_all ? Cause::kTakeUpKill : Cause::kTakeUp, std::move(contract)});
+}
+
+void KillSwitch::Queue(Request request) {
   if (window_ == nullptr) {
-    Act(Cause::kLoss, std::move(contract));
+    Act(request.cause, std::move(request.contract));
     return;
   }
   {
-    std::lock_guard lock(losses_mutex_);
-    losses_.push_back(std::move(contract));
+    std::lock_guard lock(requests_mutex_);
+    requests_.push_back(std::move(request));
   }
   window_->Post(kTripMessage, static_cast<std::uintptr_t>(Cause::kLoss));
 }
@@ -257,25 +265,29 @@ std::string CloseName(const std::string& sec_code, const SharedState& state) {
 }  // namespace
 
 void KillSwitch::Act(Cause cause, std::shared_ptr<const Instrument> contract) {
-  const bool loss = cause == Cause::kLoss;
+  const bool pressed = cause == Cause::kButton || cause == Cause::kKey;
+  const bool taken_up = cause == Cause::kTakeUp || cause == Cause::kTakeUpKill;
+  const bool kill_all = pressed || cause == Cause::kTakeUpKill;
   const std::shared_ptr<const Instrument> chosen = links_.state.Instrument.Snapshot();
-  if (!loss) {
+  if (pressed) {
     contract = chosen;
     const bool engaged = links_.lock.Engage(LockCause::kKillSwitch, links_.today());
     // Short enough for the first tab's red lines; the lock shows there on its own.
     Tell(std::string("Аварийное закрытие ") + (cause == Cause::kKey ? "клавишей" : "кнопкой") +
          ": заявки снимаются, позиция закрывается, автостоп выключен");
     if (engaged) Tell("Открытие позиций заблокировано до конца дня", JournalKind::kNotice);
-    if (const std::string problem = links_.lock.WriteProblem(); !problem.empty())
-      Tell("Блокировка не записана: " + problem, JournalKind::kNotice);
   }
   if (!contract || contract->SecCode.empty()) {
     Tell("Аварийное закрытие: инструмент не выбран, снимать и закрывать нечего");
     return;
   }
+  if (taken_up) {
+    Tell(CloseName(contract->SecCode, links_.state) +
+         " не было завершено до перезапуска: продолжаю");
+  }
   // The chosen contract's exits are switched off: nothing the engine decided before this places
   // or moves an order after it. Those of another contract's loss keep protecting the chosen one.
-  if (!loss || contract->SecCode == chosen->SecCode) {
+  if (kill_all || contract->SecCode == chosen->SecCode) {
     if (TTaketread* engine = Engine()) engine->Halt();
     if (exits_off_) exits_off_();
   }
@@ -286,7 +298,7 @@ void KillSwitch::Act(Cause cause, std::shared_ptr<const Instrument> contract) {
     slot->progressed = Clock::now();
   }
   Job& job = *slot;
-  if (!loss) {
+  if (kill_all) {
     // A press asks anew: every order of the account in the base goes again, and the closes
     // count from none.
     if (job.cancel_all == Job::Step::kSent) links_.own.Forget(job.cancel_all_key);
@@ -295,6 +307,12 @@ void KillSwitch::Act(Cause cause, std::shared_ptr<const Instrument> contract) {
     job.closes = 0;
     job.not_before = {};
   }
+  // Kept beside the lock until it has finished: a restart takes it up again.
+  links_.lock.Closing(links_.today(), contract->SecCode, job.kill_all);
+  // (The loss limit's watch says so of its own lock.)
+  if (const std::string problem = links_.lock.WriteProblem();
+      !problem.empty() && cause != Cause::kLoss)
+    Tell("Блокировка не записана: " + problem, JournalKind::kNotice);
   const bool finished = Advance(job);
   if (finished) jobs_.erase(contract->SecCode);
   next_look_ = Clock::now() + timing_.look;
@@ -306,6 +324,7 @@ void KillSwitch::EndAll(const std::string& words) {
   std::vector<std::string> ended;
   for (const auto& [sec_code, job] : jobs_) {
     ended.push_back(sec_code);
+    links_.lock.Closed(sec_code);
     for (const std::uint64_t key : job->Keys())
       links_.own.Forget(key);
   }
@@ -332,6 +351,7 @@ void KillSwitch::LookAgain() {
 }
 
 void KillSwitch::Finished(const std::string& sec_code) {
+  links_.lock.Closed(sec_code);
   Tell(CloseName(sec_code, links_.state) +
        " завершено: позиция закрыта, заявок Velkor не осталось");
 }
@@ -416,7 +436,8 @@ void KillSwitch::Learn(Job& job) {
 
 KillSwitch::Seen KillSwitch::LookAt(Job& job, Look& look) {
   OwnOrders& own = links_.own;
-  const std::string& sec_code = job.contract->SecCode;
+  // A copy: the contract may be looked up anew below.
+  const std::string sec_code = job.contract->SecCode;
   for (int i = 0; i < kMostReadings; ++i) {
     const std::uint64_t generation = own.Generation();
     const auto terminal = links_.state.QuikTerminal.Snapshot();
@@ -428,6 +449,10 @@ KillSwitch::Seen KillSwitch::LookAt(Job& job, Look& look) {
       const auto chosen = links_.state.Instrument.Snapshot();
       if (chosen->SecCode == sec_code && chosen->TerminalGeneration == terminal->Generation()) {
         job.contract = chosen;
+      } else if (links_.look_up) {
+        auto found = links_.look_up(*job.contract, *terminal);
+        if (!found) return Seen::kUnreadable;
+        job.contract = std::move(found);
       } else {
         Instrument found = *job.contract;
         found.ClassIndex = reading.ClassIndex(links_.state.ClassCode);

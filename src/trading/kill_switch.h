@@ -84,6 +84,9 @@ class KillSwitch {
     // Why the library cannot pass a transaction to the exchange now, in the trader's words
     // ("нет связи с квиком", "нет связи с сервером"); empty while it can. Any thread.
     std::function<std::string()> link_problem;
+    // A contract looked up in a terminal found since its job began (its class, security and
+    // scale); null when it cannot be. None: only the class and security are looked up anew.
+    std::function<std::shared_ptr<const Instrument>(const Instrument&, const Terminal&)> look_up;
     // The program's main window: a press of the kill key counts while it or the terminal's
     // window is in front, as the other hotkeys' do.
     platform::WindowHandle own_window = 0;
@@ -119,6 +122,9 @@ class KillSwitch {
   // The day's loss of `contract` reached its limit and the lock is on: our own orders in it go
   // and so does its position.
   void LossReached(std::shared_ptr<const Instrument> contract);
+  // A close of `contract` that had not finished when Velkor last ended (`kill_all`: the kill
+  // switch's) is taken up again.
+  void TakeUp(std::shared_ptr<const Instrument> contract, bool kill_all);
   // The trader lifted the lock: what the jobs have not finished is the trader's to decide again.
   void Lift();
 
@@ -127,7 +133,7 @@ class KillSwitch {
   void WaitIdle();
 
  private:
-  enum class Cause : std::uintptr_t { kButton, kKey, kLoss };
+  enum class Cause : std::uintptr_t { kButton, kKey, kLoss, kTakeUp, kTakeUpKill };
   struct Job;
   struct Look;
   enum class Seen : std::uint8_t { kRead, kUnreadable, kBusy };
@@ -169,9 +175,15 @@ class KillSwitch {
   platform::Window* window_ = nullptr;
   bool no_window_ = false;  // it could not be made
 
-  // The contracts whose loss reached its limit, on their way to the switch's thread.
-  std::mutex losses_mutex_;
-  std::vector<std::shared_ptr<const Instrument>> losses_;
+  // The contracts whose loss reached its limit, or whose close is taken up, on their way to the
+  // switch's thread.
+  struct Request {
+    Cause cause;
+    std::shared_ptr<const Instrument> contract;
+  };
+  void Queue(Request request);
+  std::mutex requests_mutex_;
+  std::vector<Request> requests_;
 
   // What the window shows, written by the switch's thread.
   mutable std::mutex view_mutex_;

@@ -282,6 +282,16 @@ TEST_F(LimitsFormTest, TheLockHoldsAfterARestartOnTheSameDayAndEndsOnTheNext) {
   EXPECT_EQ(c().LabelLocked.Caption(), "");
 }
 
+TEST_F(LimitsFormTest, AKillSwitchThatHadNotFinishedGoesOnAfterARestart) {
+  std::ofstream(LockFile(), std::ios::binary) << "day=20260504\r\nlock=kill\r\nclosing=RIZ1 1\r\n";
+  StartTrading();
+  EXPECT_TRUE(SentSoon("ACTION=KILL_ALL_FUTURES_ORDERS;CLASSCODE=SPBFUT;SECCODE=RIZ1;"));
+  EXPECT_TRUE(
+      SentSoon("TRANS_ID=9;ACTION=NEW_ORDER;CLASSCODE=SPBFUT;SECCODE=RIZ1;ACCOUNT=ACC1;"
+               "OPERATION=S;PRICE=149993;QUANTITY=1;TYPE=L;"));
+  EXPECT_TRUE(JournalShows("Аварийное закрытие не было завершено до перезапуска: продолжаю"));
+}
+
 TEST_F(LimitsFormTest, TheLockIsLiftedOnlyWithAConfirmation) {
   std::ofstream(LockFile(), std::ios::binary)
       << "day=20260504\r\nlock=loss\r\ncontract=RIZ1\r\nresult=-700\r\n";

@@ -127,6 +127,23 @@ TEST_F(DayLockTest, TheDaysStartsAreKeptForTheDayAndGoWithIt) {
   EXPECT_FALSE(FileThere());
 }
 
+TEST_F(DayLockTest, ACloseNotFinishedIsKeptAcrossRestartsAndIntoTheNextDay) {
+  using Closing = std::vector<std::pair<std::string, std::int64_t>>;
+  {
+    const auto lock = Restart(kMonday);
+    lock->Engage(LockCause::kKillSwitch, kMonday);
+    lock->Closing(kMonday, "RIZ1", true);
+    lock->Closing(kMonday, "LKZ1", false);
+  }
+  EXPECT_EQ(Restart(kMonday)->State().closing, (Closing{{"RIZ1", 1}, {"LKZ1", 0}}));
+  const auto next_day = Restart(kTuesday);
+  EXPECT_FALSE(next_day->Locked());
+  EXPECT_EQ(next_day->State().closing, (Closing{{"RIZ1", 1}, {"LKZ1", 0}}));
+  next_day->Closed("RIZ1");
+  next_day->Closed("LKZ1");
+  EXPECT_FALSE(FileThere());
+}
+
 // The file as someone else leaves it while Velkor runs: read again as at start.
 struct ChangedLock {
   const char* name;

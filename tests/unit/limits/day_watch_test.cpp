@@ -42,7 +42,7 @@ class DayWatchTest : public ::testing::Test, public ExitScenario {
     kill = std::make_unique<KillSwitch>(
         KillSwitch::Links{terminal.State(), limits, terminal, journal, own, lock, backend.system,
                           [this] { return today.load(); },
-                          [this] { return terminal.LinkProblem(); }, 0x1234, '.'},
+                          [this] { return terminal.LinkProblem(); }, nullptr, 0x1234, '.'},
         [this] { return backend.CreateThreadWindow(); }, nullptr, nullptr, kQuick);
     kill->SetEngine(&engine);
     own_orders = &own;

@@ -90,7 +90,7 @@ class KillSwitchTest : public ::testing::Test, public ExitScenario {
     kill = std::make_unique<KillSwitch>(
         KillSwitch::Links{terminal.State(), limits, line, journal, own, lock, system,
                           [] { return kMonday; }, [this] { return terminal.LinkProblem(); },
-                          kOwnWindow, '.'},
+                          nullptr, kOwnWindow, '.'},
         [this] { return backend.CreateThreadWindow(); }, [this] { ++exits_off; }, nullptr, kQuick);
     kill->SetEngine(&engine);
     own_orders = &own;
@@ -107,6 +107,7 @@ class KillSwitchTest : public ::testing::Test, public ExitScenario {
       std::cout << "  received: " << text << "\n";
   }
 
+  std::string lock_path() const { return (folder_ / "lock.ini").string(); }
   static std::string PrepareFolder(const std::filesystem::path& folder) {
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
@@ -455,6 +456,34 @@ INSTANTIATE_TEST_SUITE_P(
         OutageCase{"LossRefusedAfterCancel", true, 2, Fault::kRefusals, 1, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(KillSwitchTest, ACloseNotFinishedWhenVelkorEndedIsTakenUpAfterItsRestart) {
+  terminal.TraderBuys("RIZ1", 2);
+  terminal.DropLink(true);
+  kill->Trip();
+  ASSERT_TRUE(StepUntil([&] { return !kill->View().unfinished.empty(); }));
+  using Closing = std::vector<std::pair<std::string, std::int64_t>>;
+  EXPECT_EQ(lock.State().closing, (Closing{{"RIZ1", 1}}));
+  // Velkor ends and starts again on the same day, the link still down.
+  kill.reset();
+  DayLock restarted(lock_path());
+  restarted.Load(kMonday);
+  ASSERT_EQ(restarted.State().closing, (Closing{{"RIZ1", 1}}));
+  kill = std::make_unique<KillSwitch>(
+      KillSwitch::Links{terminal.State(), limits, line, journal, own, restarted, system,
+                        [] { return kMonday; }, [this] { return terminal.LinkProblem(); }, nullptr,
+                        kOwnWindow, '.'},
+      [this] { return backend.CreateThreadWindow(); }, nullptr, nullptr, kQuick);
+  kill->SetEngine(&engine);
+  kill->TakeUp(terminal.State().Instrument.Snapshot(), true);
+  EXPECT_TRUE(StepUntil([&] { return !kill->View().unfinished.empty(); }));
+  EXPECT_TRUE(Journaled("Аварийное закрытие не было завершено до перезапуска: продолжаю"));
+  terminal.DropLink(false);
+  EXPECT_TRUE(Finished());
+  ExpectNothingLeft();
+  EXPECT_EQ(Count("kill all"), 1);
+  EXPECT_TRUE(restarted.State().closing.empty());
+}
+
 TEST_F(KillSwitchTest, TheTraderLiftingTheLockEndsTheJob) {
   terminal.TraderBuys("RIZ1", 1);
   terminal.DropLink(true);
@@ -464,6 +493,7 @@ TEST_F(KillSwitchTest, TheTraderLiftingTheLockEndsTheJob) {
   kill->Lift();
   EXPECT_TRUE(Finished());
   EXPECT_TRUE(Journaled("Аварийное закрытие прекращено: трейдер снял блокировку"));
+  EXPECT_TRUE(lock.State().closing.empty());
   terminal.DropLink(false);
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
   EXPECT_THAT(GuardSent(), IsEmpty());
