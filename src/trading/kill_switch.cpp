@@ -314,7 +314,10 @@ void KillSwitch::Act(Cause cause, std::shared_ptr<const Instrument> contract) {
       !problem.empty() && cause != Cause::kLoss)
     Tell("Блокировка не записана: " + problem, JournalKind::kNotice);
   const bool finished = Advance(job);
-  if (finished) jobs_.erase(contract->SecCode);
+  if (finished) {
+    jobs_.erase(contract->SecCode);
+    links_.lock.Closed(contract->SecCode);
+  }
   next_look_ = Clock::now() + timing_.look;
   Publish();
   if (finished) Finished(contract->SecCode);
@@ -339,6 +342,7 @@ void KillSwitch::LookAgain() {
   for (auto it = jobs_.begin(); it != jobs_.end();) {
     if (Advance(*it->second)) {
       finished.push_back(it->first);
+      links_.lock.Closed(it->first);
       it = jobs_.erase(it);
     } else {
       ++it;
@@ -351,7 +355,6 @@ void KillSwitch::LookAgain() {
 }
 
 void KillSwitch::Finished(const std::string& sec_code) {
-  links_.lock.Closed(sec_code);
   Tell(CloseName(sec_code, links_.state) +
        " завершено: позиция закрыта, заявок Velkor не осталось");
 }

@@ -68,6 +68,17 @@ journal_since() { tail -n +"$(($1 + 1))" "$quik/journal.txt" | tr -d '\r'; }
 # so that wait_until can try again until the transaction comes.
 sent_since_matches() { journal_since "$1" | grep -qE -- "$2"; }
 sent_since_line() { journal_since "$1" | grep -qxF -- "$2"; }
+# first_since N REGEX: the number, counted from N, of the first transaction after the first N that
+# matches; empty when none does.
+first_since() { journal_since "$1" | grep -nE -- "$2" | head -n 1 | cut -d: -f1; }
+# before_since N REGEX1 REGEX2: after the first N, a transaction matching REGEX1 comes before the
+# first matching REGEX2.
+before_since() {
+  local first second
+  first=$(first_since "$1" "$2")
+  second=$(first_since "$1" "$3")
+  [ -n "$first" ] && [ -n "$second" ] && [ "$first" -lt "$second" ]
+}
 
 end_exit_session() {
   shot "$1_end"

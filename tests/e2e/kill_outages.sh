@@ -24,15 +24,6 @@ unfinished() {
 }
 done_words="Аварийное закрытие завершено: позиция закрыта, заявок Velkor не осталось"
 kill_all='TRANS_ID=1000;ACTION=KILL_ALL_FUTURES_ORDERS;CLASSCODE=SPBFUT;SECCODE=RIZ1;ACCOUNT=SPBFUT;BASE_CONTRACT=RTS;'
-# first_since N REGEX: the number, counted from N, of the first transaction after the first N that
-# matches; empty when none does.
-first_since() { journal_since "$1" | grep -nE -- "$2" | head -n 1 | cut -d: -f1; }
-before_since() {
-  local first second
-  first=$(first_since "$1" "$2")
-  second=$(first_since "$1" "$3")
-  [ -n "$first" ] && [ -n "$second" ] && [ "$first" -lt "$second" ]
-}
 # The lines from 22 on: the exits (F11 take-profit, F12 stop), breakeven and trailing off, the
 # kill switch on F10 (33), the tests' rate, the storm count, no largest positions, and a loss
 # limit of 100 for RIZ1 (42).

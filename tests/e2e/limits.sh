@@ -22,17 +22,6 @@ test_count() {
   [ "$("$@")" = "$want" ]
 }
 lines_since() { journal_since "$1" | grep -cE -- "$2" || true; }
-# first_since N REGEX: the number, counted from N, of the first transaction after the first N that
-# matches; empty when none does.
-first_since() { journal_since "$1" | grep -nE -- "$2" | head -n 1 | cut -d: -f1; }
-# before_since N REGEX1 REGEX2: after the first N, a transaction matching REGEX1 comes before the
-# first matching REGEX2.
-before_since() {
-  local first second
-  first=$(first_since "$1" "$2")
-  second=$(first_since "$1" "$3")
-  [ -n "$first" ] && [ -n "$second" ] && [ "$first" -lt "$second" ]
-}
 # On the first tab: the position, the limits beside the offer, the day beside the bid.
 position_at=52,150
 lock_at=244,118

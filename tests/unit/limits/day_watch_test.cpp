@@ -17,6 +17,7 @@
 
 #include "platform/headless/headless_backend.h"
 #include "unit/exits/exit_scenario.h"
+#include "unit/limits/guard_folder.h"
 
 namespace velkor::testing {
 namespace {
@@ -25,18 +26,11 @@ using ::testing::Contains;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 
-constexpr int kMonday = 20260504;
 constexpr int kTuesday = 20260505;
-constexpr KillSwitchTiming kQuick{std::chrono::milliseconds(20), std::chrono::milliseconds(100),
-                                  std::chrono::milliseconds(200)};
 
 class DayWatchTest : public ::testing::Test, public ExitScenario {
  protected:
-  DayWatchTest()
-      : folder_(std::filesystem::temp_directory_path() /
-                ("velkor-day-" + std::to_string(::getpid()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name())),
-        lock(PrepareFolder(folder_)) {
+  DayWatchTest() {
     lock.Load(kMonday);
     SetLimits({{"RIZ1", 0, 100}, {"LKZ1", 0, 30}});
     kill = std::make_unique<KillSwitch>(
@@ -61,19 +55,9 @@ class DayWatchTest : public ::testing::Test, public ExitScenario {
   ~DayWatchTest() override {
     watch.reset();
     kill.reset();
-    std::filesystem::remove_all(folder_);
   }
-  void TearDown() override {
-    if (!HasFailure()) return;
-    for (const JournalEvent& event : journal.Events())
-      std::cout << "  journal: " << event.words << " | " << event.detail << "\n";
-  }
-  std::string lock_path() const { return (folder_ / "lock.ini").string(); }
-  static std::string PrepareFolder(const std::filesystem::path& folder) {
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
-    return (folder / "lock.ini").string();
-  }
+  void TearDown() override { PrintJournal(journal); }
+  std::string lock_path() const { return folder.LockPath(); }
   void SetLimits(std::vector<ContractLimits> contracts) {
     RiskLimits risk;
     risk.contracts = std::move(contracts);
@@ -96,8 +80,8 @@ class DayWatchTest : public ::testing::Test, public ExitScenario {
     return !kill->View().active;
   }
 
-  std::filesystem::path folder_;
-  DayLock lock;
+  GuardFolder folder{"velkor-day-"};
+  DayLock lock{folder.LockPath()};
   SnapshotCell<RiskLimits> limits;
   OwnOrders own;
   platform::HeadlessBackend backend;

@@ -21,6 +21,7 @@
 #include "platform/headless/headless_backend.h"
 #include "trading/day_watch.h"
 #include "unit/exits/exit_scenario.h"
+#include "unit/limits/guard_folder.h"
 
 namespace velkor::testing {
 namespace {
@@ -29,13 +30,8 @@ using ::testing::Contains;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 
-constexpr int kMonday = 20260504;
 constexpr platform::WindowHandle kOwnWindow = 0x1234;
 constexpr unsigned kF10 = 0x79;
-
-// The switch looks again every 20 ms and sends again 100 ms after a refusal here.
-constexpr KillSwitchTiming kQuick{std::chrono::milliseconds(20), std::chrono::milliseconds(100),
-                                  std::chrono::milliseconds(200)};
 
 // The switch's line to the terminal: it hands every transaction on, and after the one the test
 // names, brings a fault on. The position after each is kept, to tell whether it ever went past
@@ -76,11 +72,7 @@ class GuardLine final : public TransactionSink {
 
 class KillSwitchTest : public ::testing::Test, public ExitScenario {
  protected:
-  KillSwitchTest()
-      : folder_(std::filesystem::temp_directory_path() /
-                ("velkor-kill-" + std::to_string(::getpid()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name())),
-        lock(PrepareFolder(folder_)) {
+  KillSwitchTest() {
     lock.Load(kMonday);
     RiskLimits risk;
     risk.contracts = {{"RIZ1", 0, 100}, {"LKZ1", 0, 100}};
@@ -95,23 +87,12 @@ class KillSwitchTest : public ::testing::Test, public ExitScenario {
     kill->SetEngine(&engine);
     own_orders = &own;
   }
-  ~KillSwitchTest() override {
-    kill.reset();
-    std::filesystem::remove_all(folder_);
-  }
+  ~KillSwitchTest() override { kill.reset(); }
   void TearDown() override {
+    PrintJournal(journal);
     if (!HasFailure()) return;
-    for (const JournalEvent& event : journal.Events())
-      std::cout << "  journal: " << event.words << " | " << event.detail << "\n";
     for (const std::string& text : terminal.Received())
       std::cout << "  received: " << text << "\n";
-  }
-
-  std::string lock_path() const { return (folder_ / "lock.ini").string(); }
-  static std::string PrepareFolder(const std::filesystem::path& folder) {
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
-    return (folder / "lock.ini").string();
   }
   // The transactions the kill switch and the loss limit sent, in a few words each.
   std::vector<std::string> GuardSent() const {
@@ -130,6 +111,10 @@ class KillSwitchTest : public ::testing::Test, public ExitScenario {
     for (const std::string& sent : GuardSent())
       count += sent.starts_with(what) ? 1 : 0;
     return count;
+  }
+  // The journal is told a job is done just after the window is: it is waited for.
+  bool JournaledSoon(const std::string& part) {
+    return StepUntil([&] { return Journaled(part); });
   }
   bool Journaled(const std::string& part) const {
     for (const JournalEvent& event : journal.Events())
@@ -173,8 +158,8 @@ class KillSwitchTest : public ::testing::Test, public ExitScenario {
       EXPECT_GE(position * from, 0) << "from " << from << " to " << position;
   }
 
-  std::filesystem::path folder_;
-  DayLock lock;
+  GuardFolder folder{"velkor-kill-"};
+  DayLock lock{folder.LockPath()};
   SnapshotCell<RiskLimits> limits;
   OwnOrders own;
   GuardLine line{terminal};
@@ -210,7 +195,7 @@ TEST_F(KillSwitchTest, WhileAnExitsPlacingAwaitsItsAnswerItStillCancelsAndFlatte
   ExpectNothingLeft();
   EXPECT_EQ(GuardSent().size(), 2u);
   EXPECT_TRUE(
-      Journaled("Аварийное закрытие завершено: позиция закрыта, заявок Velkor не осталось"));
+      JournaledSoon("Аварийное закрытие завершено: позиция закрыта, заявок Velkor не осталось"));
   EXPECT_TRUE(Journaled("Тейк-профит RIZ1: заявка 5000000002 снята Velkor: аварийное закрытие"));
   EXPECT_FALSE(Journaled("снята не Velkor"));
 }
@@ -263,7 +248,7 @@ TEST_F(KillSwitchTest, ClosesThatKeepBeingCancelledStopAtThreeAndAskTheTrader) {
     ASSERT_TRUE(StepUntil([&] { return !terminal.LiveOrders().empty(); }));
     terminal.Cancel(terminal.LiveOrders().front().number);
   }
-  EXPECT_TRUE(StepUntil([&] { return Journaled("закройте её сами"); }));
+  EXPECT_TRUE(JournaledSoon("закройте её сами"));
   EXPECT_EQ(kill->View().unfinished,
             "Аварийное закрытие не завершено: позиция не закрыта после 3 заявок на закрытие: "
             "закройте её сами");
@@ -399,7 +384,7 @@ TEST_P(Outages, EndFlatWithNothingOfOursLiveOnceTheFaultIsGone) {
   ExpectNothingLeft();
   ExpectNeverPastFlat(c.position);
   EXPECT_EQ(kill->View(), KillView{});
-  EXPECT_TRUE(Journaled("Аварийное закрытие завершено"));
+  EXPECT_TRUE(JournaledSoon("Аварийное закрытие завершено"));
   if (!c.loss) {
     EXPECT_GE(Count("kill all"), 1);
   }
@@ -465,7 +450,7 @@ TEST_F(KillSwitchTest, ACloseNotFinishedWhenVelkorEndedIsTakenUpAfterItsRestart)
   EXPECT_EQ(lock.State().closing, (Closing{{"RIZ1", 1}}));
   // Velkor ends and starts again on the same day, the link still down.
   kill.reset();
-  DayLock restarted(lock_path());
+  DayLock restarted(folder.LockPath());
   restarted.Load(kMonday);
   ASSERT_EQ(restarted.State().closing, (Closing{{"RIZ1", 1}}));
   kill = std::make_unique<KillSwitch>(
@@ -492,7 +477,7 @@ TEST_F(KillSwitchTest, TheTraderLiftingTheLockEndsTheJob) {
   lock.Unlock(kMonday, {});
   kill->Lift();
   EXPECT_TRUE(Finished());
-  EXPECT_TRUE(Journaled("Аварийное закрытие прекращено: трейдер снял блокировку"));
+  EXPECT_TRUE(JournaledSoon("Аварийное закрытие прекращено: трейдер снял блокировку"));
   EXPECT_TRUE(lock.State().closing.empty());
   terminal.DropLink(false);
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
