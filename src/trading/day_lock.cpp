@@ -232,9 +232,9 @@ void DayLock::Unlock(int today, const std::vector<std::pair<std::string, std::in
   {
     std::lock_guard lock(mutex_);
     if (!state_.Locked()) return;
-    for (const auto& [contract, result] : rebased) {
-      std::erase_if(state_.rearmed, [&](const auto& r) { return r.first == contract; });
-      state_.rearmed.emplace_back(contract, result);
+    for (const auto& entry : rebased) {
+      std::erase_if(state_.rearmed, [&](const auto& r) { return r.first == entry.first; });
+      state_.rearmed.push_back(entry);
     }
     state_.day = today;
     state_.cause = LockCause::kNone;
