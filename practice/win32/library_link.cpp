@@ -1,7 +1,10 @@
 #include "practice/win32/library_link.h"
 
+#include <windows.h>
+
 #include <algorithm>
 #include <cstring>
+#include <cwchar>
 
 #include "practice/win32/library_session.h"
 #include "practice/win32/text_codes.h"
@@ -10,6 +13,19 @@ namespace velkor::practice {
 namespace {
 
 constexpr int kStopTimeoutMs = 2000;
+
+// A library slow to come back from a send, for the tests that need one: with the environment
+// variable VELKOR_PRACTICE_SLOW_SEND_MS, every send returns that many milliseconds after it
+// handed its text to the terminal. None by default.
+DWORD SlowSendMs() {
+  static const DWORD ms = [] {
+    wchar_t text[16] = {};
+    const DWORD length = GetEnvironmentVariableW(L"VELKOR_PRACTICE_SLOW_SEND_MS", text, 16);
+    if (length == 0 || length >= 16) return DWORD{0};
+    return static_cast<DWORD>(std::wcstoul(text, nullptr, 10));
+  }();
+  return ms;
+}
 
 std::vector<std::string> SplitCodes(const std::string& codes) {
   std::vector<std::string> out;
@@ -154,6 +170,7 @@ std::int32_t LibraryLink::Send(const char* text, const CallMessage& message) {
   }
   std::string why;
   const std::int32_t result = session->Send(utf8, why);
+  if (result == 0 && SlowSendMs() > 0) Sleep(SlowSendMs());
   message.Set(result, result == 0 ? "Транзакция отправлена" : why);
   return result;
 }

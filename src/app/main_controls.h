@@ -49,6 +49,7 @@ struct RiskRow {
   platform::Edit MaxPositionBox;
   platform::UpDown MaxPosition;  // lots either way; 0: none
   platform::Edit DailyLoss;      // scaled price units times lots; 0: none
+  platform::Label Day;           // the day's result beside the limit, or why it is not known
 };
 
 struct MainControls {
@@ -184,6 +185,7 @@ struct MainControls {
   platform::Label LabelRiskContract;
   platform::Label LabelRiskPosition;
   platform::Label LabelRiskLoss;
+  platform::Label LabelRiskDay;
   std::array<RiskRow, kRiskRows> RiskRows;
   platform::Label LabelPerSecond;
   platform::Edit EditPerSecond;
@@ -198,6 +200,7 @@ struct MainControls {
   platform::HotKey HotKeyKill;  // the kill switch, identifier 122
   platform::Button ButtonUnlock;
   platform::Label LabelLockCause;
+  platform::Label LabelCarried;  // what a position carried over from an earlier day counts from
 
   platform::Timer Timer1;
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <iterator>
 
+#include "app/contract_lookup.h"
 #include "app/instrument_table.h"
 #include "app/opd_tread.h"
 #include "app/settings_file.h"
@@ -326,19 +327,14 @@ void TForm1::LookUpInstrument(Instrument& instrument, const Terminal* terminal) 
     return;
   }
   const Reading reading(*terminal);
-  instrument.ClassIndex = reading.ClassIndex(state_.ClassCode);
-  instrument.SecIndex = reading.SecurityIndex(instrument.ClassIndex, instrument.SecCode);
-  instrument.PriceStep = reading.PriceStep(instrument.SecIndex);
-  const int decimals = reading.PriceDecimals(instrument.SecIndex);
+  LookUpContract(reading, terminal->Generation(), state_.ClassCode, instrument);
   for (platform::UpDown* updown : c.PriceUpDowns)
     updown->SetIncrement(instrument.PriceStep);
-  instrument.PriceScale = PriceScaleForDecimals(decimals);
   // The part of the position the terminal's trades do not explain, in wrapping 32-bit
   // arithmetic, as the engine adds the trades back on top of it.
   const auto held = static_cast<std::uint32_t>(reading.Position(instrument, state_.Account));
   const auto traded = static_cast<std::uint32_t>(reading.TradeSum(instrument, 0));
   instrument.PositionBase = static_cast<std::int32_t>(held - traded);
-  instrument.TerminalGeneration = terminal->Generation();
 }
 
 void TForm1::FormDestroy() {

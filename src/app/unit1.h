@@ -38,6 +38,7 @@ class TTaketread;
 class ExitMarket;
 class KillSwitch;
 class DayWatch;
+struct DayView;
 class Terminal;
 struct Trans2QuikApi;
 struct FoundTerminal;
@@ -238,9 +239,18 @@ class TForm1 {
   void RiskBoxCommit(platform::UpDown& updown);
   void DailyLossTyped();
   void DailyLossCommit(RiskRow& row);
-  // A cancel of one of the presses' orders that became due when its number came.
+  // A cancel of one of the presses' orders that became due when its number came, or that a
+  // close needs first.
   void SendDueCancel(const OwnOrders::Cancel& cancel);
   int Today() const;
+  // The kill key, registered from start-up on whatever the start button says; a key the system
+  // refuses is said on the red lines.
+  void RegisterKillKey();
+  // Why the library cannot pass a transaction to the exchange now; empty while it can. Any
+  // thread: the kill switch asks.
+  std::string LinkProblem();
+  // The "Риск" tab's rows: each contract's day beside its limits.
+  void ShowRiskRows(const DayView& view);
 
   platform::Backend& backend_;
   platform::System& system_;

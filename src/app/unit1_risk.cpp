@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/contract_lookup.h"
+#include "app/hotkey_names.h"
+#include "app/instrument_table.h"
 #include "app/settings_fields.h"
 #include "app/unit1.h"
 #include "core/number_text.h"
@@ -35,12 +38,30 @@ void TForm1::WireRiskHandlers() {
   c.CloseOffset.OnClick = [this] { PublishRiskLimits(); };
   c.ButtonKill.OnClick = [this] { KillClick(); };
   c.ButtonUnlock.OnClick = [this] { UnlockClick(); };
+  c.HotKeyKill.OnChange = [this] { RegisterKillKey(); };
   window_->SetHandler(WM_RISKVIEW, [this](std::uintptr_t, std::intptr_t) { ShowRisk(); });
   window_->SetHandler(WM_EXITSOFF, [this](std::uintptr_t, std::intptr_t) { ExitsSwitchedOff(); });
   window_->SetHandler(WM_STORMSTOPPED, [this](std::uintptr_t index, std::intptr_t) {
     StormStopped(index == IndexOf(ExitKind::Stop) ? ExitKind::Stop : ExitKind::Take);
   });
 }
+
+namespace {
+
+// The contracts of the instrument box, as the day's watch may watch them.
+std::vector<Instrument> ListedContracts() {
+  std::vector<Instrument> contracts;
+  for (int item = 0; const auto choice = InstrumentForItem(item); ++item) {
+    Instrument contract;
+    contract.SecCode = choice->SecCode;
+    contract.BaseContract = choice->BaseContract;
+    contract.MaxLots = choice->MaxLots;
+    contracts.push_back(std::move(contract));
+  }
+  return contracts;
+}
+
+}  // namespace
 
 void TForm1::CreateRiskGuards() {
   day_lock_.Load(Today());
@@ -49,6 +70,14 @@ void TForm1::CreateRiskGuards() {
                      "Открытие позиций заблокировано до конца дня: " + LockCauseText(lock), ""});
   }
   PublishRiskLimits();
+  const auto look_up = [this](const Instrument& listed, const Terminal& terminal) {
+    Instrument found = listed;
+    const Reading reading(terminal);
+    LookUpContract(reading, terminal.Generation(), state_.ClassCode, found);
+    return reading.Failed() || found.SecIndex < 0
+               ? nullptr
+               : std::make_shared<const Instrument>(std::move(found));
+  };
   KillSwitch::Links kill{state_,
                          risk_limits_,
                          *Quik,
@@ -57,15 +86,50 @@ void TForm1::CreateRiskGuards() {
                          day_lock_,
                          system_,
                          [this] { return Today(); },
+                         [this] { return LinkProblem(); },
+                         look_up,
                          window_->Handle(),
                          DecimalSeparator()};
   KillThread = std::make_unique<KillSwitch>(
       kill, [this] { return backend_.CreateThreadWindow(); },
-      [this] { window_->Post(WM_EXITSOFF); });
-  DayWatch::Links watch{state_,   risk_limits_, day_lock_,
-                        journal_, *KillThread,  [this] { return Today(); }};
+      [this] { window_->Post(WM_EXITSOFF); }, [this] { window_->Post(WM_RISKVIEW); });
+  DayWatch::Links watch{state_,
+                        risk_limits_,
+                        day_lock_,
+                        journal_,
+                        *KillThread,
+                        [this] { return Today(); },
+                        ListedContracts(),
+                        look_up,
+                        [this] { return own_orders_.Generation(); }};
   DayThread = std::make_unique<DayWatch>(watch, [this] { window_->Post(WM_RISKVIEW); });
+  // A close that had not finished when Velkor last ended goes on.
+  const auto chosen = state_.Instrument.Snapshot();
+  for (const auto& [code, kill_all] : day_lock_.State().closing) {
+    for (const Instrument& listed : ListedContracts()) {
+      if (listed.SecCode != code) continue;
+      KillThread->TakeUp(
+          code == chosen->SecCode ? chosen : std::make_shared<const Instrument>(listed),
+          kill_all != 0);
+    }
+  }
+  // The kill key works from the start, whatever the start button says.
+  RegisterKillKey();
   ShowRisk();
+}
+
+void TForm1::RegisterKillKey() {
+  if (!KillThread) return;
+  const std::uint16_t code = controls_.HotKeyKill.Code();
+  if (KillThread->RegisterKey(code)) return;
+  ShowPressRefusal("Клавиша «Закрыть всё» не действует: " + HotKeyName(code) +
+                   " занята другой программой");
+}
+
+std::string TForm1::LinkProblem() {
+  if (!Quik || !Quik->IsDllConnected()) return "нет связи с квиком";
+  if (!Quik->IsQuikConnected()) return "нет связи с сервером";
+  return {};
 }
 
 void TForm1::PublishRiskLimits() {
@@ -131,7 +195,7 @@ void TForm1::ShowRisk() {
                                 : "");
   c.LabelLocked.SetCaption(lock.Locked() ? "ОТКРЫТИЕ ЗАКРЫТО" : "");
   c.LabelDay.SetCaption(view.result           ? "день: " + std::to_string(*view.result)
-                        : view.loss_limit > 0 ? "день: не читается"
+                        : view.loss_limit > 0 ? "день: " + view.unknown
                                               : "");
   std::string left;
   if (lock.cause == LockCause::kDailyLoss && lock.contract == view.sec_code) {
@@ -142,6 +206,29 @@ void TForm1::ShowRisk() {
   c.LabelLossLeft.SetCaption(left);
   c.ButtonUnlock.SetEnabled(lock.Locked());
   c.LabelLockCause.SetCaption(lock.Locked() ? "Закрыто: " + LockCauseText(lock) : "Блокировки нет");
+  ShowRiskRows(view);
+  // The kill switch that has not finished says so in red until it has.
+  journal_view_.SetStanding(KillThread ? KillThread->View().unfinished : std::string());
+}
+
+void TForm1::ShowRiskRows(const DayView& view) {
+  for (std::size_t i = 0; i < kRiskRows; ++i) {
+    std::string text;
+    if (const ContractDay* day = view.Of(kRiskCodes[i])) {
+      if (!day->result) {
+        text = day->unknown;
+      } else {
+        text = std::to_string(*day->result);
+        if (day->reached) {
+          text += ", лимит достигнут";
+        } else if (day->loss_limit > 0) {
+          text += ", до лимита " + std::to_string(day->left);
+        }
+      }
+    }
+    platform::Label& label = controls_.RiskRows[i].Day;
+    if (label.Caption() != text) label.SetCaption(text);
+  }
 }
 
 void TForm1::KillClick() {
@@ -151,21 +238,36 @@ void TForm1::KillClick() {
 void TForm1::UnlockClick() {
   const DayLockState lock = day_lock_.State();
   if (!lock.Locked()) return;
+  const DayView view = DayThread ? DayThread->View() : DayView{};
+  // Every contract past its loss limit counts it again from its result now; the one whose loss
+  // locked does so even while its result cannot be read, from the result it locked at.
+  std::vector<std::pair<std::string, std::int64_t>> rebased;
+  for (const ContractDay& day : view.contracts) {
+    if (day.result && (day.reached || day.sec_code == lock.contract))
+      rebased.emplace_back(day.sec_code, *day.result);
+  }
+  if (lock.cause == LockCause::kDailyLoss &&
+      std::none_of(rebased.begin(), rebased.end(),
+                   [&](const auto& r) { return r.first == lock.contract; })) {
+    rebased.emplace_back(lock.contract, lock.result);
+  }
+  std::string codes;
+  for (const auto& [code, result] : rebased)
+    codes += (codes.empty() ? "" : ", ") + code;
   std::string question = "Снять блокировку открытия позиций (" + LockCauseText(lock) + ")?";
-  if (lock.cause == LockCause::kDailyLoss) {
-    question += "\n\nЛимит убытка " + lock.contract +
-                " будет считаться заново от нынешнего результата дня.";
+  if (!rebased.empty()) {
+    question +=
+        "\n\nЛимит убытка " + codes + " будет считаться заново от нынешнего результата дня.";
+  }
+  if (KillThread && KillThread->View().active) {
+    question += "\n\nАварийное закрытие не завершено: Velkor перестанет закрывать позицию.";
   }
   if (!system_.Confirm(question)) return;
-  std::optional<std::int64_t> result;
-  if (lock.cause == LockCause::kDailyLoss) {
-    const DayView view = DayThread ? DayThread->View() : DayView{};
-    result = view.sec_code == lock.contract && view.result ? *view.result : lock.result;
-  }
-  day_lock_.Unlock(Today(), result);
+  day_lock_.Unlock(Today(), rebased);
+  if (KillThread) KillThread->Lift();
   std::string words = "Блокировка снята трейдером";
-  if (result)
-    words += "; лимит убытка " + lock.contract + " считается от " + std::to_string(*result);
+  for (const auto& [code, result] : rebased)
+    words += "; лимит убытка " + code + " считается от " + std::to_string(result);
   journal_.Record({JournalKind::kRisk, words, ""});
   if (const std::string problem = day_lock_.WriteProblem(); !problem.empty())
     journal_.Record({JournalKind::kNotice, "Блокировка не записана: " + problem, ""});
@@ -185,8 +287,8 @@ void TForm1::StormStopped(ExitKind kind) {
 void TForm1::SendDueCancel(const OwnOrders::Cancel& cancel) {
   const Transaction cancel_order = KillOrderText(cancel.values, kGuardCancelTransId, cancel.number);
   if (cancel_order.Empty() || !Quik) return;
-  const std::uint64_t key =
-      own_orders_.Sending({kGuardCancelTransId, cancel.values, Side::Buy, 0, false});
+  const std::uint64_t key = own_orders_.Sending(
+      {kGuardCancelTransId, cancel.values, Side::Buy, 0, false, false, cancel.number});
   if (Quik->SendTransaction(cancel_order) != 0) own_orders_.NotSent(key);
 }
 

@@ -40,6 +40,9 @@ void TForm1::RegisterHotkeys() {
   std::array<std::uint16_t, kHotkeyCount> codes{};
   for (std::size_t i = 0; i < codes.size(); ++i)
     codes[i] = controls_.HotKeys[i]->Code();
+  // The commands' keys go first, the kill key after them: a key given to both stays the
+  // command's while the program is started.
+  if (KillThread) KillThread->UnregisterKey();
   const std::vector<int> refused = Hotkeys.Register(codes);
   // Each key that will never arrive is named: the trader would press it in vain.
   std::string text;
@@ -57,7 +60,9 @@ void TForm1::RegisterHotkeys() {
 
 void TForm1::UnregisterHotkeys() {
   Hotkeys.Unregister();
-  if (KillThread) KillThread->UnregisterKey();
+  // The kill key stays: it works while Velkor runs, whatever the start button says (and a key
+  // a command held is its own again).
+  RegisterKillKey();
 }
 
 void TForm1::WMHotKey(std::uintptr_t identifier) {
@@ -87,6 +92,7 @@ void TForm1::WMHotKey(std::uintptr_t identifier) {
       }
     }
     readable = !reading.Failed();
+    if (readable && s.LastActiveOrder == 0) own_orders_.NoneActiveIn(instrument->SecCode);
     lacked = LackedTables(*terminal.terminal, {TerminalTable::kPositions, TerminalTable::kOrders});
   }
   const platform::WindowHandle terminal_window = terminal ? terminal.terminal->Window() : 0;
@@ -105,6 +111,8 @@ void TForm1::WMHotKey(std::uintptr_t identifier) {
   if (const DayLockState lock = day_lock_.State(); lock.Locked()) s.LockedBy = LockCauseText(lock);
   s.PendingBuys = own_orders_.Pending(instrument->SecCode, Side::Buy);
   s.PendingSells = own_orders_.Pending(instrument->SecCode, Side::Sell);
+  s.ClosingBuys = own_orders_.Pending(instrument->SecCode, Side::Buy, true);
+  s.ClosingSells = own_orders_.Pending(instrument->SecCode, Side::Sell, true);
 
   // A command that would trade on a position or an order it could not read, or through a
   // library that cannot pass it on, sends nothing and says why.
@@ -144,7 +152,9 @@ void TForm1::SendPress(int identifier, const HotkeyDecision& decision,
                        const TransactionValues& values) {
   const std::string not_sent = NotSent(identifier) + ": ";
   const std::uint32_t now = system_.TickCount();
-  if (const std::string over = order_rate_.Over(now); !over.empty()) {
+  // The way out is never held back by the rate: a cancel or a close goes however many went
+  // before it.
+  if (const std::string over = order_rate_.Over(now); !over.empty() && !decision.gets_out) {
     ShowPressRefusal(not_sent + over);
     return;
   }
@@ -155,21 +165,36 @@ void TForm1::SendPress(int identifier, const HotkeyDecision& decision,
                      ")");
     return;
   }
-  const std::uint64_t key = own_orders_.Sending(
-      {decision.trans_id, values, decision.side, decision.new_order ? decision.lots : 0, false});
-  if (Quik->SendTransaction(decision.transaction) != 0) own_orders_.NotSent(key);
-  if (decision.opens) day_lock_.EndOpening();
-  order_rate_.Sent(now);
+  const OwnOrders::Order order{decision.trans_id, values, decision.side,
+                               decision.new_order ? decision.lots : 0};
+  const bool close = decision.gets_out && decision.new_order;
+  // A close entered only while no close of ours for the position is on its way: the automatic
+  // close may have gone since the press was decided.
+  const std::uint64_t key = close ? own_orders_.SendingClose(order, 0) : own_orders_.Sending(order);
+  if (key == 0) {
+    ShowPressRefusal(not_sent + "прежняя заявка на закрытие ещё в пути");
+    return;
+  }
   if (!decision.cut.empty()) {
     journal_.Record({JournalKind::kRisk, decision.cut, ""});
     journal_view_.Pull();
   }
+  // Our own orders that would carry the close past the limit are cancelled before it goes.
+  if (decision.cancel_first) {
+    for (const OwnOrders::Cancel& cancel : own_orders_.CancelSide(values.SecCode, decision.side))
+      SendDueCancel(cancel);
+  }
+  if (Quik->SendTransaction(decision.transaction) != 0) own_orders_.NotSent(key);
+  if (decision.opens) day_lock_.EndOpening();
+  order_rate_.Sent(now);
 }
 
 void TForm1::ShowPressRefusal(const std::string& why) {
   journal_.Record({JournalKind::kRefused, why, ""});
-  // At once, not when the journal's wake arrives: the trader looks now.
+  // At once, not when the journal's wake arrives: the trader looks now; and over the kill
+  // switch's standing words too, until the next press.
   journal_view_.Pull();
+  journal_view_.ShowPressRefusal(why);
 }
 
 void TForm1::StartPoller() {

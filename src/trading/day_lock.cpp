@@ -1,5 +1,6 @@
 #include "trading/day_lock.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <chrono>
@@ -54,6 +55,35 @@ bool IsCode(std::string_view code) {
   return true;
 }
 
+// What stands in for a file that is there but cannot be read: no text Velkor writes.
+const std::string kUnreadableFile("\0?", 2);
+
+// The file's text; none when there is no file.
+std::optional<std::string> ReadFile(const std::string& path_utf8) {
+  std::error_code error;
+  const auto path = PathFromUtf8(path_utf8);
+  if (!std::filesystem::exists(path, error)) return std::nullopt;
+  if (!std::filesystem::is_regular_file(path, error)) return kUnreadableFile;
+  std::ifstream in(path, std::ios::binary);
+  std::string text;
+  try {
+    if (in) text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  } catch (const std::exception&) {
+    return kUnreadableFile;
+  }
+  if (!in && !in.eof()) return kUnreadableFile;
+  return text;
+}
+
+// "RIZ1 -5100": a contract and a number.
+std::optional<std::pair<std::string, std::int64_t>> ContractNumber(std::string_view value) {
+  const auto blank = value.find(' ');
+  if (blank == std::string_view::npos || !IsCode(value.substr(0, blank))) return std::nullopt;
+  const auto number = NumberOf(value.substr(blank + 1));
+  if (!number) return std::nullopt;
+  return std::make_pair(std::string(value.substr(0, blank)), *number);
+}
+
 // The lines of the file: key=value, in any order, each key once (rearm may repeat).
 std::optional<DayLockState> Read(std::string_view text) {
   DayLockState state;
@@ -86,12 +116,13 @@ std::optional<DayLockState> Read(std::string_view text) {
       const auto result = NumberOf(value);
       if (!result) return std::nullopt;
       state.result = *result;
-    } else if (key == "rearm") {
-      const auto blank = value.find(' ');
-      if (blank == std::string_view::npos || !IsCode(value.substr(0, blank))) return std::nullopt;
-      const auto base = NumberOf(value.substr(blank + 1));
-      if (!base) return std::nullopt;
-      state.rearmed.emplace_back(std::string(value.substr(0, blank)), *base);
+    } else if (key == "rearm" || key == "start" || key == "closing") {
+      auto entry = ContractNumber(value);
+      if (!entry) return std::nullopt;
+      (key == "rearm"   ? state.rearmed
+       : key == "start" ? state.starts
+                        : state.closing)
+          .push_back(std::move(*entry));
     } else {
       return std::nullopt;
     }
@@ -114,6 +145,10 @@ std::string FormatDayLock(const DayLockState& state) {
     text += "result=" + std::to_string(state.result) + "\r\n";
   for (const auto& [contract, base] : state.rearmed)
     text += "rearm=" + contract + " " + std::to_string(base) + "\r\n";
+  for (const auto& [contract, start] : state.starts)
+    text += "start=" + contract + " " + std::to_string(start) + "\r\n";
+  for (const auto& [contract, kill_all] : state.closing)
+    text += "closing=" + contract + " " + std::to_string(kill_all) + "\r\n";
   return text;
 }
 
@@ -141,14 +176,11 @@ std::string LockCauseText(const DayLockState& state) {
 
 void DayLock::Load(int today) {
   DayLockState state;
-  std::error_code error;
-  const auto path = PathFromUtf8(path_);
-  if (std::filesystem::exists(path, error)) {
-    std::ifstream in(path, std::ios::binary);
-    std::string text;
-    if (in) text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  {
+    std::lock_guard write(write_mutex_);
+    known_ = ReadFile(path_);
     // A file that is there but cannot be read locks as a damaged one does.
-    state = in || in.eof() ? ParseDayLock(text, today) : ParseDayLock("?", today);
+    if (known_) state = ParseDayLock(*known_ == kUnreadableFile ? "?" : *known_, today);
   }
   {
     std::lock_guard lock(mutex_);
@@ -157,6 +189,15 @@ void DayLock::Load(int today) {
   }
   // A lock of an earlier day is gone; its file goes with it.
   NewDay(today);
+}
+
+bool DayLock::Refresh(int today) {
+  {
+    std::lock_guard write(write_mutex_);
+    if (ReadFile(path_) == known_) return false;
+  }
+  Load(today);
+  return true;
 }
 
 DayLockState DayLock::State() const {
@@ -187,13 +228,13 @@ bool DayLock::Engage(LockCause cause, int today, std::string contract, std::int6
   return true;
 }
 
-void DayLock::Unlock(int today, std::optional<std::int64_t> result) {
+void DayLock::Unlock(int today, const std::vector<std::pair<std::string, std::int64_t>>& rebased) {
   {
     std::lock_guard lock(mutex_);
     if (!state_.Locked()) return;
-    if (state_.cause == LockCause::kDailyLoss && result) {
-      std::erase_if(state_.rearmed, [this](const auto& r) { return r.first == state_.contract; });
-      state_.rearmed.emplace_back(state_.contract, *result);
+    for (const auto& entry : rebased) {
+      std::erase_if(state_.rearmed, [&](const auto& r) { return r.first == entry.first; });
+      state_.rearmed.push_back(entry);
     }
     state_.day = today;
     state_.cause = LockCause::kNone;
@@ -205,22 +246,70 @@ void DayLock::Unlock(int today, std::optional<std::int64_t> result) {
 }
 
 bool DayLock::NewDay(int today) {
+  bool held = false;
   {
     std::lock_guard lock(mutex_);
     if (state_.day == today || state_.day == 0) return false;
-    const bool held = state_.Locked() || !state_.rearmed.empty();
+    held = state_.Locked() || !state_.rearmed.empty() || !state_.starts.empty();
+    // A close not finished goes on into the new day.
+    std::vector<std::pair<std::string, std::int64_t>> closing = std::move(state_.closing);
     state_ = {};
+    state_.closing = std::move(closing);
+    if (!state_.closing.empty()) state_.day = today;
     ++version_;
-    if (!held) return false;
+    if (!held && state_.closing.empty()) return false;
   }
   Store();
-  return true;
+  return held;
 }
 
 std::int64_t DayLock::Base(std::string_view contract) const {
   std::lock_guard lock(mutex_);
   for (const auto& [code, base] : state_.rearmed)
     if (code == contract) return base;
+  return 0;
+}
+
+void DayLock::SetStart(int today, const std::string& contract, std::int64_t result) {
+  {
+    std::lock_guard lock(mutex_);
+    if (state_.day != today) state_ = {};
+    state_.day = today;
+    std::erase_if(state_.starts, [&](const auto& s) { return s.first == contract; });
+    state_.starts.emplace_back(contract, result);
+    ++version_;
+  }
+  Store();
+}
+
+void DayLock::Closing(int today, const std::string& contract, bool kill_all) {
+  {
+    std::lock_guard lock(mutex_);
+    const std::pair<std::string, std::int64_t> entry{contract, kill_all ? 1 : 0};
+    if (std::find(state_.closing.begin(), state_.closing.end(), entry) != state_.closing.end())
+      return;
+    if (state_.day == 0) state_.day = today;
+    std::erase_if(state_.closing, [&](const auto& c) { return c.first == contract; });
+    state_.closing.push_back(entry);
+    ++version_;
+  }
+  Store();
+}
+
+void DayLock::Closed(const std::string& contract) {
+  {
+    std::lock_guard lock(mutex_);
+    if (std::erase_if(state_.closing, [&](const auto& c) { return c.first == contract; }) == 0)
+      return;
+    ++version_;
+  }
+  Store();
+}
+
+std::int64_t DayLock::Start(std::string_view contract) const {
+  std::lock_guard lock(mutex_);
+  for (const auto& [code, start] : state_.starts)
+    if (code == contract) return start;
   return 0;
 }
 
@@ -258,7 +347,7 @@ void DayLock::Store() {
   std::string problem;
   const auto path = PathFromUtf8(path_);
   std::error_code error;
-  if (!state.Locked() && state.rearmed.empty()) {
+  if (!state.Locked() && state.rearmed.empty() && state.starts.empty() && state.closing.empty()) {
     std::filesystem::remove(path, error);
     if (error) problem = "не удалось удалить «" + path_ + "»: " + FileErrorText(error);
   } else {
@@ -270,6 +359,8 @@ void DayLock::Store() {
     if (!out)
       problem = "не удалось записать «" + path_ + "»: " + FileErrorText(errno ? errno : EIO);
   }
+  // What is there now is Velkor's own: only a change by someone else is read again.
+  known_ = ReadFile(path_);
   written_version_ = version;
   std::lock_guard lock(mutex_);
   write_problem_ = problem;

@@ -6,7 +6,12 @@
 // "Сохранить" and at exit, and only from the window.
 //
 // The file also keeps, for each contract whose loss lock the trader lifted that day, the result
-// its limit counts from again. A file that cannot be read is taken as a lock: the safe side.
+// its limit counts from again; and, once a running Velkor has seen the day turn, the result each
+// contract stood at then, which the new day's result counts from (the terminal keeps the trades
+// of the day before until it is restarted). A file that cannot be read is taken as a lock: the
+// safe side. A file changed, damaged or deleted while Velkor runs is read again as at start. The
+// closes the kill switch and the loss limit have not finished are kept there too, so that a
+// restart takes them up again.
 //
 // Any thread. Opening presses pass a gate: once Engage returns, no opening transaction that was
 // decided before the lock is still on its way to the library.
@@ -36,6 +41,12 @@ struct DayLockState {
   std::int64_t result = 0;  // that contract's day's result then
   // Contracts whose loss lock was lifted, and the result each limit counts from again.
   std::vector<std::pair<std::string, std::int64_t>> rearmed;
+  // Contracts and the result (counted over every trade the terminal holds) at which the day
+  // began for them.
+  std::vector<std::pair<std::string, std::int64_t>> starts;
+  // Contracts whose close by the kill switch (1) or by the loss limit (0) has not finished: a
+  // restart takes it up again, and so does the next day.
+  std::vector<std::pair<std::string, std::int64_t>> closing;
 
   bool Locked() const { return cause != LockCause::kNone; }
   bool operator==(const DayLockState&) const = default;
@@ -57,18 +68,29 @@ class DayLock {
 
   // Reads the file. A lock of an earlier day is gone (and so is its file).
   void Load(int today);
+  // Reads the file again when it is no longer what Velkor last wrote or read (changed, damaged
+  // or deleted by someone else), as at start: true when it did.
+  bool Refresh(int today);
   DayLockState State() const;
   bool Locked() const;
 
   // Locks for `today`; false when it was locked already. The file is written before it returns,
   // and any opening press that passed the gate before is handed on.
   bool Engage(LockCause cause, int today, std::string contract = {}, std::int64_t result = 0);
-  // The trader lifts the lock; a loss lock's contract counts its limit again from `result`.
-  void Unlock(int today, std::optional<std::int64_t> result);
+  // The trader lifts the lock; each contract of `rebased` counts its loss limit again from the
+  // day's result given for it.
+  void Unlock(int today, const std::vector<std::pair<std::string, std::int64_t>>& rebased);
   // A new trading day: true when a lock or a count of an earlier day went.
   bool NewDay(int today);
   // The result the contract's loss limit counts from today.
   std::int64_t Base(std::string_view contract) const;
+  // The day began for the contract at `result` (over every trade the terminal holds); Start
+  // gives it back, 0 when the day began with the terminal's session.
+  void SetStart(int today, const std::string& contract, std::int64_t result);
+  std::int64_t Start(std::string_view contract) const;
+  // The contract's close has begun (`kill_all`: the kill switch's), or has ended.
+  void Closing(int today, const std::string& contract, bool kill_all);
+  void Closed(const std::string& contract);
 
   // The gate of opening presses, right around their send: false (and nothing to end) when
   // locked.
@@ -93,6 +115,8 @@ class DayLock {
   std::mutex write_mutex_;
   std::uint64_t version_ = 0;
   std::uint64_t written_version_ = 0;
+  // The file as Velkor last wrote or read it; none while there is none.
+  std::optional<std::string> known_;
 };
 
 }  // namespace velkor

@@ -4,13 +4,16 @@
 
 namespace velkor {
 
-std::optional<std::int64_t> DayResult(const TradeTotals& trades, std::int32_t bid,
-                                      std::int32_t offer) {
-  if (trades.net_lots == 0) return trades.cash;
-  const bool long_open = trades.net_lots > 0;
+std::optional<std::int64_t> DayResult(const TradeTotals& trades, const CarriedLots& carried,
+                                      std::int32_t bid, std::int32_t offer) {
+  // The carried lots as though bought (or sold) at their reference price today.
+  const std::int64_t cash = trades.cash - carried.lots * carried.price;
+  const std::int64_t open = trades.net_lots + carried.lots;
+  if (open == 0) return cash;
+  const bool long_open = open > 0;
   const std::int64_t mark = long_open ? bid : offer;
   if (long_open ? mark <= 0 : mark <= 0 || mark >= records::kNoOffer) return std::nullopt;
-  return trades.cash + trades.net_lots * mark;
+  return cash + open * mark;
 }
 
 LossStanding StandAgainst(std::int64_t result, std::int64_t limit, std::int64_t base) {

@@ -1,9 +1,9 @@
 #pragma once
 // The day's result of one contract, in scaled price units times lots: what its trades of the
-// session brought in and paid out, plus what the lots they left open would fetch at the best
-// price (a long position sold at the bid, a short one bought back at the offer). The part of the
-// position the session's trades do not explain (carried over from an earlier day) is not in the
-// trade table with a price, and is left out.
+// session brought in and paid out, plus what the lots open now would fetch at the best price (a
+// long position sold at the bid, a short one bought back at the offer). The part of the position
+// the session's trades do not explain (carried over from an earlier day) is not in the trade
+// table with a price: it counts from the reference price it was given.
 
 #include <cstdint>
 #include <optional>
@@ -12,9 +12,16 @@
 
 namespace velkor {
 
+// The lots of the position that the session's trades do not explain, long positive, and the
+// scaled price they count from.
+struct CarriedLots {
+  std::int64_t lots = 0;
+  std::int64_t price = 0;
+};
+
 // Nothing when lots are open and the side they would close at shows no market.
-std::optional<std::int64_t> DayResult(const TradeTotals& trades, std::int32_t bid,
-                                      std::int32_t offer);
+std::optional<std::int64_t> DayResult(const TradeTotals& trades, const CarriedLots& carried,
+                                      std::int32_t bid, std::int32_t offer);
 
 // How the day stands against its loss limit.
 struct LossStanding {

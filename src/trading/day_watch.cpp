@@ -1,11 +1,28 @@
 #include "trading/day_watch.h"
 
+#include <algorithm>
 #include <utility>
 
-#include "reader/terminal_snapshot.h"
 #include "trading/day_result.h"
 
 namespace velkor {
+namespace {
+
+// A reading taken while notifications came in is taken again, this often at most in one look.
+constexpr int kMostReadings = 3;
+
+bool AnyLimit(const DayView& view) {
+  return std::any_of(view.contracts.begin(), view.contracts.end(),
+                     [](const ContractDay& day) { return day.loss_limit > 0; });
+}
+
+}  // namespace
+
+const ContractDay* DayView::Of(std::string_view code) const {
+  for (const ContractDay& day : contracts)
+    if (day.sec_code == code) return &day;
+  return nullptr;
+}
 
 DayWatch::DayWatch(Links links, Changed changed, bool start, Timing timing)
     : links_(std::move(links)),
@@ -14,7 +31,7 @@ DayWatch::DayWatch(Links links, Changed changed, bool start, Timing timing)
       thread_([this](platform::Thread& thread) {
         while (thread.WaitWhilePaused()) {
           if (Look() && changed_) changed_();
-          thread.Sleep(View().loss_limit > 0 ? timing_.with_limit : timing_.without_limit);
+          thread.Sleep(AnyLimit(View()) ? timing_.with_limit : timing_.without_limit);
         }
       }) {
   if (start) thread_.Resume();
@@ -27,48 +44,160 @@ DayView DayWatch::View() const {
   return view_;
 }
 
+std::uint64_t DayWatch::Notifications() const {
+  return links_.notifications ? links_.notifications() : 0;
+}
+
 bool DayWatch::Look() {
   const int today = links_.today();
   if (links_.lock.NewDay(today)) {
     links_.journal.Record({JournalKind::kRisk, "Новый торговый день: блокировка снята", ""});
   }
-  DayView view;
-  const TerminalSnapshot snapshot = TakeSnapshot(links_.state);
-  view.sec_code = snapshot.instrument->SecCode;
-  view.loss_limit = links_.limits.Snapshot()->For(view.sec_code).daily_loss;
-  if (snapshot && !view.sec_code.empty()) {
-    const Reading reading(*snapshot.terminal);
-    // A layout without the trade table has no trades to read: the day is unknown, not flat.
-    const bool traded = snapshot.terminal->Has(TerminalTable::kTrades);
-    const TradeTotals trades = traded ? reading.Trades(*snapshot.instrument) : TradeTotals{};
-    const BookQuotes quotes =
-        reading.BestQuotes(*snapshot.instrument, links_.state.QuotesFromBook.load() == 1);
-    if (!reading.Failed() && traded) view.result = DayResult(trades, quotes.bid, quotes.offer);
+  // The terminal still holds the day before's trades: each result counts from where it stood.
+  if (day_ != 0 && day_ != today) {
+    for (const Instrument& listed : links_.contracts)
+      starts_due_.insert(listed.SecCode);
+    starts_due_.insert(links_.state.Instrument.Snapshot()->SecCode);
+    reached_.clear();
   }
-  if (view.result && view.loss_limit > 0) {
-    const LossStanding standing =
-        StandAgainst(*view.result, view.loss_limit, links_.lock.Base(view.sec_code));
-    view.left = standing.left;
-    if (standing.reached &&
-        links_.lock.Engage(LockCause::kDailyLoss, today, view.sec_code, *view.result)) {
-      links_.journal.Record({JournalKind::kRisk,
-                             "Лимит убытка за день " + view.sec_code + ": " +
-                                 std::to_string(*view.result) + " при пределе " +
-                                 std::to_string(view.loss_limit) +
-                                 "; заявки снимаются, позиция закрывается",
-                             ""});
-      links_.journal.Record(
-          {JournalKind::kNotice, "Открытие позиций заблокировано до конца дня", ""});
-      if (const std::string problem = links_.lock.WriteProblem(); !problem.empty())
-        links_.journal.Record({JournalKind::kNotice, "Блокировка не записана: " + problem, ""});
-      links_.kill.LossReached();
+  day_ = today;
+  if (links_.lock.Refresh(today)) {
+    const DayLockState lock = links_.lock.State();
+    links_.journal.Record(
+        {JournalKind::kNotice,
+         std::string("Файл блокировки изменён не Velkor и прочитан заново: ") +
+             (lock.Locked() ? "открытие заблокировано (" + LockCauseText(lock) + ")"
+                            : "блокировки нет"),
+         ""});
+  }
+  const auto limits = links_.limits.Snapshot();
+  const auto chosen = links_.state.Instrument.Snapshot();
+  const auto terminal = links_.state.QuikTerminal.Snapshot();
+  std::vector<Instrument> watched = links_.contracts;
+  const bool listed = std::any_of(watched.begin(), watched.end(), [&](const Instrument& i) {
+    return i.SecCode == chosen->SecCode;
+  });
+  if (!listed && !chosen->SecCode.empty()) watched.insert(watched.begin(), *chosen);
+
+  DayView view;
+  view.sec_code = chosen->SecCode;
+  for (const Instrument& contract : watched) {
+    const bool is_chosen = contract.SecCode == chosen->SecCode;
+    const std::int64_t limit = limits ? limits->For(contract.SecCode).daily_loss : 0;
+    if (limit <= 0 && !is_chosen) {
+      reached_.erase(contract.SecCode);
+      continue;
     }
+    ContractDay day = Watch(contract, is_chosen ? chosen : nullptr, terminal, limit, today);
+    if (is_chosen) {
+      view.result = day.result;
+      view.unknown = day.unknown;
+      view.loss_limit = day.loss_limit;
+      view.left = day.left;
+    }
+    view.contracts.push_back(std::move(day));
   }
   view.lock = links_.lock.State();
   std::lock_guard lock(mutex_);
   if (view == view_) return false;
   view_ = std::move(view);
   return true;
+}
+
+std::shared_ptr<const Instrument> DayWatch::Known(const Instrument& listed,
+                                                  const Terminal& terminal) {
+  std::shared_ptr<const Instrument>& known = known_[listed.SecCode];
+  if (!known || known->TerminalGeneration != terminal.Generation()) {
+    known = links_.look_up ? links_.look_up(listed, terminal) : nullptr;
+  }
+  return known;
+}
+
+ContractDay DayWatch::Watch(const Instrument& listed,
+                            const std::shared_ptr<const Instrument>& chosen,
+                            const std::shared_ptr<const Terminal>& terminal, std::int64_t limit,
+                            int today) {
+  ContractDay day;
+  day.sec_code = listed.SecCode;
+  day.loss_limit = limit;
+  day.unknown = "не читается";
+  // A layout without the trade or the positions table cannot tell the day: unknown, not flat.
+  if (!terminal || !terminal->Has(TerminalTable::kTrades) ||
+      !terminal->Has(TerminalTable::kPositions))
+    return day;
+  const std::shared_ptr<const Instrument> contract =
+      chosen && chosen->TerminalGeneration == terminal->Generation() ? chosen
+      : chosen                                                       ? nullptr
+                                                                     : Known(listed, *terminal);
+  if (!contract) return day;
+  TradeTotals trades;
+  BookQuotes quotes;
+  std::int64_t position = 0;
+  bool read = false;
+  for (int i = 0; i < kMostReadings && !read; ++i) {
+    const std::uint64_t generation = Notifications();
+    const Reading reading(*terminal);
+    trades = reading.Trades(*contract);
+    // Only the chosen contract's book is kept open in the terminal.
+    quotes = reading.BestQuotes(*contract, chosen && links_.state.QuotesFromBook.load() == 1);
+    position = reading.Position(*contract, links_.state.Account);
+    if (reading.Failed()) return day;
+    // Nothing was heard of the orders and trades while the terminal was read.
+    read = Notifications() == generation;
+  }
+  if (!read) {
+    // The terminal changes under every reading: what was seen last stands, and nothing acts.
+    std::lock_guard lock(mutex_);
+    if (const ContractDay* last = view_.Of(listed.SecCode)) return *last;
+    return day;
+  }
+  CarriedLots carried{position - trades.net_lots, 0};
+  if (carried.lots != 0) {
+    const auto reference = links_.state.CarriedEntries.Of(listed.SecCode);
+    if (!reference || reference->price <= 0 ||
+        (reference->carried_lots > 0) != (carried.lots > 0)) {
+      day.unknown = "нет цены переноса";
+      return day;
+    }
+    carried.price = reference->price;
+    day.carried = true;
+  }
+  const auto total = DayResult(trades, carried, quotes.bid, quotes.offer);
+  if (!total) {
+    day.unknown = "нет котировки";
+    return day;
+  }
+  if (starts_due_.erase(listed.SecCode) > 0) links_.lock.SetStart(today, listed.SecCode, *total);
+  day.unknown.clear();
+  day.result = *total - links_.lock.Start(listed.SecCode);
+  if (limit <= 0) return day;
+  const LossStanding standing = StandAgainst(*day.result, limit, links_.lock.Base(day.sec_code));
+  day.left = standing.left;
+  day.reached = standing.reached;
+  if (!day.reached) {
+    reached_.erase(day.sec_code);
+  } else if (reached_.insert(day.sec_code).second) {
+    Reached(day, contract, today);
+  }
+  return day;
+}
+
+void DayWatch::Reached(const ContractDay& day, const std::shared_ptr<const Instrument>& contract,
+                       int today) {
+  const bool engaged = links_.lock.Engage(LockCause::kDailyLoss, today, day.sec_code, *day.result);
+  links_.journal.Record({JournalKind::kRisk,
+                         "Лимит убытка за день " + day.sec_code + ": " +
+                             std::to_string(*day.result) + " при пределе " +
+                             std::to_string(day.loss_limit) +
+                             "; заявки снимаются, позиция закрывается",
+                         ""});
+  if (engaged) {
+    links_.journal.Record(
+        {JournalKind::kNotice, "Открытие позиций заблокировано до конца дня", ""});
+  }
+  if (const std::string problem = links_.lock.WriteProblem(); !problem.empty())
+    links_.journal.Record({JournalKind::kNotice, "Блокировка не записана: " + problem, ""});
+  links_.kill.LossReached(contract);
 }
 
 }  // namespace velkor

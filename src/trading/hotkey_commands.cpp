@@ -152,23 +152,33 @@ HotkeyDecision Order(int identifier, const HotkeySnapshot& s, QuantityRule rule,
   if (s.MaxLots <= 0) return Refuse(refused + "не выбран инструмент");
   const auto quantity = RuleQuantity(rule, s.Position, s.OrderQty, s.MaxLots);
   if (!quantity) return Refuse(refused + "позиции нет");
-  // The limits first: a reverse above the largest order may be cut to one that fits.
+  const bool close = rule == QuantityRule::kClose;
+  if (close && (side == Side::Buy ? s.ClosingBuys : s.ClosingSells) > 0)
+    return Refuse(refused + "прежняя заявка на закрытие ещё в пути");
+  // The limits first: a reverse above the largest order may be cut to one that fits. A close
+  // is never cut: what would carry it past the limit is cancelled first.
   const LimitOutcome limited =
       *quantity > 0 ? ApplyLimits(side, *quantity, s) : LimitOutcome{*quantity, false, {}};
-  if (limited.lots == 0 && *quantity > 0) return Refuse(refused + limited.why);
-  if (const auto problem = QuantityProblem(rule, limited.lots, s))
-    return Refuse(refused + *problem);
+  const bool cancel_first = close && limited.lots != *quantity;
+  const std::int64_t lots_sent = close ? *quantity : limited.lots;
+  if (lots_sent == 0 && *quantity > 0) return Refuse(refused + limited.why);
+  if (const auto problem = QuantityProblem(rule, lots_sent, s)) return Refuse(refused + *problem);
   std::string why;
   const auto quote = Quote(caption, s, why);
   if (!quote) return Refuse(refused + why);
-  const auto lots = static_cast<std::int32_t>(limited.lots);
+  const auto lots = static_cast<std::int32_t>(lots_sent);
   HotkeyDecision decision =
       Send(NewOrderText(s.Values, trans_id, side, *quote + shift, lots), trans_id);
   decision.new_order = true;
   decision.side = side;
   decision.lots = lots;
-  decision.opens = limited.opens;
-  if (limited.lots != *quantity) {
+  decision.opens = !close && limited.opens;
+  decision.gets_out = close;
+  decision.cancel_first = cancel_first;
+  if (cancel_first) {
+    decision.cut = std::string("Заявки на ") + (side == Side::Buy ? "покупку" : "продажу") +
+                   " снимаются перед закрытием: " + limited.why;
+  } else if (limited.lots != *quantity) {
     decision.cut = CutWords(identifier) + " с " + std::to_string(*quantity) + " до " +
                    std::to_string(limited.lots) + ": " + limited.why;
   }
@@ -184,6 +194,13 @@ HotkeyDecision AgainstPosition(int identifier, const HotkeySnapshot& s, Quantity
     return Order(identifier, s, rule, kHotkeyOrderTransId, Side::Sell, s.BidCaption, -shift);
   }
   return Order(identifier, s, rule, kHotkeyOrderTransId, Side::Buy, s.OfferCaption, shift);
+}
+
+// A cancel gets the trader out: nothing holds it back.
+HotkeyDecision CancelOf(Transaction transaction, std::uint32_t trans_id) {
+  HotkeyDecision decision = Send(std::move(transaction), trans_id);
+  decision.gets_out = true;
+  return decision;
 }
 
 }  // namespace
@@ -240,7 +257,7 @@ HotkeyDecision DecideHotkey(int identifier, const HotkeySnapshot& s) {
                    s.OfferCaption, -place);
     case kKillAllHotkey:
       if (s.LastActiveOrder == 0) return Refuse("Снимать нечего: активных заявок нет");
-      return Send(KillAllFuturesOrdersText(v), kKillAllTransId);
+      return CancelOf(KillAllFuturesOrdersText(v), kKillAllTransId);
     case kCloseHotkey:
       if (s.Position == 0) return Refuse("Закрывать нечего: позиции нет");
       return AgainstPosition(identifier, s, QuantityRule::kClose, s.CloseOffset);
@@ -249,7 +266,8 @@ HotkeyDecision DecideHotkey(int identifier, const HotkeySnapshot& s) {
       return AgainstPosition(identifier, s, QuantityRule::kReverse, s.ReverseOffset);
     case kKillLastHotkey:
       if (s.LastActiveOrder == 0) return Refuse("Снимать нечего: активных заявок нет");
-      return Send(KillOrderText(v, kHotkeyOrderTransId, s.LastActiveOrder), kHotkeyOrderTransId);
+      return CancelOf(KillOrderText(v, kHotkeyOrderTransId, s.LastActiveOrder),
+                      kHotkeyOrderTransId);
     case kToggleTakeHotkey:
       return Decision(Kind::kToggleTake);
     case kToggleStopHotkey:

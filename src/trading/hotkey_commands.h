@@ -66,11 +66,14 @@ struct HotkeySnapshot {
 
   // The trader's limits: the largest net position either way (0: none), and why opening and
   // adding are locked (empty: they are not). Lots of our own orders on each side that may still
-  // trade count as though they had.
+  // trade count as though they had; of them, the lots of our closes (the close key's and the
+  // automatic close's) still on their way.
   std::int32_t MaxPosition = 0;
   std::string LockedBy;
   std::int64_t PendingBuys = 0;
   std::int64_t PendingSells = 0;
+  std::int64_t ClosingBuys = 0;
+  std::int64_t ClosingSells = 0;
 };
 
 struct HotkeyDecision {
@@ -94,6 +97,11 @@ struct HotkeyDecision {
   // A new order cut to the trader's limits: what was cut and why, the outcome before the first
   // colon and the reason after it.
   std::string cut;
+  // It gets the trader out (a cancel, a close): the order rate never holds it back.
+  bool gets_out = false;
+  // A close whose side our own resting orders would carry past the limit together with it: they
+  // are cancelled first, and `cut` says so.
+  bool cancel_first = false;
 };
 
 // What a command that sends nothing says first: "Покупка не отправлена", ...
@@ -105,7 +113,10 @@ std::string NotSent(int identifier);
 // 0 for no bid and 99999999 for no offer: an order priced from it would buy at any price or
 // sell for nothing). Cancelling with no active order and closing or reversing a flat position
 // are refused too: there is nothing to do. A new order is cut to the position limit and to the
-// lock (see position_limit.h), and refused when nothing of it is left.
+// lock (see position_limit.h), and refused when nothing of it is left. Nothing holds back the
+// way out: a close goes for the whole position, refused only while a close of ours for it is
+// still on its way, and where our own resting orders on its side would carry the worst case past
+// the limit with it, they are cancelled first.
 HotkeyDecision DecideHotkey(int identifier, const HotkeySnapshot& snapshot);
 
 }  // namespace velkor

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "core/number_text.h"
 #include "trading/exit_journal.h"
 #include "trading/exit_plan.h"
 #include "trading/exit_reconcile.h"
@@ -94,7 +95,7 @@ void TTaketread::SetTakeDistance(std::int32_t distance) {
 
 void TTaketread::SetStormLimit(int per_minute) {
   std::lock_guard lock(lock_);
-  storm_limit_ = per_minute;
+  storm_.SetLimit(per_minute);
 }
 
 void TTaketread::SetStormHandler(StormHandler stopped) {
@@ -111,7 +112,7 @@ void TTaketread::Halt() {
   sends_done_.wait_for(lock, std::chrono::seconds(1), [this] { return sending_ == 0; });
 }
 
-void TTaketread::CancelAllNow(const std::string& sec_code) {
+int TTaketread::CancelAllNow(const std::string& sec_code) {
   std::vector<JournalEvent> events;
   std::vector<Outgoing> outgoing;
   const platform::TimeOfDay now = clock_();
@@ -128,25 +129,33 @@ void TTaketread::CancelAllNow(const std::string& sec_code) {
       cancel.key = key;
       cancel.side = order->side;
       cancel.reason = ActionReason::kHalted;
-      if (auto sent = Record(cancel, now)) outgoing.push_back(std::move(*sent));
+      if (auto sent = Record(cancel, now)) {
+        sent->counts = false;
+        outgoing.push_back(std::move(*sent));
+      }
     }
     if (!outgoing.empty()) ++sending_;
   }
+  const int count = static_cast<int>(outgoing.size());
   Send(std::move(outgoing), events);
   Report(events);
+  return count;
 }
 
-std::optional<std::string> TTaketread::CountStorm(ExitKind kind) {
-  const std::uint32_t now = timing_.Millis();
-  EventTimes& sent = storm_[IndexOf(kind)];
-  sent.Add(now);
+void TTaketread::OwnCancelsComing(const std::string& sec_code) {
+  std::lock_guard lock(lock_);
+  for (const ExitOrder& order : ledger_.Entries())
+    if (order.SecCode() == sec_code) own_cancels_.insert(order.key);
+}
+
+std::optional<std::string> TTaketread::CountStorm(ExitKind kind, const StormCause& cause) {
+  const std::optional<int> count = storm_.Sent(IndexOf(kind), cause, timing_.Millis());
   ExitSide& side = SideOf(kind);
-  const int count = sent.Within(now, 60'000);
-  if (storm_limit_ <= 0 || count <= storm_limit_ || !side.enabled) return std::nullopt;
+  if (!count || !side.enabled) return std::nullopt;
   side.enabled = false;
   return std::string(kind == ExitKind::Stop ? "Стоп" : "Тейк-профит") +
-         " выключен: транзакций за минуту " + std::to_string(count) + ", предел " +
-         std::to_string(storm_limit_);
+         " выключен: повторяющихся транзакций за минуту " + std::to_string(*count) + ", предел " +
+         std::to_string(storm_.Limit());
 }
 
 void TTaketread::SetStopTrigger(const StopTriggerSettings& settings) {
@@ -210,6 +219,16 @@ void TTaketread::FollowInstrument(const std::shared_ptr<const Instrument>& instr
 void TTaketread::Apply(const LedgerChange& change, std::vector<JournalEvent>& events) {
   using What = LedgerChange::What;
   if (change.what == What::kNone) return;
+  if (change.what == What::kCancelledByOthers && own_cancels_.erase(change.order.key) > 0) {
+    // The kill switch's cancel of all: Velkor's own doing, and no bar on the side.
+    events.push_back({JournalKind::kEngine,
+                      std::string(change.order.kind == ExitKind::Stop ? "Стоп " : "Тейк-профит ") +
+                          change.order.SecCode() + ": заявка " +
+                          FormatNumber(change.order.number, '.') +
+                          " снята Velkor: аварийное закрытие",
+                      ""});
+    return;
+  }
   if (change.order.SecCode() == instrument_->SecCode) {
     ExitSide& side = SideOf(change.order.kind);
     if (change.what == What::kPlacingRefused) side.backoff.Failed();
@@ -284,8 +303,18 @@ std::vector<TTaketread::Outgoing> TTaketread::Decide(const std::optional<ExitSna
   const ExitPlan plan = Plan({instrument_->SecCode, *snapshot, other_codes, distances_, sides_,
                               ledger_, trigger_settings_, instrument_->PriceStep});
   sides_ = plan.sides;
-  for (const ExitAction& action : plan.actions)
-    if (auto sent = Record(action, now)) outgoing.push_back(std::move(*sent));
+  StormCause cause{
+      {snapshot->current.position, snapshot->current.average}, snapshot->bid, snapshot->offer};
+  for (const ContractReading& other : snapshot->others) {
+    cause.positions.push_back(other.position);
+    cause.positions.push_back(other.average);
+  }
+  for (const ExitAction& action : plan.actions) {
+    if (auto sent = Record(action, now)) {
+      sent->cause = cause;
+      outgoing.push_back(std::move(*sent));
+    }
+  }
   // A halt from now on waits until these have been handed on.
   if (!outgoing.empty()) ++sending_;
   for (ExitSide& side : sides_)
@@ -319,7 +348,8 @@ void TTaketread::Send(std::vector<Outgoing> outgoing, std::vector<JournalEvent>&
     if (result == 0) {
       events.push_back(std::move(sent.event));
       std::lock_guard lock(lock_);
-      if (auto why = CountStorm(sent.kind)) {
+      if (!sent.counts) continue;
+      if (auto why = CountStorm(sent.kind, sent.cause)) {
         events.push_back({JournalKind::kRisk, *why, ""});
         storms.emplace_back(sent.kind, std::move(*why));
       }

@@ -21,6 +21,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,7 +31,6 @@
 #include "platform/thread.h"
 #include "state/journal.h"
 #include "state/shared_state.h"
-#include "trading/event_times.h"
 #include "trading/exit_ledger.h"
 #include "trading/exit_market.h"
 #include "trading/exit_plan.h"
@@ -38,6 +38,7 @@
 #include "trading/exit_transaction_ids.h"
 #include "trading/reply_tracking.h"
 #include "trading/stop_trigger.h"
+#include "trading/storm_guard.h"
 
 namespace velkor {
 
@@ -109,8 +110,8 @@ class TTaketread {
   void SetStopTrigger(const StopTriggerSettings& settings);
 
   // A storm: more than `per_minute` transactions about one side's orders in any rolling minute
-  // switch that side off (0: no limit). `stopped` is told so on the thread that sent the last of
-  // them, with the lock free, in the trader's words.
+  // that nothing called for (see storm_guard.h) switch that side off (0: no limit). `stopped` is
+  // told so on the thread that sent the last of them, with the lock free, in the trader's words.
   using StormHandler = std::function<void(ExitKind kind, const std::string& why)>;
   void SetStormLimit(int per_minute);
   void SetStormHandler(StormHandler stopped);
@@ -120,8 +121,12 @@ class TTaketread {
   void Halt();
   // Cancels, from the calling thread and at once, every order of the contract `sec_code` that
   // the ledger holds live; one whose transaction still waits for its answer is left to the
-  // cycles.
-  void CancelAllNow(const std::string& sec_code);
+  // cycles. How many cancels went.
+  int CancelAllNow(const std::string& sec_code);
+  // Velkor is about to cancel every order of the contract (the kill switch's cancel of all):
+  // the terminal's reports that the orders the ledger holds now were cancelled are Velkor's own
+  // doing, and said so, not a cancel by someone else.
+  void OwnCancelsComing(const std::string& sec_code);
 
   // The gateway's notifications. A reply whose order number cannot be read returns the error
   // text, to be shown once the lock is free; the entry keeps waiting for its order's report.
@@ -160,6 +165,8 @@ class TTaketread {
     ActionType type = ActionType::kPlace;
     JournalEvent event;
     std::uint64_t halts = 0;  // the engine's halts when it was decided
+    StormCause cause;         // what it was decided from, for the storm guard
+    bool counts = true;       // the storm guard counts it (the halt's own cancels it does not)
   };
 
   void Execute(platform::Thread& thread);
@@ -183,7 +190,7 @@ class TTaketread {
   ExitSideView SideView(ExitKind kind) const;
   void Report(const std::vector<JournalEvent>& events);
   // Under the lock: counts a send of `kind`'s; the reason when it switched the side off.
-  std::optional<std::string> CountStorm(ExitKind kind);
+  std::optional<std::string> CountStorm(ExitKind kind, const StormCause& cause);
 
   const SharedState& state_;
   ExitMarket& market_;
@@ -206,9 +213,10 @@ class TTaketread {
   std::uint64_t halts_ = 0;
   int sending_ = 0;
   std::condition_variable sends_done_;
-  int storm_limit_ = 0;
-  std::array<EventTimes, 2> storm_{EventTimes(60'000), EventTimes(60'000)};
+  StormGuard storm_;
   StormHandler storm_handler_;
+  // Entries whose cancel by the kill switch is on its way.
+  std::set<std::uint64_t> own_cancels_;
 
   // Last: it ends and is joined before anything it uses goes.
   platform::Thread thread_;

@@ -11,7 +11,8 @@ velkor_blank=(230 200)
 
 # start_practice_velkor NAME [LINE...]: the practice folder NAME with the terminal and Velkor
 # running, started by its button; the exits still off. LINEs, if any, replace the settings from
-# line 22 on (the exits' distances, keys, breakeven and trailing).
+# line 22 on (the exits' distances, keys, breakeven and trailing). practice_lots, when set, is the
+# lots an order trades instead of two.
 start_practice_velkor() {
   work=$(new_practice_workdir "$1")
   quik="$work/quik"
@@ -19,7 +20,7 @@ start_practice_velkor() {
   local exits=(100 70 50 122 123)
   [ $# -gt 0 ] && exits=("$@")
   # All 46 lines, the ones after the exits' at their defaults and the tests' order rate.
-  printf '%s\r\n' quik SPBFUT 2 -50 20 30 40 0 113 114 115 116 117 118 119 120 \
+  printf '%s\r\n' quik SPBFUT "${practice_lots:-2}" -50 20 30 40 0 113 114 115 116 117 118 119 120 \
     FALSE FALSE 0 670 FALSE "${exits[@]}" "${settings_from_27[@]:$((${#exits[@]} - 5))}" \
     >"$work/options.ini"
   check "terminal starts" start_terminal "$quik" --paused
@@ -67,6 +68,17 @@ journal_since() { tail -n +"$(($1 + 1))" "$quik/journal.txt" | tr -d '\r'; }
 # so that wait_until can try again until the transaction comes.
 sent_since_matches() { journal_since "$1" | grep -qE -- "$2"; }
 sent_since_line() { journal_since "$1" | grep -qxF -- "$2"; }
+# first_since N REGEX: the number, counted from N, of the first transaction after the first N that
+# matches; empty when none does.
+first_since() { journal_since "$1" | grep -nE -- "$2" | head -n 1 | cut -d: -f1; }
+# before_since N REGEX1 REGEX2: after the first N, a transaction matching REGEX1 comes before the
+# first matching REGEX2.
+before_since() {
+  local first second
+  first=$(first_since "$1" "$2")
+  second=$(first_since "$1" "$3")
+  [ -n "$first" ] && [ -n "$second" ] && [ "$first" -lt "$second" ]
+}
 
 end_exit_session() {
   shot "$1_end"

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # The trader's limits beside the practice terminal, the keys pressed as a trader's keyboard
-# would: a burst of presses past the order rate sends five and says why for the rest; a press
-# past the largest position is cut to it and the next one sends nothing; trades that lose past
-# the day's limit make Velkor cancel its own orders, flatten and lock, after which opening keys
-# send nothing and closing ones still work; the lock holds after a restart on the same day and
-# is gone on the next; the kill key, pressed while an exit's placing awaits its answer, still
-# cancels everything and flattens; the lock is lifted with the button and a confirmation.
+# would: a burst of presses past the order rate sends five and says why for the rest, and the
+# cancel key pressed right after it still cancels; a press past the largest position is cut to it
+# and the next one sends nothing; trades that lose past the day's limit make Velkor cancel its
+# own orders (before its close goes), flatten and lock, after which opening keys send nothing and
+# closing ones still work; the lock holds after a restart on the same day and is gone on the
+# next; the kill key, pressed while an exit's placing awaits its answer, still cancels everything
+# and flattens; the lock is lifted with the button and a confirmation.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/exit_session.bash"
 box="=Velkor" # a message box's whole caption: the program's name
@@ -72,10 +73,14 @@ check "five placed" wait_until 5 test_count 5 lines_since "$before" \
 check "nothing more" test "$(sent_count)" -eq $((before + 5))
 check "the first tab says why" window_shows "$title" "не больше 5 заявок в минуту"
 shot limits_rate
+# Right after the burst, the rate reached: the way out is never held back.
+before=$(sent_count)
+press F6
+check "the cancel key still cancels" wait_until 5 sent_since_line "$before" \
+  'TRANS_ID=1000;ACTION=KILL_ALL_FUTURES_ORDERS;CLASSCODE=SPBFUT;SECCODE=RIZ1;ACCOUNT=SPBFUT;BASE_CONTRACT=RTS;'
+check "the placed orders cancelled" wait_until 5 orders_are ""
 # The rate back to the tests' own before anything else is pressed.
 restart_with 35 "${test_rate[1]}"
-press F6
-check "the placed orders cancelled" wait_until 5 orders_are ""
 
 echo "-- the largest position: 1 lot either way"
 restart_with 37 1
@@ -119,6 +124,11 @@ check "the placed sell cancelled as ours" wait_until 5 grep -qE \
 check "the take-profit cancelled" wait_until 5 grep -qE '^TRANS_ID=[0-9]+6;ACTION=KILL_ORDER' "$quik/journal.txt"
 check "closed at the bid less 30" wait_until 5 grep -qE \
   '^TRANS_ID=9;ACTION=NEW_ORDER;.*OPERATION=S;PRICE=149890;QUANTITY=1;TYPE=L;' "$quik/journal.txt"
+# Both exits of ours gone before the close, or the take-profit could fill beside it.
+check "the take-profit's cancel went before the close" before_since "$before" \
+  '^TRANS_ID=[0-9]+6;ACTION=KILL_ORDER' '^TRANS_ID=9;ACTION=NEW_ORDER'
+check "the placed sell's cancel went before the close" before_since "$before" \
+  "^TRANS_ID=8;ACTION=KILL_ORDER;ORDER_KEY=$placed;" '^TRANS_ID=9;ACTION=NEW_ORDER'
 check "flat" wait_until 5 position_is RIZ1 0
 check "nothing of ours left" wait_until 5 orders_are ""
 check "the journal says why" wait_until 3 log_has "Лимит убытка за день RIZ1: -110 при пределе 100"
@@ -180,6 +190,11 @@ sleep 1
 sent=$(sent_count)
 sleep 1
 check "the answers bring nothing more" test "$(sent_count)" -eq "$sent"
+check "the take-profit went by Velkor's own hand" wait_until 5 log_has \
+  "снята Velkor: аварийное закрытие"
+check "no one else was blamed for its cancel" test "$(log_count 'снята не Velkor')" -eq 0
+check "the job is done" wait_until 5 log_has \
+  "Аварийное закрытие завершено: позиция закрыта, заявок Velkor не осталось"
 check "exits fit the position" exits_fit "$quik"
 
 echo "-- the lock lifted with the button and a confirmation"

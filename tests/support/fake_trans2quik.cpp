@@ -14,16 +14,20 @@ std::optional<std::string> Text(const char* text) {
   return text == nullptr ? std::nullopt : std::optional<std::string>(text);
 }
 
-// Checks the buffer as it arrived and answers into it as the library would.
-void Answer(std::int32_t* error_code, char* message, std::uint32_t size, const std::string& text,
-            std::int32_t code) {
+// Checks the buffer as it arrived and answers into it as the library would; `result` is read
+// under the same lock.
+std::int32_t Answer(std::int32_t* error_code, char* message, std::uint32_t size,
+                    const std::string& text, std::int32_t code,
+                    const std::int32_t* result = nullptr) {
   FakeTrans2Quik& f = Fake();
+  std::lock_guard lock(f.answer_lock);
   f.buffer_sizes.push_back(size);
   if (std::any_of(message, message + size, [](char c) { return c != 0; })) {
     f.buffer_not_clean = true;
   }
   std::memcpy(message, text.data(), std::min<std::size_t>(text.size(), size));
   *error_code = code;
+  return result ? *result : 0;
 }
 
 std::int32_t VELKOR_STDCALL SetStatusCallback(Trans2QuikStatusCallback callback,
@@ -63,14 +67,14 @@ std::int32_t VELKOR_STDCALL Disconnect(std::int32_t* error_code, char* message,
 
 std::int32_t VELKOR_STDCALL IsDllConnected(std::int32_t* error_code, char* message,
                                            std::uint32_t size) {
-  Answer(error_code, message, size, Fake().message, Fake().error_code);
-  return Fake().dll_connected_result;
+  return Answer(error_code, message, size, Fake().message, Fake().error_code,
+                &Fake().dll_connected_result);
 }
 
 std::int32_t VELKOR_STDCALL IsQuikConnected(std::int32_t* error_code, char* message,
                                             std::uint32_t size) {
-  Answer(error_code, message, size, Fake().message, Fake().error_code);
-  return Fake().quik_connected_result;
+  return Answer(error_code, message, size, Fake().message, Fake().error_code,
+                &Fake().quik_connected_result);
 }
 
 // Called from several threads at once: what it records is kept under the lock.

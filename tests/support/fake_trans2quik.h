@@ -19,6 +19,8 @@ struct FakeTrans2Quik {
   // What the calls answer.
   std::int32_t connect_result = 0;
   std::int32_t disconnect_result = 0;
+  // The link's state: asked from several threads (the kill switch asks it too), so a test that
+  // changes it while one may ask holds answer_lock.
   std::int32_t dll_connected_result = kTrans2QuikDllDisconnected;
   std::int32_t quik_connected_result = kTrans2QuikQuikDisconnected;
   std::int32_t send_result = 0;
@@ -39,6 +41,7 @@ struct FakeTrans2Quik {
   std::thread::id connect_thread;        // of the last CONNECT
   int disconnect_calls = 0;
   std::string connect_folder;
+  std::mutex answer_lock;  // the calls with a message buffer come from several threads
   std::vector<std::uint32_t> buffer_sizes;
   bool buffer_not_clean = false;  // a buffer arrived with a byte that was not zero
   struct Subscription {

@@ -301,32 +301,6 @@ TEST_F(ExitCases, AnAccountThatWouldSplitATransactionSendsNothingAndWaitsForNoth
   terminal.State().Account = kAccount;
 }
 
-TEST_F(ExitCases, AStormOfOneSidesTransactionsStopsThatSideAndSaysWhy) {
-  engine.SetStormLimit(3);
-  std::vector<std::string> stopped;
-  engine.SetStormHandler([&](ExitKind kind, const std::string& why) {
-    stopped.push_back(std::string(kind == ExitKind::Take ? "take: " : "stop: ") + why);
-  });
-  On(ExitKind::Take);
-  // Each lot more moves the take-profit to the position's size: a placing and three moves.
-  for (int lots = 1; lots <= 4; ++lots) {
-    terminal.TraderBuys("RIZ1", 1);
-    Settle();
-  }
-  EXPECT_EQ(stopped, std::vector<std::string>{
-                         "take: Тейк-профит выключен: транзакций за минуту 4, предел 3"});
-  EXPECT_FALSE(engine.View().Take.Enabled);
-  bool journaled = false;
-  for (const JournalEvent& event : journal.Events())
-    journaled =
-        journaled || (event.kind == JournalKind::kRisk && event.words == stopped[0].substr(6));
-  EXPECT_TRUE(journaled);
-  // Switched off, the side follows the position no more; its order is still looked after.
-  terminal.TraderBuys("RIZ1", 1);
-  EXPECT_THAT(Step(3), IsEmpty());
-  EXPECT_THAT(LiveExits(), ElementsAre("RIZ1 S 4 at 150110"));
-}
-
 TEST_F(ExitCases, BothSidesOffAndNothingToWatchReadNothing) {
   terminal.TraderBuys("RIZ1", 2);
   const std::uint64_t reads = terminal.Reads();

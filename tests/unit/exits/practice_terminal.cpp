@@ -67,6 +67,10 @@ PracticeTerminal::PracticeTerminal(std::uint64_t seed)
 }
 
 void PracticeTerminal::Select(std::string_view sec_code) {
+  state_.Instrument.Publish(InstrumentOf(sec_code));
+}
+
+Instrument PracticeTerminal::InstrumentOf(std::string_view sec_code) {
   std::lock_guard lock(mutex_);
   const int index = *market_.FindContract(sec_code);
   const market::Contract& contract = market_.Contracts()[static_cast<std::size_t>(index)];
@@ -79,7 +83,7 @@ void PracticeTerminal::Select(std::string_view sec_code) {
   instrument.PriceStep = contract.price_step;
   instrument.PriceScale = static_cast<std::int32_t>(contract.Scale());
   instrument.TerminalGeneration = kGeneration;
-  state_.Instrument.Publish(instrument);
+  return instrument;
 }
 
 market::Notifications PracticeTerminal::Carry(const std::string& text) {
@@ -149,6 +153,13 @@ void PracticeTerminal::DropServer(bool dropped) {
   server_dropped_ = dropped;
 }
 
+std::string PracticeTerminal::LinkProblem() const {
+  std::lock_guard lock(mutex_);
+  if (link_dropped_) return "нет связи с квиком";
+  if (server_dropped_) return "нет связи с сервером";
+  return {};
+}
+
 void PracticeTerminal::RefuseNext(int transactions) {
   std::lock_guard lock(mutex_);
   refuse_next_ = transactions;
@@ -207,6 +218,13 @@ void PracticeTerminal::Fill(std::uint64_t order_number) {
   Queue(std::move(result.events));
 }
 
+void PracticeTerminal::SetPosition(std::string_view sec_code, std::int64_t net) {
+  std::lock_guard lock(mutex_);
+  market::ControlResult result = market_.SetPosition(kAccount, sec_code, net);
+  sync_.Update();
+  Queue(std::move(result.events));
+}
+
 void PracticeTerminal::Cancel(std::uint64_t order_number) {
   std::lock_guard lock(mutex_);
   market::ControlResult result = market_.CancelOrder(order_number);
@@ -227,6 +245,14 @@ std::vector<market::Order> PracticeTerminal::ExitOrders() const {
   std::vector<market::Order> orders;
   for (const market::Order& order : market_.Orders())
     if (order.Active() && IsExitOrder(order)) orders.push_back(order);
+  return orders;
+}
+
+std::vector<market::Order> PracticeTerminal::LiveOrders() const {
+  std::lock_guard lock(mutex_);
+  std::vector<market::Order> orders;
+  for (const market::Order& order : market_.Orders())
+    if (order.Active()) orders.push_back(order);
   return orders;
 }
 

@@ -55,6 +55,8 @@ class PracticeTerminal final : public TransactionSink {
   // does.
   SharedState& State() { return state_; }
   void Select(std::string_view sec_code);
+  // The contract as Select would publish it.
+  Instrument InstrumentOf(std::string_view sec_code);
 
   // What the window thread does with the queued notifications: hands them to the engine in
   // order, and to the presses' own orders when given. Nothing while answers are held. Returns
@@ -65,6 +67,8 @@ class PracticeTerminal final : public TransactionSink {
   // back the library reports every live order again, as it does after connecting.
   void DropLink(bool dropped);
   void DropServer(bool dropped);
+  // Why a transaction cannot reach the exchange now, as the program asks its library.
+  std::string LinkProblem() const;
   void RefuseNext(int transactions);
   void HoldAnswers(bool held);
   // The link breaks while answers are held: each held reply comes back as the library's own
@@ -79,6 +83,9 @@ class PracticeTerminal final : public TransactionSink {
   void Quotes(std::string_view sec_code, std::int64_t bid, std::int64_t offer,
               std::int64_t lots = 1000);
   void Fill(std::uint64_t order_number);
+  // The account's position set as the terminal's own command sets it: with no trade behind it,
+  // as one carried over from an earlier day.
+  void SetPosition(std::string_view sec_code, std::int64_t net);
   void Cancel(std::uint64_t order_number);
   // The contract's quotes show no market: no bid and no offer in the table (0) and an empty
   // book (which the readers give as bid 0 and offer 99999999), until the market next moves.
@@ -86,6 +93,8 @@ class PracticeTerminal final : public TransactionSink {
 
   // The live orders that the engine sent, and a check of them against the positions.
   std::vector<market::Order> ExitOrders() const;
+  // Every live order.
+  std::vector<market::Order> LiveOrders() const;
   std::vector<std::string> Misfits() const;
   std::int64_t Position(std::string_view sec_code) const;
   std::vector<std::string> Received() const;

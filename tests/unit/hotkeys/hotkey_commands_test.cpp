@@ -211,12 +211,43 @@ INSTANTIATE_TEST_SUITE_P(
                     Order("5", "S", "1491", "2"),
                     "Переворот урезан с 5 до 2: открытие заблокировано (аварийное закрытие)",
                     false},
-        // A close already on its way is not sent again.
-        LimitedCase{"LockedLong2CloseAlreadyGoing", 2, 3, 5, 0, 0, 2, "аварийное закрытие", 116,
-                    Refused("Закрытие не отправлено: открытие заблокировано (аварийное закрытие), "
-                            "с заявками позиция 0"),
-                    "", false}),
+        // Our resting orders on the close's side that would carry it past the limit are
+        // cancelled first, and the close goes for the whole position.
+        LimitedCase{"LockedLong2SellsRestingCancelledFirst", 2, 3, 5, 0, 0, 2, "аварийное закрытие",
+                    116, Order("5", "S", "1493", "2"),
+                    "Заявки на продажу снимаются перед закрытием: открытие заблокировано "
+                    "(аварийное закрытие), с заявками позиция 0",
+                    false},
+        LimitedCase{"Short2BuysRestingPastTheLimit", -2, 2, 5, 2, 4, 0, "", 116,
+                    Order("5", "B", "1517", "2"),
+                    "Заявки на покупку снимаются перед закрытием: предел позиции 2, с заявками "
+                    "позиция 2",
+                    false},
+        LimitedCase{"Short2BuysRestingWithinTheLimit", -2, 2, 5, 3, 1, 0, "", 116,
+                    Order("5", "B", "1517", "2"), "", false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(HotkeyCommandsTest, TheWayOutIsHeldBackOnlyByACloseAlreadyOnItsWay) {
+  HotkeySnapshot s = Snapshot(2, 3, 5);
+  s.LastActiveOrder = 77;
+  s.MaxPosition = 1;
+  s.LockedBy = "аварийное закрытие";
+  // Cancels and the close get the trader out; nothing that opens does.
+  for (const int id : {115, 116, 118})
+    EXPECT_TRUE(DecideHotkey(id, s).gets_out) << id;
+  s.LockedBy.clear();
+  for (const int id : {111, 112, 113, 114, 117})
+    EXPECT_FALSE(DecideHotkey(id, s).gets_out) << id;
+  // A close of ours for the position still on its way: a second one would go past flat.
+  s.ClosingSells = 2;
+  const HotkeyDecision again = DecideHotkey(116, s);
+  EXPECT_EQ(again.kind, Kind::kRefuse);
+  EXPECT_EQ(again.why, "Закрытие не отправлено: прежняя заявка на закрытие ещё в пути");
+  // One on the other side is another position's.
+  s.ClosingSells = 0;
+  s.ClosingBuys = 2;
+  EXPECT_EQ(DecideHotkey(116, s).kind, Kind::kSend);
+}
 
 TEST(HotkeyCommandsTest, CancelsNeedAnActiveOrder) {
   HotkeySnapshot s = Snapshot(0, 1, 3);

@@ -41,8 +41,10 @@ class TradingForm : public FormFixture {
     t.image.AddPosition("ACC1", "EDZ1", -2);
     t.image.AddOrder({1234567890, 1});
     system().foreground = kTerminalWindow;
-    // The library is connected to the terminal: presses may send.
+    // The library is connected to the terminal, and the terminal to its server: presses and
+    // the kill switch may send.
     Fake().dll_connected_result = kTrans2QuikDllConnected;
+    Fake().quik_connected_result = kTrans2QuikQuikConnected;
   }
 
   // Starts the window and trading, and waits for the poller's first quotes.

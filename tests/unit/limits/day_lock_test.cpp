@@ -1,5 +1,6 @@
 // The day's lock on opening: kept in its file across a restart on the same day and gone on the
-// next, a file that cannot be read taken as a lock, the count of a lifted loss lock, and the
+// next, a file that cannot be read taken as a lock, the count of a lifted loss lock, the start
+// of a day that turned while Velkor ran, the file changed by someone else while it runs, and the
 // gate that lets an opening press already under way go before the lock's own transactions.
 
 #include "trading/day_lock.h"
@@ -84,7 +85,7 @@ TEST_F(DayLockTest, LiftingALossLockCountsTheLimitAgainFromThatResultForTheDay) 
   {
     const auto lock = Restart(kMonday);
     lock->Engage(LockCause::kDailyLoss, kMonday, "RIZ1", -5030);
-    lock->Unlock(kMonday, -5100);
+    lock->Unlock(kMonday, {{"RIZ1", -5100}});
     EXPECT_FALSE(lock->Locked());
     EXPECT_EQ(lock->Base("RIZ1"), -5100);
     EXPECT_EQ(lock->Base("SRZ1"), 0);
@@ -94,7 +95,7 @@ TEST_F(DayLockTest, LiftingALossLockCountsTheLimitAgainFromThatResultForTheDay) 
     // Locked again from there and lifted again: the newer count holds.
     const auto lock = Restart(kMonday);
     lock->Engage(LockCause::kDailyLoss, kMonday, "RIZ1", -10200);
-    lock->Unlock(kMonday, -10250);
+    lock->Unlock(kMonday, {{"RIZ1", -10250}});
     EXPECT_EQ(lock->Base("RIZ1"), -10250);
     ASSERT_EQ(lock->State().rearmed.size(), 1u);
   }
@@ -105,11 +106,78 @@ TEST_F(DayLockTest, LiftingALossLockCountsTheLimitAgainFromThatResultForTheDay) 
 TEST_F(DayLockTest, LiftingAKillLockLeavesNothingBehind) {
   const auto lock = Restart(kMonday);
   lock->Engage(LockCause::kKillSwitch, kMonday);
-  lock->Unlock(kMonday, std::nullopt);
+  lock->Unlock(kMonday, {});
   EXPECT_FALSE(lock->Locked());
   EXPECT_FALSE(FileThere());
   EXPECT_FALSE(Restart(kMonday)->Locked());
 }
+
+TEST_F(DayLockTest, TheDaysStartsAreKeptForTheDayAndGoWithIt) {
+  {
+    const auto lock = Restart(kTuesday);
+    lock->SetStart(kTuesday, "RIZ1", -700);
+    EXPECT_EQ(lock->Start("RIZ1"), -700);
+    EXPECT_EQ(lock->Start("LKZ1"), 0);
+    EXPECT_FALSE(lock->Locked());
+  }
+  EXPECT_EQ(FileText(), "day=20260505\r\nlock=none\r\nstart=RIZ1 -700\r\n");
+  EXPECT_EQ(Restart(kTuesday)->Start("RIZ1"), -700);
+  const auto next_day = Restart(20260506);
+  EXPECT_EQ(next_day->Start("RIZ1"), 0);
+  EXPECT_FALSE(FileThere());
+}
+
+TEST_F(DayLockTest, ACloseNotFinishedIsKeptAcrossRestartsAndIntoTheNextDay) {
+  using Closing = std::vector<std::pair<std::string, std::int64_t>>;
+  {
+    const auto lock = Restart(kMonday);
+    lock->Engage(LockCause::kKillSwitch, kMonday);
+    lock->Closing(kMonday, "RIZ1", true);
+    lock->Closing(kMonday, "LKZ1", false);
+  }
+  EXPECT_EQ(Restart(kMonday)->State().closing, (Closing{{"RIZ1", 1}, {"LKZ1", 0}}));
+  const auto next_day = Restart(kTuesday);
+  EXPECT_FALSE(next_day->Locked());
+  EXPECT_EQ(next_day->State().closing, (Closing{{"RIZ1", 1}, {"LKZ1", 0}}));
+  next_day->Closed("RIZ1");
+  next_day->Closed("LKZ1");
+  EXPECT_FALSE(FileThere());
+}
+
+// The file as someone else leaves it while Velkor runs: read again as at start.
+struct ChangedLock {
+  const char* name;
+  std::optional<std::string> text;  // none: deleted
+  bool locked;
+  LockCause cause;
+};
+
+class ChangedLockFile : public DayLockTest, public ::testing::WithParamInterface<ChangedLock> {};
+
+TEST_P(ChangedLockFile, IsReadAgainAsAtStart) {
+  const auto lock = Restart(kMonday);
+  lock->Engage(LockCause::kKillSwitch, kMonday);
+  EXPECT_FALSE(lock->Refresh(kMonday));  // Velkor's own file is no change
+  if (GetParam().text) {
+    std::ofstream(path_, std::ios::binary | std::ios::trunc) << *GetParam().text;
+  } else {
+    std::filesystem::remove(path_);
+  }
+  EXPECT_TRUE(lock->Refresh(kMonday));
+  EXPECT_EQ(lock->Locked(), GetParam().locked);
+  EXPECT_EQ(lock->State().cause, GetParam().cause);
+  EXPECT_FALSE(lock->Refresh(kMonday));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ChangedLockFile,
+    ::testing::Values(
+        ChangedLock{"Deleted", std::nullopt, false, LockCause::kNone},
+        ChangedLock{"Damaged", "day=2026", true, LockCause::kUnreadable},
+        ChangedLock{"ALossLock", "day=20260504\r\nlock=loss\r\ncontract=LKZ1\r\nresult=-9\r\n",
+                    true, LockCause::kDailyLoss},
+        ChangedLock{"Yesterdays", "day=20260503\r\nlock=kill\r\n", false, LockCause::kNone}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct DamagedLock {
   const char* name;
@@ -124,7 +192,7 @@ TEST_P(DamagedLockFile, LocksTodayUntilTheTraderLiftsIt) {
   EXPECT_TRUE(lock->Locked());
   EXPECT_EQ(lock->State().cause, LockCause::kUnreadable);
   EXPECT_EQ(LockCauseText(lock->State()), "файл блокировки не читается");
-  lock->Unlock(kMonday, std::nullopt);
+  lock->Unlock(kMonday, {});
   EXPECT_FALSE(Restart(kMonday)->Locked());
 }
 

@@ -1,5 +1,6 @@
-// The day's result: the session's trades of the contract, both ways, plus its open lots at the
-// price they would close at; and where it stands against the loss limit.
+// The day's result: the session's trades of the contract, both ways, the lots carried over from
+// an earlier day counted from their reference price, and the open lots at the price they would
+// close at; and where it stands against the loss limit.
 
 #include "trading/day_result.h"
 
@@ -19,6 +20,7 @@ constexpr std::uint16_t kSell = 1;
 struct ResultCase {
   const char* name;
   TradeTotals trades;
+  CarriedLots carried;
   std::int32_t bid;
   std::int32_t offer;
   std::optional<std::int64_t> result;
@@ -28,21 +30,35 @@ class Result : public ::testing::TestWithParam<ResultCase> {};
 
 TEST_P(Result, IsTheTradesMoneyPlusTheOpenLotsAtTheirClosingPrice) {
   const ResultCase& c = GetParam();
-  EXPECT_EQ(DayResult(c.trades, c.bid, c.offer), c.result);
+  EXPECT_EQ(DayResult(c.trades, c.carried, c.bid, c.offer), c.result);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, Result,
-    ::testing::Values(ResultCase{"Flat", {0, 250}, 1500, 1510, 250},
-                      ResultCase{"FlatWithoutAMarket", {0, -40}, 0, records::kNoOffer, -40},
-                      // Long 2 bought at 1500: sold at the bid.
-                      ResultCase{"LongAtTheBid", {2, -3000}, 1490, 1500, -20},
-                      // Short 3 sold at 1510: bought back at the offer.
-                      ResultCase{"ShortAtTheOffer", {-3, 4530}, 1500, 1520, -30},
-                      ResultCase{"LongWithoutABid", {2, -3000}, 0, 1500, std::nullopt},
-                      ResultCase{
-                          "ShortWithoutAnOffer", {-1, 1510}, 1500, records::kNoOffer, std::nullopt},
-                      ResultCase{"ShortWithAnOfferOfZero", {-1, 1510}, 1500, 0, std::nullopt}),
+    ::testing::Values(
+        ResultCase{"Flat", {0, 250}, {}, 1500, 1510, 250},
+        ResultCase{"FlatWithoutAMarket", {0, -40}, {}, 0, records::kNoOffer, -40},
+        // Long 2 bought at 1500: sold at the bid.
+        ResultCase{"LongAtTheBid", {2, -3000}, {}, 1490, 1500, -20},
+        // Short 3 sold at 1510: bought back at the offer.
+        ResultCase{"ShortAtTheOffer", {-3, 4530}, {}, 1500, 1520, -30},
+        ResultCase{"LongWithoutABid", {2, -3000}, {}, 0, 1500, std::nullopt},
+        ResultCase{"ShortWithoutAnOffer", {-1, 1510}, {}, 1500, records::kNoOffer, std::nullopt},
+        ResultCase{"ShortWithAnOfferOfZero", {-1, 1510}, {}, 1500, 0, std::nullopt},
+        // Long 2 from yesterday at 1500, nothing traded: the market 50 lower.
+        ResultCase{"CarriedLongFalls", {0, 0}, {2, 1500}, 1450, 1460, -100},
+        // Of it, one sold today at 1480: the rest at the bid, both counted from
+        // the reference, so a falling market loses, never gains.
+        ResultCase{"CarriedLongHalfSold", {-1, 1480}, {2, 1500}, 1450, 1460, -70},
+        ResultCase{"CarriedLongHalfSoldLower", {-1, 1480}, {2, 1500}, 1400, 1410, -120},
+        // Short 1 from yesterday at 1500, bought back today at 1490.
+        ResultCase{"CarriedShortClosed", {1, -1490}, {-1, 1500}, 0, 0, 10},
+        ResultCase{"CarriedShortWithoutAnOffer",
+                   {0, 0},
+                   {-1, 1500},
+                   1400,
+                   records::kNoOffer,
+                   std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DayResultTest, OverATradeTableOfSeveralContractsBothWays) {
@@ -73,10 +89,10 @@ TEST(DayResultTest, OverATradeTableOfSeveralContractsBothWays) {
   const BookQuotes riz_quotes = reading.BestQuotes(riz1, false);
   const BookQuotes edz_quotes = reading.BestQuotes(edz1, false);
   // Long 1: what the trades moved, plus the lot sold at the bid.
-  EXPECT_EQ(DayResult(reading.Trades(riz1), riz_quotes.bid, riz_quotes.offer),
+  EXPECT_EQ(DayResult(reading.Trades(riz1), {}, riz_quotes.bid, riz_quotes.offer),
             -2 * 150000 + 3 * 150100 - 2 * 149900 + 149800);
   // Short 3 at the offer 11725.
-  EXPECT_EQ(DayResult(reading.Trades(edz1), edz_quotes.bid, edz_quotes.offer),
+  EXPECT_EQ(DayResult(reading.Trades(edz1), {}, edz_quotes.bid, edz_quotes.offer),
             5 * 11710 - 2 * 11700 - 3 * 11725);
   EXPECT_FALSE(reading.Failed());
 }
