@@ -138,6 +138,12 @@ std::int32_t Reading::AveragePrice(const Instrument& instrument, std::int32_t po
   return ReadAveragePrice(&cache_, instrument.SecIndex, position, Rows(), instrument.PriceStep);
 }
 
+PositionTrades Reading::TradesOfPosition(const Instrument& instrument,
+                                         std::int32_t position) const {
+  if (!Needs(TerminalTable::kTrades)) return {};
+  return ReadPositionTrades(&cache_, instrument.SecIndex, position, Rows());
+}
+
 TradeTotals Reading::Trades(const Instrument& instrument) const {
   return ReadTradeTotals(&cache_, instrument.SecIndex, Rows());
 }

@@ -35,6 +35,16 @@ struct TradeTotals {
 TradeTotals ReadTradeTotals(const platform::ProcessMemory* process, int sec_index,
                             LayoutRef layout);
 
+// What the session's latest trades in the position's direction say of `position` lots: how many
+// of its lots they explain (fewer than the position's when part of it was carried over from an
+// earlier day, or came about without a trade of this session) and the sum of those lots' prices.
+struct PositionTrades {
+  std::int64_t lots = 0;
+  std::int64_t price_sum = 0;  // scaled price times lots
+};
+PositionTrades ReadPositionTrades(const platform::ProcessMemory* process, int sec_index,
+                                  std::int32_t position, LayoutRef layout);
+
 // The average entry price of `position` lots, rebuilt from the last trades of `sec_index` in the
 // position's direction, rounded halves to even and, for a step other than 0 and 1, truncated to
 // a multiple of `price_step`. 0 for a flat position.

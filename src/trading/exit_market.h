@@ -16,6 +16,15 @@ namespace velkor {
 struct ContractReading {
   std::int32_t position = 0;  // net lots, long positive
   std::int32_t average = 0;   // scaled average price of the position; 0 when unknown or flat
+  // What the terminal's positions table holds; the same as `position` where nobody else traded.
+  std::int32_t table = 0;
+  // The lots of the position that the session's trades explain, and the sum of their prices
+  // (scaled price times lots): fewer lots than the position's when part of it was carried over.
+  std::int64_t explained_lots = 0;
+  std::int64_t explained_sum = 0;
+  // The same for the table's position, when it differs.
+  std::int64_t table_explained_lots = 0;
+  std::int64_t table_explained_sum = 0;
 };
 
 struct ExitReadRequest {
@@ -26,6 +35,8 @@ struct ExitReadRequest {
   // Orders to find in the terminal's order table, and whether to look for another active one.
   std::vector<double> order_numbers;
   bool find_other_active = false;
+  // Active orders that do not count as unknown: those the notifications told of.
+  std::vector<double> known_numbers;
 
   bool WantsOrders() const { return !order_numbers.empty() || find_other_active; }
 };

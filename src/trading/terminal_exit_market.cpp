@@ -45,6 +45,17 @@ std::optional<ExitSnapshot> TerminalExitMarket::Read(const ExitReadRequest& requ
     ContractReading r;
     r.position = reading.TradeSum(contract, contract.PositionBase);
     r.average = reading.AveragePrice(contract, r.position);
+    r.table = reading.Position(contract, state_.Account);
+    const PositionTrades explained = reading.TradesOfPosition(contract, r.position);
+    r.explained_lots = explained.lots;
+    r.explained_sum = explained.price_sum;
+    r.table_explained_lots = r.explained_lots;
+    r.table_explained_sum = r.explained_sum;
+    if (r.table != r.position) {
+      const PositionTrades held = reading.TradesOfPosition(contract, r.table);
+      r.table_explained_lots = held.lots;
+      r.table_explained_sum = held.price_sum;
+    }
     return r;
   };
 
@@ -63,7 +74,7 @@ std::optional<ExitSnapshot> TerminalExitMarket::Read(const ExitReadRequest& requ
   }
   if (request.WantsOrders()) {
     snapshot.orders = LookUpOrders(&reading.Memory(), terminal->Layout(), request.order_numbers,
-                                   request.find_other_active);
+                                   request.find_other_active, request.known_numbers);
     if (!snapshot.orders) return std::nullopt;
   }
   if (reading.Failed()) return std::nullopt;

@@ -29,6 +29,7 @@ class ExitFormTest : public ::testing::Test, public FormFixture {
   void LongThree() {
     c().ComboBox1.UserSelect(0);
     terminal->image.AddTrade({0, records::kBuy, 150010, 3});
+    terminal->image.AddPosition(form->State().Account, "RIZ1", 3);
   }
   // The transactions the fake library has been handed, once there are `count` of them.
   std::vector<std::string> Sent(std::size_t count) {
