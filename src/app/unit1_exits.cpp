@@ -1,5 +1,6 @@
 // The automatic exits on the main window: the engine's creation and end, the "Автостоп" tab's
 // controls, and the gateway's replies about the engine's orders.
+#include <cmath>
 #include <stdexcept>
 
 #include "app/unit1.h"
@@ -19,6 +20,10 @@ void TForm1::WireExitHandlers() {
   c.StopActivation.OnClick = [this] { UpDown3Click(); };
   c.StopDistance.OnClick = [this] { UpDown4Click(); };
   c.TrailingEnabled.OnClick = [this] { StopTriggerChange(); };
+  c.StopSlippage.OnClick = [this] { StopFillChange(); };
+  c.RadioStopAtMarket.OnClick = [this] { StopFillChange(); };
+  c.RadioStopLimit.OnClick = [this] { StopFillChange(); };
+  c.ButtonEntryPrice.OnClick = [this] { EntryPriceClick(); };
   for (platform::UpDown* updown :
        {&c.BreakevenAfter, &c.BreakevenOffset, &c.TrailingDistance, &c.TrailingStep})
     updown->OnClick = [this] { StopTriggerChange(); };
@@ -78,7 +83,9 @@ void TForm1::CreateTaketread() {
     window_->Post(WM_STORMSTOPPED, static_cast<std::uintptr_t>(IndexOf(kind)));
   });
   if (KillThread) KillThread->SetEngine(Taketread.get());
+  Taketread->SetOwnOrders(&own_orders_);
   StopTriggerChange();
+  StopFillChange();
 }
 
 void TForm1::StopTaketread() {
@@ -107,6 +114,56 @@ void TForm1::ShowStopTrigger() {
     }
   }
   if (controls_.LabelStopTrigger.Caption() != text) controls_.LabelStopTrigger.SetCaption(text);
+  ShowExitPosition();
+}
+
+void TForm1::ShowExitPosition() {
+  // The price a carried position's exits count from, and what the trader's own closing orders
+  // leave them, for the selected contract.
+  std::string entry;
+  std::string room;
+  if (Taketread) {
+    const ExitPositionView view = Taketread->PositionView();
+    if (view.SecCode == state_.Instrument.Snapshot()->SecCode) {
+      if (view.Reference) {
+        entry =
+            std::string("цена входа (") + (view.Reference->typed ? "введена" : "принята") +
+            "): " + FormatScaledPrice(view.Reference->price, view.PriceScale, DecimalSeparator());
+      }
+      if (view.TraderLots > 0 && view.Size > 0) {
+        room = view.Room > 0 ? "свои заявки " + std::to_string(view.TraderLots) + ": выход на " +
+                                   std::to_string(view.Room)
+                             : "свои заявки закрывают позицию: выходов нет";
+      }
+    }
+  }
+  auto& c = controls_;
+  if (c.LabelEntryPrice.Caption() != entry) c.LabelEntryPrice.SetCaption(entry);
+  if (c.LabelExitRoom.Caption() != room) c.LabelExitRoom.SetCaption(room);
+}
+
+void TForm1::EntryPriceClick() {
+  // The real entry price of the carried lots, typed by the trader: the exits count from it.
+  auto& c = controls_;
+  const auto instrument = state_.Instrument.Snapshot();
+  const auto current = state_.CarriedEntries.Of(instrument->SecCode);
+  const auto typed = ParseNumber(c.EditEntryPrice.Text(), DecimalSeparator());
+  const double scaled = typed ? *typed * instrument->PriceScale : 0;
+  if (!current || !typed || !(scaled >= 1 && scaled < 99999999)) {
+    ShowPressRefusal(current ? "Цена входа «" + c.EditEntryPrice.Text() + "» не цена"
+                             : "Цена входа не нужна: перенесённой позиции нет");
+    return;
+  }
+  EntryReference reference = *current;
+  reference.price = static_cast<std::int32_t>(std::llround(scaled));
+  reference.typed = true;
+  state_.CarriedEntries.Set(instrument->SecCode, reference);
+  journal_.Record(
+      {JournalKind::kNotice,
+       "Цена входа " + instrument->SecCode + " введена: " +
+           FormatScaledPrice(reference.price, instrument->PriceScale, DecimalSeparator()),
+       ""});
+  ShowExitPosition();
 }
 
 namespace {
@@ -124,6 +181,11 @@ StopTriggerSettings TriggerSettingsOf(const MainControls& c) {
 
 void TForm1::StopTriggerChange() {
   if (Taketread) Taketread->SetStopTrigger(TriggerSettingsOf(controls_));
+}
+
+void TForm1::StopFillChange() {
+  const auto& c = controls_;
+  if (Taketread) Taketread->SetStopFill({c.RadioStopAtMarket.Checked(), c.StopSlippage.Position()});
 }
 
 namespace {

@@ -95,6 +95,7 @@ void TForm1::WMHotKey(std::uintptr_t identifier) {
   s.OrderQty = ClipOrderQty(c.Lots.Position(), instrument->MaxLots);
   s.MaxLots = instrument->MaxLots;
   s.PriceScale = instrument->PriceScale;
+  s.PriceStep = instrument->PriceStep;
   s.MarketOffset = c.MarketOffset.Position();
   s.PlaceOffset = c.PlaceOffset.Position();
   s.CloseOffset = c.CloseOffset.Position();

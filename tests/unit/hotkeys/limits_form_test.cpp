@@ -63,7 +63,7 @@ TEST_F(LimitsFormTest, APressPastTheLargestPositionIsCutAndTheNextSendsNothing) 
   Press(111);  // would buy the 2 the lots lack
   EXPECT_EQ(HotkeyTexts().back(),
             "TRANS_ID=1;ACTION=NEW_ORDER;CLASSCODE=SPBFUT;SECCODE=RIZ1;ACCOUNT=ACC1;OPERATION=B;"
-            "PRICE=150015;QUANTITY=1;TYPE=L;");
+            "PRICE=150010;QUANTITY=1;TYPE=L;");
   EXPECT_EQ(RedLines(), "Покупка урезана с 2 до 1: предел позиции 2, позиция 1");
   EXPECT_TRUE(JournalShows("Риск: Покупка урезана с 2 до 1: предел позиции 2, позиция 1"));
   // Unanswered, the buy counts as filled: a second press adds nothing.
@@ -148,8 +148,8 @@ TEST_F(LimitsFormTest, TheLockHoldsAfterARestartOnTheSameDayAndEndsOnTheNext) {
   backend.RunUntilIdle();
   Press(116);
   ASSERT_EQ(HotkeyTexts().size(), 2u);
-  EXPECT_NE(HotkeyTexts()[0].find("OPERATION=S;PRICE=149991;QUANTITY=1"), std::string::npos);
-  EXPECT_NE(HotkeyTexts()[1].find("OPERATION=S;PRICE=149993;QUANTITY=1"), std::string::npos);
+  EXPECT_NE(HotkeyTexts()[0].find("OPERATION=S;PRICE=150000;QUANTITY=1"), std::string::npos);
+  EXPECT_NE(HotkeyTexts()[1].find("OPERATION=S;PRICE=150000;QUANTITY=1"), std::string::npos);
 
   form.reset();
   system().SetDate({2026, 5, 5});
