@@ -16,18 +16,29 @@ int Sign(std::int64_t value) {
 }
 
 std::int32_t PositionOf(PositionMemory& memory, const ContractReading& r) {
-  if (r.position == r.table) {
-    memory = {r.position, r.table, 0};
-    return r.position;
+  // What the trades give with the difference already taken from the table.
+  const auto expected = static_cast<std::int32_t>(static_cast<std::uint32_t>(r.position) +
+                                                  static_cast<std::uint32_t>(memory.offset));
+  if (expected == r.table) {
+    memory.cycles = 0;
+    return expected;
   }
   if (memory.trades == r.position && memory.table == r.table) {
     ++memory.cycles;
   } else {
-    memory = {r.position, r.table, 1};
+    memory.trades = r.position;
+    memory.table = r.table;
+    memory.cycles = 1;
   }
-  if (memory.cycles >= kOutsideChangeCycles) return r.table;
-  if (Sign(r.position) != Sign(r.table)) return 0;
-  return Abs(r.position) < Abs(r.table) ? r.position : r.table;
+  if (memory.cycles >= kOutsideChangeCycles) {
+    // A change Velkor's trades do not show has lasted: the table holds the position.
+    memory.offset = static_cast<std::int32_t>(static_cast<std::uint32_t>(r.table) -
+                                              static_cast<std::uint32_t>(r.position));
+    memory.cycles = 0;
+    return r.table;
+  }
+  if (Sign(expected) != Sign(r.table)) return 0;
+  return Abs(expected) < Abs(r.table) ? expected : r.table;
 }
 
 }  // namespace
@@ -37,9 +48,13 @@ PositionNow WorkOutPosition(PositionMemory& memory, const ContractReading& readi
                             std::int64_t offer, std::int64_t price_step) {
   PositionNow now;
   now.position = PositionOf(memory, reading);
-  if (now.position == 0) return now;
+  if (now.position == 0) {
+    // Flat only once the trades and the table agree: a reference outlives a difference.
+    if (reading.table != 0) now.reference = reference;
+    return now;
+  }
   const std::int64_t lots = Abs(now.position);
-  const bool from_table = now.position == reading.table && now.position != reading.position;
+  const bool from_table = now.position != reading.position;
   const std::int64_t explained =
       std::min(from_table ? reading.table_explained_lots : reading.explained_lots, lots);
   std::int64_t sum = from_table ? reading.table_explained_sum : reading.explained_sum;

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -23,6 +24,7 @@
 #include "support/sparse_image_memory.h"
 #include "trading/own_orders.h"
 #include "trading/take_tread.h"
+#include "unit/exits/exit_invariants.h"
 
 namespace velkor::testing {
 
@@ -71,10 +73,21 @@ class PracticeTerminal final : public TransactionSink {
   // failure, and the held order and trade reports are lost.
   void LoseHeldAnswers();
   void SetReadable(bool readable) { memory_.SetReadable(readable); }
+  // The next N transactions are taken by the library and never reach the terminal: no answer
+  // ever comes for them.
+  void SwallowNext(int transactions);
+  // Runs at every send, before the transaction is carried out, on the sending thread.
+  void OnSend(std::function<void()> hook);
 
   // The trader: marketable orders by hotkey, and the terminal's own commands.
   void TraderBuys(std::string_view sec_code, int lots);
   void TraderSells(std::string_view sec_code, int lots);
+  // A limit order of the trader's resting at `price`; its number.
+  std::uint64_t TraderRests(std::string_view sec_code, bool sell, std::int64_t price, int lots,
+                            std::uint32_t trans_id);
+  // The position as the positions table holds it, with no trade: carried over, or changed
+  // elsewhere.
+  void SetPosition(std::string_view sec_code, std::int64_t net);
   // The crowd's book at these best prices, `lots` at every level.
   void Quotes(std::string_view sec_code, std::int64_t bid, std::int64_t offer,
               std::int64_t lots = 1000);
@@ -86,7 +99,9 @@ class PracticeTerminal final : public TransactionSink {
 
   // The live orders that the engine sent, and a check of them against the positions.
   std::vector<market::Order> ExitOrders() const;
-  std::vector<std::string> Misfits() const;
+  // The exit orders against the positions, and every trade since the last check against where
+  // the position came from.
+  std::vector<std::string> Misfits();
   std::int64_t Position(std::string_view sec_code) const;
   std::vector<std::string> Received() const;
   std::uint64_t Reads() const { return memory_.Reads(); }
@@ -112,6 +127,13 @@ class PracticeTerminal final : public TransactionSink {
   bool server_dropped_ = false;
   bool held_ = false;
   int refuse_next_ = 0;
+  int swallow_next_ = 0;
+  std::function<void()> on_send_;
+  // Under the lock: the trades since the last look, against where the position came from. What
+  // broke the rule stays reported.
+  void FollowProvenance();
+  PositionProvenance provenance_;
+  std::vector<std::string> broken_provenance_;
 };
 
 }  // namespace velkor::testing
