@@ -22,6 +22,9 @@ struct ContractReading {
   // (scaled price times lots): fewer lots than the position's when part of it was carried over.
   std::int64_t explained_lots = 0;
   std::int64_t explained_sum = 0;
+  // The net lots of the session's trades alone: a position's lots beyond them, or on the other
+  // side of them, were carried over however many trades of its side the session had.
+  std::int32_t session_lots = 0;
   // The same for the table's position, when it differs.
   std::int64_t table_explained_lots = 0;
   std::int64_t table_explained_sum = 0;

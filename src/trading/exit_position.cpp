@@ -1,5 +1,6 @@
 #include "trading/exit_position.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "reader/terminal_records.h"
@@ -55,8 +56,11 @@ PositionNow WorkOutPosition(PositionMemory& memory, const ContractReading& readi
   }
   const std::int64_t lots = Abs(now.position);
   const bool from_table = now.position != reading.position;
+  // The trades explain no more lots than the session's net trades on the position's side.
+  const std::int64_t session =
+      Sign(reading.session_lots) == Sign(now.position) ? Abs(reading.session_lots) : 0;
   const std::int64_t explained =
-      std::min(from_table ? reading.table_explained_lots : reading.explained_lots, lots);
+      std::min({from_table ? reading.table_explained_lots : reading.explained_lots, lots, session});
   std::int64_t sum = from_table ? reading.table_explained_sum : reading.explained_sum;
   if (explained < lots) {
     const auto carried = static_cast<std::int32_t>(Sign(now.position) * (lots - explained));

@@ -46,6 +46,8 @@ std::optional<ExitSnapshot> TerminalExitMarket::Read(const ExitReadRequest& requ
     r.position = reading.TradeSum(contract, contract.PositionBase);
     r.average = reading.AveragePrice(contract, r.position);
     r.table = reading.Position(contract, state_.Account);
+    r.session_lots = static_cast<std::int32_t>(static_cast<std::uint32_t>(r.position) -
+                                               static_cast<std::uint32_t>(contract.PositionBase));
     const PositionTrades explained = reading.TradesOfPosition(contract, r.position);
     r.explained_lots = explained.lots;
     r.explained_sum = explained.price_sum;

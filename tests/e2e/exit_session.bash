@@ -11,17 +11,19 @@ velkor_blank=(230 200)
 
 # start_practice_velkor NAME [LINE...]: the practice folder NAME with the terminal and Velkor
 # running, started by its button; the exits still off. LINEs, if any, replace the settings from
-# line 22 on (the exits' distances, keys, breakeven and trailing).
+# line 22 on (the exits' distances, keys, breakeven and trailing). The stop goes out as a limit at
+# its own price unless VELKOR_STOP_AT_MARKET=TRUE.
 start_practice_velkor() {
   work=$(new_practice_workdir "$1")
   quik="$work/quik"
   shift
   local exits=(100 70 50 122 123)
   [ $# -gt 0 ] && exits=("$@")
-  # All 46 lines, the ones after the exits' at their defaults and the tests' order rate.
+  # All 48 lines, the ones after the exits' at their defaults and the tests' order rate.
+  local later=("${settings_from_27[@]:$((${#exits[@]} - 5))}")
+  later[${#later[@]} - 1]=${VELKOR_STOP_AT_MARKET:-FALSE}
   printf '%s\r\n' quik SPBFUT 2 -50 20 30 40 0 113 114 115 116 117 118 119 120 \
-    FALSE FALSE 0 670 FALSE "${exits[@]}" "${settings_from_27[@]:$((${#exits[@]} - 5))}" \
-    >"$work/options.ini"
+    FALSE FALSE 0 670 FALSE "${exits[@]}" "${later[@]}" >"$work/options.ini"
   check "terminal starts" start_terminal "$quik" --paused
   ctl "$quik" quotes RIZ1 150000 150010 1000 >/dev/null
   start_velkor "$work"

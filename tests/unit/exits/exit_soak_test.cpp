@@ -127,8 +127,7 @@ class Soak : public ExitScenario {
         // Distances that may lie off the grid, and the stop at the market or as a limit.
         const std::int32_t distances[] = {35, 55, 70, 105};
         const ExitKind kind = Below(2) == 0 ? ExitKind::Stop : ExitKind::Take;
-        engine.SwitchOn(kind,
-                        {distances[Below(4)], distances[Below(4)], distances[Below(4)]},
+        engine.SwitchOn(kind, {distances[Below(4)], distances[Below(4)], distances[Below(4)]},
                         Below(2) == 0);
         engine.SetStopFill({Below(2) == 0, 10 * Below(8)});
         break;
@@ -147,8 +146,8 @@ class Soak : public ExitScenario {
         break;
       }
       case 23:
-        terminal.State().CarriedEntries.Set(listing.code,
-                                            {1, static_cast<std::int32_t>(listing.first_bid), true});
+        terminal.State().CarriedEntries.Set(
+            listing.code, {1, static_cast<std::int32_t>(listing.first_bid), true});
         break;
       default:
         now.second = (now.second + 1) % 60;
