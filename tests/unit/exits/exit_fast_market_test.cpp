@@ -27,6 +27,7 @@ class FastMarket : public ::testing::Test, public ExitScenario {
     for (const JournalEvent& event : journal.Events())
       EXPECT_THAT(event.detail, Not(HasSubstr("кратна шагу"))) << event.words;
   }
+  OwnOrders own_hotkey_orders;
   std::vector<std::string> Journal() const {
     std::vector<std::string> words;
     for (const JournalEvent& event : journal.Events())
@@ -251,7 +252,8 @@ TEST_F(FastMarket, TheStopWaitsForTheTakeProfitsCancelToBeAnswered) {
 }
 
 TEST_F(FastMarket, TheTradersOwnClosingOrderLeavesTheExitTheRest) {
-  OwnOrders own;
+  // The fixture's, so that it outlives the scenario's last steps.
+  OwnOrders& own = own_hotkey_orders;
   own_orders = &own;
   engine.SetOwnOrders(&own);
   On(ExitKind::Take);
