@@ -118,23 +118,21 @@ void TForm1::ShowStopTrigger() {
 }
 
 void TForm1::ShowExitPosition() {
-  // The price a carried position's exits count from, and what the trader's own closing orders
-  // leave them, for the selected contract.
+  // The price a carried position counts from, and what the trader's own closing orders leave
+  // the exits, for the selected contract.
+  const auto instrument = state_.Instrument.Snapshot();
   std::string entry;
+  if (const auto reference = state_.CarriedEntries.Of(instrument->SecCode)) {
+    entry = std::string("цена входа (") + (reference->typed ? "введена" : "принята") +
+            "): " + FormatScaledPrice(reference->price, instrument->PriceScale, DecimalSeparator());
+  }
   std::string room;
   if (Taketread) {
     const ExitPositionView view = Taketread->PositionView();
-    if (view.SecCode == state_.Instrument.Snapshot()->SecCode) {
-      if (view.Reference) {
-        entry =
-            std::string("цена входа (") + (view.Reference->typed ? "введена" : "принята") +
-            "): " + FormatScaledPrice(view.Reference->price, view.PriceScale, DecimalSeparator());
-      }
-      if (view.TraderLots > 0 && view.Size > 0) {
-        room = view.Room > 0 ? "свои заявки " + std::to_string(view.TraderLots) + ": выход на " +
-                                   std::to_string(view.Room)
-                             : "свои заявки закрывают позицию: выходов нет";
-      }
+    if (view.SecCode == instrument->SecCode && view.TraderLots > 0 && view.Size > 0) {
+      room = view.Room > 0 ? "свои заявки " + std::to_string(view.TraderLots) + ": выход на " +
+                                 std::to_string(view.Room)
+                           : "свои заявки закрывают позицию: выходов нет";
     }
   }
   auto& c = controls_;
@@ -146,23 +144,20 @@ void TForm1::EntryPriceClick() {
   // The real entry price of the carried lots, typed by the trader: the exits count from it.
   auto& c = controls_;
   const auto instrument = state_.Instrument.Snapshot();
-  const auto current = state_.CarriedEntries.Of(instrument->SecCode);
+  const bool carried = state_.CarriedEntries.Of(instrument->SecCode).has_value();
   const auto typed = ParseNumber(c.EditEntryPrice.Text(), DecimalSeparator());
   const double scaled = typed ? *typed * instrument->PriceScale : 0;
-  if (!current || !typed || !(scaled >= 1 && scaled < 99999999)) {
-    ShowPressRefusal(current ? "Цена входа «" + c.EditEntryPrice.Text() + "» не цена"
+  const bool a_price = scaled >= 1 && scaled < 99999999;
+  const auto price = a_price ? static_cast<std::int32_t>(std::llround(scaled)) : 0;
+  if (!carried || !a_price || !state_.CarriedEntries.Type(instrument->SecCode, price)) {
+    ShowPressRefusal(carried ? "Цена входа «" + c.EditEntryPrice.Text() + "» не цена"
                              : "Цена входа не нужна: перенесённой позиции нет");
     return;
   }
-  EntryReference reference = *current;
-  reference.price = static_cast<std::int32_t>(std::llround(scaled));
-  reference.typed = true;
-  state_.CarriedEntries.Set(instrument->SecCode, reference);
-  journal_.Record(
-      {JournalKind::kNotice,
-       "Цена входа " + instrument->SecCode + " введена: " +
-           FormatScaledPrice(reference.price, instrument->PriceScale, DecimalSeparator()),
-       ""});
+  journal_.Record({JournalKind::kNotice,
+                   "Цена входа " + instrument->SecCode + " введена: " +
+                       FormatScaledPrice(price, instrument->PriceScale, DecimalSeparator()),
+                   ""});
   ShowExitPosition();
 }
 

@@ -193,7 +193,8 @@ void TForm1::StartPoller() {
   };
   // A reading that failed blanks the values at once and has the terminal looked at.
   const auto unreadable = [this] { window_->Post(WM_POLLFAILED); };
-  DataTread = std::make_unique<TDataTread>(state_, publish, unreadable);
+  DataTread =
+      std::make_unique<TDataTread>(state_, journal_, DecimalSeparator(), publish, unreadable);
   DataTread->Resume();
 }
 

@@ -145,6 +145,7 @@ PositionTrades Reading::TradesOfPosition(const Instrument& instrument,
 }
 
 TradeTotals Reading::Trades(const Instrument& instrument) const {
+  if (!Needs(TerminalTable::kTrades)) return {};
   return ReadTradeTotals(&cache_, instrument.SecIndex, Rows());
 }
 

@@ -111,6 +111,8 @@ TradeTotals ReadTradeTotals(const platform::ProcessMemory* process, int sec_inde
                      totals.net_lots -= lots;
                      totals.cash += amount;
                    }
+                   totals.low = std::min(totals.low, totals.net_lots);
+                   totals.high = std::max(totals.high, totals.net_lots);
                    return true;
                  });
   return totals;

@@ -24,10 +24,14 @@ std::int32_t SumTrades(const platform::ProcessMemory* process, int sec_index, La
 
 // What the trades of one security add up to: the net lots bought (sells negative) and the money
 // they moved, in scaled price units times lots: what the sells brought in less what the buys
-// paid.
+// paid. `low` and `high` are the least and the most the net lots came to along the way, 0 before
+// the first trade included: a position that was some lots before the session's first trade went
+// through flat during the session exactly when minus those lots lies between them.
 struct TradeTotals {
   std::int64_t net_lots = 0;
   std::int64_t cash = 0;
+  std::int64_t low = 0;
+  std::int64_t high = 0;
 };
 
 // The totals of every trade of `sec_index` in the trade table (which holds the session's

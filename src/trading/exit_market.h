@@ -9,25 +9,18 @@
 #include <vector>
 
 #include "reader/order_lookup.h"
+#include "state/entry_references.h"
 #include "state/instrument.h"
 
 namespace velkor {
 
 struct ContractReading {
-  std::int32_t position = 0;  // net lots, long positive
-  std::int32_t average = 0;   // scaled average price of the position; 0 when unknown or flat
+  std::int32_t position = 0;  // net lots, long positive, as the trades give them on the base
+  // The scaled price the position counts from (trading/entry_price.h): the positions table's
+  // position's; 0 when unknown or flat. Read for the current contract only.
+  std::int32_t average = 0;
   // What the terminal's positions table holds; the same as `position` where nobody else traded.
   std::int32_t table = 0;
-  // The lots of the position that the session's trades explain, and the sum of their prices
-  // (scaled price times lots): fewer lots than the position's when part of it was carried over.
-  std::int64_t explained_lots = 0;
-  std::int64_t explained_sum = 0;
-  // The net lots of the session's trades alone: a position's lots beyond them, or on the other
-  // side of them, were carried over however many trades of its side the session had.
-  std::int32_t session_lots = 0;
-  // The same for the table's position, when it differs.
-  std::int64_t table_explained_lots = 0;
-  std::int64_t table_explained_sum = 0;
 };
 
 struct ExitReadRequest {
@@ -46,6 +39,9 @@ struct ExitReadRequest {
 
 struct ExitSnapshot {
   ContractReading current;
+  // The current contract's carried lots, as this reading followed them.
+  std::optional<EntryReference> reference;
+  bool reference_taken = false;  // taken from the market by this reading
   std::int32_t bid = 0;
   std::int32_t offer = 0;
   std::vector<ContractReading> others;    // one for each of the request's, in its order

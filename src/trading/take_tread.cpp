@@ -24,7 +24,7 @@ void StartAfresh(ExitSide& side) {
 
 }  // namespace
 
-TTaketread::TTaketread(SharedState& state, ExitMarket& market, TransactionSink& quik,
+TTaketread::TTaketread(const SharedState& state, ExitMarket& market, TransactionSink& quik,
                        Journal& journal, Clock clock, char decimal_separator, Timing timing)
     : state_(state),
       market_(market),
@@ -278,17 +278,15 @@ void TTaketread::Cycle() {
     CycleReading cycle;
     if (!Prepare(cycle, reading == 0, events)) break;
     cycle.snapshot = market_.Read(cycle.request);
-    ReadOutside(cycle);
-    std::optional<EntryReference> reference_now;
-    std::optional<std::vector<Outgoing>> outgoing = Decide(cycle, clock_(), events, reference_now);
-    if (!outgoing) continue;
-    // The reference of a carried position, where the day's result finds it too.
-    const std::string& sec_code = cycle.request.current->SecCode;
-    if (cycle.snapshot && reference_now) {
-      state_.CarriedEntries.Set(sec_code, *reference_now);
-    } else if (cycle.snapshot && cycle.reference && !reference_now) {
-      state_.CarriedEntries.Clear(sec_code);
+    if (cycle.snapshot && cycle.snapshot->reference_taken) {
+      // Said whatever becomes of the plan: the reference stays for the lots it was taken for.
+      const Instrument& contract = *cycle.request.current;
+      events.push_back(ReferenceTakenEvent(contract.SecCode, *cycle.snapshot->reference,
+                                           contract.PriceScale, decimal_separator_));
     }
+    ReadOutside(cycle);
+    std::optional<std::vector<Outgoing>> outgoing = Decide(cycle, clock_(), events);
+    if (!outgoing) continue;
     Send(std::move(*outgoing), events);
     break;
   }
@@ -318,38 +316,28 @@ void TTaketread::ReadOutside(CycleReading& cycle) {
     own = own_orders_;
   }
   const std::string& sec_code = cycle.request.current->SecCode;
-  cycle.reference = state_.CarriedEntries.Of(sec_code);
   if (own != nullptr) {
     cycle.trader_lots = {own->Pending(sec_code, Side::Buy), own->Pending(sec_code, Side::Sell)};
   }
   if (hook) hook();
 }
 
-ExitSnapshot TTaketread::WorkOut(const CycleReading& cycle, std::vector<JournalEvent>& events,
-                                 std::optional<EntryReference>& reference_now) {
+ExitSnapshot TTaketread::WorkOut(const CycleReading& cycle) {
   ExitSnapshot snapshot = *cycle.snapshot;
   const std::string& sec_code = instrument_->SecCode;
-  const PositionNow now = WorkOutPosition(positions_[sec_code], snapshot.current, cycle.reference,
-                                          snapshot.bid, snapshot.offer, instrument_->PriceStep);
-  if (now.reference_taken) {
-    events.push_back(
-        ReferenceTakenEvent(sec_code, *now.reference, instrument_->PriceScale, decimal_separator_));
-  }
-  reference_now = now.reference;
-  snapshot.current.position = now.position;
-  snapshot.current.average = now.average;
+  // The size as the trades and the table agree on it; the price the table's position counts
+  // from, which is on the same side whenever the size is not flat.
+  snapshot.current.position = PositionNow(positions_[sec_code], snapshot.current);
+  if (snapshot.current.position == 0) snapshot.current.average = 0;
   for (std::size_t i = 0; i < snapshot.others.size() && i < cycle.other_codes.size(); ++i) {
     // Only the positions count for contracts the sides no longer follow.
-    PositionMemory& memory = positions_[cycle.other_codes[i]];
-    const PositionNow other = WorkOutPosition(memory, snapshot.others[i], std::nullopt, 0, 0, 0);
-    snapshot.others[i].position = other.position;
+    snapshot.others[i].position = PositionNow(positions_[cycle.other_codes[i]], snapshot.others[i]);
   }
   return snapshot;
 }
 
 std::optional<std::vector<TTaketread::Outgoing>> TTaketread::Decide(
-    const CycleReading& cycle, const platform::TimeOfDay& now, std::vector<JournalEvent>& events,
-    std::optional<EntryReference>& reference_now) {
+    const CycleReading& cycle, const platform::TimeOfDay& now, std::vector<JournalEvent>& events) {
   std::lock_guard lock(lock_);
   // The ledger changed while the terminal was read: what was read may already be out of date
   // (a fill reported meanwhile), so nothing is decided from it.
@@ -372,7 +360,7 @@ std::optional<std::vector<TTaketread::Outgoing>> TTaketread::Decide(
          Reconcile(ledger_, *cycle.snapshot->orders, cycle.request.find_other_active))
       events.push_back(ReconciledEvent(r));
   }
-  const ExitSnapshot snapshot = WorkOut(cycle, events, reference_now);
+  const ExitSnapshot snapshot = WorkOut(cycle);
   const std::int64_t position = snapshot.current.position;
   const std::int64_t trader_lots =
       position == 0 ? 0 : cycle.trader_lots[ExitSideOf(position) == Side::Buy ? 0 : 1];
@@ -380,9 +368,8 @@ std::optional<std::vector<TTaketread::Outgoing>> TTaketread::Decide(
       Plan({instrument_->SecCode, snapshot, cycle.other_codes, distances_, sides_, ledger_,
             trigger_settings_, instrument_->PriceStep, stop_fill_, trader_lots});
   sides_ = plan.sides;
-  position_view_ = {instrument_->SecCode, instrument_->PriceScale,
-                    reference_now,        position < 0 ? -position : position,
-                    trader_lots,          plan.room};
+  position_view_ = {instrument_->SecCode, position < 0 ? -position : position, trader_lots,
+                    plan.room};
   for (const ExitAction& action : plan.actions)
     if (auto sent = Record(action, now)) outgoing.push_back(std::move(*sent));
   // A halt from now on waits until these have been handed on.

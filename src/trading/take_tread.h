@@ -65,12 +65,9 @@ struct StopTriggerView {
   std::int32_t PriceScale = 0;
 };
 
-// What the first tab says of the selected contract's position beside the exits.
+// What the first tab says of the selected contract's exits beside the trader's own orders.
 struct ExitPositionView {
   std::string SecCode;
-  std::int32_t PriceScale = 0;
-  // The price the carried lots count from, while part of the position is carried over.
-  std::optional<EntryReference> Reference;
   // The position's lots, and those the exits may hold beside the trader's own closing orders.
   std::int64_t Size = 0;
   std::int64_t TraderLots = 0;
@@ -104,7 +101,7 @@ class TTaketread {
   // code and publishes the selected instrument; the terminal is read through `market`,
   // transactions go to `quik`, what the engine does to `journal`; `clock` gives the time of day
   // the identifiers show.
-  TTaketread(SharedState& state, ExitMarket& market, TransactionSink& quik, Journal& journal,
+  TTaketread(const SharedState& state, ExitMarket& market, TransactionSink& quik, Journal& journal,
              Clock clock, char decimal_separator, Timing timing = {});
   // Ends the thread after the cycle it is in and waits for it.
   ~TTaketread();
@@ -193,7 +190,6 @@ class TTaketread {
     ExitReadRequest request;
     std::vector<std::string> other_codes;
     std::optional<ExitSnapshot> snapshot;
-    std::optional<EntryReference> reference;    // the selected contract's stored one
     std::array<std::int64_t, 2> trader_lots{};  // resting buys, resting sells
     std::uint64_t generation = 0;               // the ledger's when the reading began
   };
@@ -205,11 +201,9 @@ class TTaketread {
   // None when the ledger changed since the reading began: the plan would be stale.
   std::optional<std::vector<Outgoing>> Decide(const CycleReading& cycle,
                                               const platform::TimeOfDay& now,
-                                              std::vector<JournalEvent>& events,
-                                              std::optional<EntryReference>& reference_now);
+                                              std::vector<JournalEvent>& events);
   // Under the lock: the positions the plan works from.
-  ExitSnapshot WorkOut(const CycleReading& cycle, std::vector<JournalEvent>& events,
-                       std::optional<EntryReference>& reference_now);
+  ExitSnapshot WorkOut(const CycleReading& cycle);
   void Send(std::vector<Outgoing> outgoing, std::vector<JournalEvent>& events);
   bool Idle() const;
   ExitSide& SideOf(ExitKind kind) { return sides_[IndexOf(kind)]; }
@@ -227,7 +221,7 @@ class TTaketread {
   // Under the lock: counts a send of `kind`'s; the reason when it switched the side off.
   std::optional<std::string> CountStorm(ExitKind kind);
 
-  SharedState& state_;
+  const SharedState& state_;
   ExitMarket& market_;
   TransactionSink& quik_;
   Journal& journal_;

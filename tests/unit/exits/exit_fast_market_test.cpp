@@ -197,6 +197,31 @@ TEST_F(FastMarket, ACarriedPositionCountsFromTheBestClosingPriceThenFromTheTyped
   EXPECT_FALSE(terminal.State().CarriedEntries.Of("RIZ1").has_value());
 }
 
+TEST_F(FastMarket, ACarriedPositionAfterTheDaysRoundTripsCountsFromTheBestClosingPrice) {
+  // As under Wine: a round trip of the session's own first, then a position without a trade.
+  // The session's buys must not price it, nor their prices add to the reference's.
+  BothOn();
+  terminal.TraderBuys("RIZ1", 2);
+  Settle();
+  terminal.TraderSells("RIZ1", 2);
+  Settle();
+  terminal.SetPosition("RIZ1", 2);
+  Step(kOutsideChangeCycles + 1);
+  Settle();
+  EXPECT_EQ(terminal.Position("RIZ1"), 2);
+  EXPECT_THAT(LiveExits(), ElementsAre("RIZ1 S 2 at 150100"));
+  // Closed by its take-profit; the next long is the session's own and counts from its trade.
+  terminal.Quotes("RIZ1", 150200, 150210);
+  Settle();
+  ASSERT_EQ(terminal.Position("RIZ1"), 0);
+  EXPECT_FALSE(terminal.State().CarriedEntries.Of("RIZ1").has_value());
+  terminal.Quotes("RIZ1", 150000, 150010);
+  terminal.TraderBuys("RIZ1", 2);
+  Settle();
+  EXPECT_THAT(LiveExits(), ElementsAre("RIZ1 S 2 at 150110"));
+  EXPECT_FALSE(terminal.State().CarriedEntries.Of("RIZ1").has_value());
+}
+
 TEST_F(FastMarket, ACarriedShortCountsFromTheTypedPrice) {
   terminal.State().CarriedEntries.Set("RIZ1", {-2, 149950, true});
   terminal.SetPosition("RIZ1", -2);

@@ -63,6 +63,9 @@ class Soak : public ExitScenario {
       }
       case 5:
       case 6:
+        // Not while Velkor can neither read nor send: an exit the trader's own trade left larger
+        // than the position could fill past flat before anything can bring it down.
+        if (Blind()) break;
         Below(2) == 0 ? terminal.TraderBuys(listing.code, 1 + Below(3))
                       : terminal.TraderSells(listing.code, 1 + Below(3));
         break;
@@ -140,7 +143,9 @@ class Soak : public ExitScenario {
         terminal.TraderRests(listing.code, Below(2) == 0, listing.first_bid / 2, 1, 5);
         break;
       case 22: {
-        // The position changed elsewhere, or carried over: the table alone moves.
+        // The position changed elsewhere, or carried over: the table alone moves (as the
+        // trader's trades, only while Velkor can act on it).
+        if (Blind()) break;
         const std::int64_t net = terminal.Position(listing.code) + Below(5) - 2;
         terminal.SetPosition(listing.code, net);
         break;
@@ -166,6 +171,7 @@ class Soak : public ExitScenario {
   }
 
   void Fault(int& steps) { steps = std::max(steps, 1 + Below(4)); }
+  bool Blind() const { return unreadable_ > 0 || link_down_ > 0 || server_down_ > 0; }
 
   bool Recover() {
     const auto tick = [](int& steps) { return steps > 0 && --steps == 0; };

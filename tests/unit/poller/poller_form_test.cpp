@@ -24,6 +24,9 @@ TEST_F(PollerFormTest, FirstQuotesAtOnceAndOnePollerHoweverOftenTradingStarts) {
   EXPECT_EQ(c().Label2.Caption(), "150000");
   EXPECT_EQ(c().Label1.Caption(), "150010");
   EXPECT_EQ(c().Label5.Caption(), "1");
+  // The position's lot has no trade: it counts from the bid once its reference is taken, which
+  // is a change the poller publishes.
+  EXPECT_TRUE(WaitFor([this] { return c().Label6.Caption() == "150000"; }));
   // A second poller would publish its first reading at once and overwrite this.
   c().Label2.SetCaption("x");
   for (int i = 0; i < 3; ++i) {
