@@ -130,9 +130,9 @@ void TForm1::ShowExitPosition() {
   if (Taketread) {
     const ExitPositionView view = Taketread->PositionView();
     if (view.SecCode == instrument->SecCode && view.TraderLots > 0 && view.Size > 0) {
-      room = view.Room > 0 ? "свои заявки " + std::to_string(view.TraderLots) + ": выход на " +
-                                 std::to_string(view.Room)
-                           : "свои заявки закрывают позицию: выходов нет";
+      // Short enough for the column right of the quotes.
+      room = "свои заявки " + std::to_string(view.TraderLots) +
+             (view.Room > 0 ? ": выход на " + std::to_string(view.Room) : ": выходов нет");
     }
   }
   auto& c = controls_;
