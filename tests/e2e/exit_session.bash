@@ -11,8 +11,9 @@ velkor_blank=(230 200)
 
 # start_practice_velkor NAME [LINE...]: the practice folder NAME with the terminal and Velkor
 # running, started by its button; the exits still off. LINEs, if any, replace the settings from
-# line 22 on (the exits' distances, keys, breakeven and trailing). The stop goes out as a limit at
-# its own price unless VELKOR_STOP_AT_MARKET=TRUE.
+# line 22 on (the exits' distances, keys, breakeven and trailing). A triggered stop goes out at
+# the market, as the program's default has it, unless the script sets stop_as_limit=TRUE before:
+# then it rests as a limit at its own price ("лимитный по цене стопа").
 start_practice_velkor() {
   work=$(new_practice_workdir "$1")
   quik="$work/quik"
@@ -21,7 +22,7 @@ start_practice_velkor() {
   [ $# -gt 0 ] && exits=("$@")
   # All 48 lines, the ones after the exits' at their defaults and the tests' order rate.
   local later=("${settings_from_27[@]:$((${#exits[@]} - 5))}")
-  later[${#later[@]} - 1]=${VELKOR_STOP_AT_MARKET:-FALSE}
+  [ "${stop_as_limit:-FALSE}" = TRUE ] && later[${#later[@]} - 1]=FALSE
   printf '%s\r\n' quik SPBFUT 2 -50 20 30 40 0 113 114 115 116 117 118 119 120 \
     FALSE FALSE 0 670 FALSE "${exits[@]}" "${later[@]}" >"$work/options.ini"
   check "terminal starts" start_terminal "$quik" --paused

@@ -7,7 +7,7 @@
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/exit_session.bash"
 no_grid_refusal() { ! grep -q "кратна" "$quik/journal.txt"; }
-VELKOR_STOP_AT_MARKET=TRUE start_practice_velkor exits_fast_market 95 75 55 122 123
+start_practice_velkor exits_fast_market 95 75 55 122 123
 press F11 F12
 check "both exits on" wait_until 3 caption_is "$title" "Velkor(52458)(T,S)"
 

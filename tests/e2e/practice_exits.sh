@@ -40,6 +40,8 @@ live_orders_are() { [ "$(ctl "$quik" orders | awk '{ print $3, $4, $5 }')" = "$1
 live_order() { grep -qE "^[0-9]+ RIZ1 $1 $2 2/2 SPBFUT trans_id=$3\$" <<<"$(ctl "$quik" orders)"; }
 order_rests() { [ -n "$(order_number "$1" "$2")" ]; }
 
+# The stop rests as a limit at its own price: what this run checks is where it rests.
+stop_as_limit=TRUE
 start_practice_velkor practice_exits
 
 echo "-- both exits on"
