@@ -63,6 +63,9 @@ choose_contract() {
   xdotool key Return
 }
 
+# log_has TEXT: Velkor's journal file holds TEXT.
+log_has() { grep -qF -- "$1" "$work"/logs/velkor-*.log 2>/dev/null; }
+
 # journal_since N: the journal's transactions after its first N lines.
 journal_since() { tail -n +"$(($1 + 1))" "$quik/journal.txt" | tr -d '\r'; }
 # sent_since_matches N REGEX, sent_since_line N LINE: one of those transactions matches the

@@ -11,7 +11,6 @@ source "$(dirname "$0")/exit_session.bash"
 trap 'wineserver -k 2>/dev/null || true' EXIT
 trigger_at=244,174 # the first tab's "стоп: …"
 
-log_has() { grep -qF -- "$1" "$work"/logs/velkor-*.log 2>/dev/null; }
 nothing_sent_since() { [ "$(journal_count "$quik")" = "$1" ]; }
 no_trigger_shown() { [ -z "$(label_at "$title" "$trigger_at")" ]; }
 
