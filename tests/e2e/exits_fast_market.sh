@@ -3,7 +3,8 @@
 # grid of 10 (take-profit 95, activation 75, stop 55). A gap through the stop, long and short,
 # ends flat; every price sent lies on the grid and none is refused for it. A position carried
 # over (set without a trade) gets its exits from the entry price shown on the first tab. A quick
-# close and re-entry while the terminal holds its answers leaves one side's exit live.
+# close and re-entry while the terminal holds its answers leaves one side's exit live, and the
+# stop goes out only once the take-profit's cancel has been answered.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/exit_session.bash"
 no_grid_refusal() { ! grep -q "кратна" "$quik/journal.txt"; }
@@ -55,5 +56,19 @@ sleep 1 # nothing may be placed for the new side while the old side's cancel is 
 check "one side live while the answers are held" test -z "$(live_orders | grep ' B ')"
 ctl "$quik" replies release >/dev/null
 check "the short's take-profit alone" wait_until 5 orders_are "RIZ1 B 149900 2/2"
+check "exits fit the position" exits_fit "$quik"
+
+echo "-- the stop waits for the take-profit's cancel to be answered"
+take=$(order_number B 149900)
+ctl "$quik" replies hold >/dev/null
+sent=$(journal_count "$quik")
+ctl "$quik" quotes RIZ1 150080 150090 1000 >/dev/null # the offer past the stop's trigger 150075
+check "the take-profit's cancel sent" wait_until 5 sent_since_matches "$sent" \
+  "ACTION=KILL_ORDER;ORDER_KEY=$take;"
+sleep 1 # nothing more may go out while the cancel's answer is held
+check "no stop while the cancel is unanswered" test "$(journal_count "$quik")" -eq $((sent + 1))
+ctl "$quik" replies release >/dev/null
+check "then the stop, at the market: flat" wait_until 5 position_is RIZ1 0
+check "nothing left" wait_until 5 orders_are ""
 check "exits fit the position" exits_fit "$quik"
 end_exit_session exits_fast_market
