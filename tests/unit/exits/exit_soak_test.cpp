@@ -29,6 +29,8 @@ class Soak : public ExitScenario {
       terminal.Quotes(listing.code, listing.first_bid, listing.first_bid + listing.step);
     BothOn();
     MoveTheTrigger();
+    // The program's own stop, at the market, until a step sets it otherwise.
+    engine.SetStopFill({true, 50});
     engine.SetAfterReading([this] {
       // Now and then the terminal reports what happened while the engine was reading.
       if (Below(4) == 0) terminal.Deliver(engine);
