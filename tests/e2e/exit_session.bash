@@ -13,7 +13,8 @@ velkor_blank=(230 200)
 # running, started by its button; the exits still off. LINEs, if any, replace the settings from
 # line 22 on (the exits' distances, keys, breakeven and trailing). A triggered stop goes out at
 # the market, as the program's default has it, unless the script sets stop_as_limit=TRUE before:
-# then it rests as a limit at its own price ("лимитный по цене стопа").
+# then it rests as a limit at its own price ("лимитный по цене стопа"). before_velkor, when set,
+# names a command run once the terminal runs and before Velkor starts.
 start_practice_velkor() {
   work=$(new_practice_workdir "$1")
   quik="$work/quik"
@@ -27,6 +28,7 @@ start_practice_velkor() {
     FALSE FALSE 0 670 FALSE "${exits[@]}" "${later[@]}" >"$work/options.ini"
   check "terminal starts" start_terminal "$quik" --paused
   ctl "$quik" quotes RIZ1 150000 150010 1000 >/dev/null
+  [ -n "${before_velkor:-}" ] && "$before_velkor"
   start_velkor "$work"
   check "window opens" probe wait "$title" 30
   check "start pressed" probe click "$title" "Запуск"
