@@ -4,17 +4,10 @@
 #include <cmath>
 
 #include "reader/terminal_records.h"
+#include "trading/signed_lots.h"
 
 namespace velkor {
 namespace {
-
-std::int64_t Abs(std::int64_t value) {
-  return value < 0 ? -value : value;
-}
-
-int Sign(std::int64_t value) {
-  return value > 0 ? 1 : value < 0 ? -1 : 0;
-}
 
 // The best price a position of `sign` would close at; 0 when that side shows no market.
 std::int32_t ClosePrice(int sign, const BookQuotes& quotes) {

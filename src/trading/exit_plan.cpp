@@ -5,13 +5,10 @@
 
 #include "reader/terminal_records.h"
 #include "trading/price_grid.h"
+#include "trading/signed_lots.h"
 
 namespace velkor {
 namespace {
-
-std::int64_t Abs(std::int64_t value) {
-  return value < 0 ? -value : value;
-}
 
 // A quote of 0, or the offer the readers give for an empty side, shows no market: it can never
 // be taken for the market passing an activation.

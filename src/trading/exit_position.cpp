@@ -1,17 +1,8 @@
 #include "trading/exit_position.h"
 
+#include "trading/signed_lots.h"
+
 namespace velkor {
-namespace {
-
-std::int64_t Abs(std::int64_t value) {
-  return value < 0 ? -value : value;
-}
-
-int Sign(std::int64_t value) {
-  return value > 0 ? 1 : value < 0 ? -1 : 0;
-}
-
-}  // namespace
 
 std::int32_t PositionNow(PositionMemory& memory, const ContractReading& r) {
   // What the trades give with the difference already taken from the table.
