@@ -2,7 +2,8 @@
 # The exits in a fast market, with real keys: the stop at the market and distances off the price
 # grid of 10 (take-profit 95, activation 75, stop 55). A gap through the stop, long and short,
 # ends flat; every price sent lies on the grid and none is refused for it. A position carried
-# over (set without a trade) gets its exits from the entry price shown on the first tab. A quick
+# over (set without a trade) gets its exits from the entry price shown on the first tab; one
+# that shrinks elsewhere has its take-profit brought down, and cancelled once closed. A quick
 # close and re-entry while the terminal holds its answers leaves one side's exit live, and the
 # stop goes out only once the take-profit's cancel has been answered.
 source "$(dirname "$0")/lib.sh"
@@ -42,6 +43,17 @@ ctl "$quik" quotes RIZ1 150200 150210 1000 >/dev/null
 check "the take-profit filled: flat" wait_until 5 position_is RIZ1 0
 check "exits fit the position" exits_fit "$quik"
 ctl "$quik" quotes RIZ1 150000 150010 1000 >/dev/null
+
+echo "-- a position that shrinks elsewhere, then is closed elsewhere"
+press F2
+check "long 2" wait_until 5 position_is RIZ1 2
+check "its take-profit counts from the trade" wait_until 5 orders_are "RIZ1 S 150110 2/2"
+ctl "$quik" position SPBFUT RIZ1 1 >/dev/null
+check "the take-profit comes down to the position" wait_until 5 orders_are "RIZ1 S 150110 1/1"
+check "exits fit the position" exits_fit "$quik"
+ctl "$quik" position SPBFUT RIZ1 0 >/dev/null
+check "and goes when it is closed" wait_until 5 orders_are ""
+check "exits fit the position" exits_fit "$quik"
 
 echo "-- a quick close and re-entry while the answers are held"
 press F2
