@@ -27,9 +27,11 @@ struct EntryReference {
 // A contract's carried position as it is followed.
 struct CarriedFollowing {
   std::optional<EntryReference> reference;
-  // The session's net lots of the contract when its position was last seen flat; none while it
-  // has not been seen flat.
+  // The session's net lots of the contract when its position was last seen flat, in the terminal
+  // of that generation (a terminal found anew may hold another day's trades); none while it has
+  // not been seen flat there.
   std::optional<std::int64_t> session_at_flat;
+  std::uint64_t terminal = 0;
   // Carried lots seen without a reference, and in how many sightings in a row.
   std::int32_t unpriced_lots = 0;
   int unpriced_sightings = 0;
@@ -60,10 +62,11 @@ class EntryReferences {
     it->second.reference->typed = true;
     return true;
   }
-  std::optional<std::int64_t> SessionAtFlat(const std::string& sec_code) const {
+  std::optional<std::int64_t> SessionAtFlat(const std::string& sec_code,
+                                            std::uint64_t terminal) const {
     std::lock_guard lock(mutex_);
     const auto it = contracts_.find(sec_code);
-    if (it == contracts_.end()) return std::nullopt;
+    if (it == contracts_.end() || it->second.terminal != terminal) return std::nullopt;
     return it->second.session_at_flat;
   }
   // Runs `follow(CarriedFollowing&)` on the contract's state under the lock and returns what it

@@ -50,6 +50,12 @@ std::int32_t ExplainableLots(std::int32_t position, const TradeTotals& session,
 
 EntryPrice FollowEntry(CarriedFollowing& following, const PositionSighting& sighting) {
   EntryPrice price;
+  if (following.terminal != sighting.terminal) {
+    // Another terminal's trades: what was seen in the last one says nothing of them.
+    following.terminal = sighting.terminal;
+    following.session_at_flat.reset();
+    ForgetUnpriced(following);
+  }
   const std::int32_t position = sighting.position;
   if (position == 0) {
     following.session_at_flat = sighting.session.net_lots;
@@ -94,8 +100,10 @@ std::optional<EntryPrice> SightEntryPrice(const Reading& reading, const Instrume
                                           std::int32_t position, const TradeTotals& session,
                                           const BookQuotes& quotes, EntryReferences& references) {
   const std::int32_t explainable =
-      ExplainableLots(position, session, references.SessionAtFlat(instrument.SecCode));
-  PositionSighting sighting{position, session, {}, quotes, instrument.PriceStep};
+      ExplainableLots(position, session,
+                      references.SessionAtFlat(instrument.SecCode, instrument.TerminalGeneration));
+  PositionSighting sighting{
+      position, session, {}, quotes, instrument.PriceStep, instrument.TerminalGeneration};
   sighting.explained = reading.TradesOfPosition(instrument, explainable);
   if (reading.Failed()) return std::nullopt;
   return references.Follow(instrument.SecCode, [&sighting](CarriedFollowing& following) {

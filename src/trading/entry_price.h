@@ -49,6 +49,7 @@ struct PositionSighting {
   PositionTrades explained;  // the latest trades of its side, for its explainable lots
   BookQuotes quotes{0, 0};
   std::int32_t price_step = 0;
+  std::uint64_t terminal = 0;  // the generation of the terminal it was read in
 };
 
 // The price of the sighted position, following `following` (the contract's state in the store).

@@ -37,5 +37,36 @@ TEST(EntryPriceTest, TheSessionsTradesExplainTheirNetSinceThePositionWasFlat) {
     EXPECT_EQ(ExplainableLots(c.position, c.session, c.flat_at), c.explainable) << c.name;
 }
 
+TEST(EntryPriceTest, CarriedLotsArePricedOnceSeenInARowAndTheTypedPriceOutlivesANewTerminal) {
+  // Long 3 of which the session's one buy at 150010 explains one, the market 150000 / 150010.
+  CarriedFollowing following;
+  PositionSighting sighting{3, {1, 0, 0, 1}, {1, 150010}, {150000, 150010}, 10, 1};
+  for (int i = 1; i < kCarriedSightings; ++i)
+    EXPECT_EQ(FollowEntry(following, sighting).average, 0) << "sighting " << i;
+  EntryPrice price = FollowEntry(following, sighting);
+  EXPECT_TRUE(price.taken);
+  ASSERT_TRUE(price.reference.has_value());
+  EXPECT_EQ(price.reference->carried_lots, 2);
+  EXPECT_EQ(price.reference->price, 150000);
+  EXPECT_EQ(price.average, 150000);  // 150003 on the grid of 10
+  EXPECT_FALSE(FollowEntry(following, sighting).taken);
+  following.reference->price = 149800;
+  following.reference->typed = true;
+  // A terminal found anew, with another day's trades: none of this session's explain the lots.
+  // The flat seen in the old one is forgotten, the trader's price is not.
+  following.session_at_flat = 5;
+  sighting = {3, {}, {}, {150000, 150010}, 10, 2};
+  price = FollowEntry(following, sighting);
+  EXPECT_FALSE(following.session_at_flat.has_value());
+  ASSERT_TRUE(price.reference.has_value());
+  EXPECT_EQ(price.reference->carried_lots, 3);
+  EXPECT_EQ(price.average, 149800);
+  // Flat: nothing carried any more.
+  sighting.position = 0;
+  FollowEntry(following, sighting);
+  EXPECT_FALSE(following.reference.has_value());
+  EXPECT_EQ(following.session_at_flat, 0);
+}
+
 }  // namespace
 }  // namespace velkor
