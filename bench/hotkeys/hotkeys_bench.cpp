@@ -84,10 +84,11 @@ void BM_PollerPass(benchmark::State& state) {
   for (int i = 0; i < state.range(0); ++i)
     market.terminal.image.AddTrade({1, 1, 11710, 1});
   std::shared_ptr<const Instrument> instrument;
-  ReadPolledValues(market.state, instrument);  // the regions, found once per terminal
+  ReadPolledValues(market.state, instrument, market.journal,
+                   '.');  // the regions, found once per terminal
   market.terminal.memory.ResetReads();
   for (auto _ : state)
-    benchmark::DoNotOptimize(ReadPolledValues(market.state, instrument));
+    benchmark::DoNotOptimize(ReadPolledValues(market.state, instrument, market.journal, '.'));
   state.counters["calls"] = benchmark::Counter(static_cast<double>(market.terminal.memory.Calls()),
                                                benchmark::Counter::kAvgIterations);
 }

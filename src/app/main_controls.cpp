@@ -80,6 +80,11 @@ MainControls::MainControls()
       LabelDay("LabelDay", &TabWork, 240, 168, ""),
       LabelLossLeft("LabelLossLeft", &TabWork, 240, 184, ""),
       ButtonKill("ButtonKill", &TabWork, Rect{240, 232, 105, 25}, "Закрыть всё"),
+      LabelEntryPrice("LabelEntryPrice", &TabWork, 240, 112, ""),
+      LabelExitRoom("LabelExitRoom", &TabWork, 240, 128, ""),
+      LabelEntryPriceBox("LabelEntryPriceBox", &TabWork, 352, 216, "цена входа"),
+      EditEntryPrice("EditEntryPrice", &TabWork, Rect{352, 234, 57, 21}, ""),
+      ButtonEntryPrice("ButtonEntryPrice", &TabWork, Rect{412, 232, 33, 25}, "ОК"),
 
       LabeledEdit1("LabeledEdit1", &TabSettings, Rect{0, 16, 233, 21}, "C:\\Program Files\\QUIK\\"),
       Button4("Button4", &TabSettings, Rect{232, 16, 25, 25}, "..."),
@@ -138,6 +143,16 @@ MainControls::MainControls()
       UpDown4("UpDown4", &GroupBox3, Rect{137, 52, 15, 21}, Edit1, 1, 200, 5, 50),
       Label29("Label29", &GroupBox3, 176, 24, "Вкл/Выкл"),
       HotKey10("HotKey10", &GroupBox3, Rect{168, 40, 73, 19}, 0),
+      // Right of "Стоп", within the tab's 440 pixels.
+      GroupBoxStopFill("GroupBoxStopFill", &TabAutoStop, Rect{264, 144, 165, 113}, "Исполнение"),
+      RadioStopAtMarket("RadioStopAtMarket", &GroupBoxStopFill, Rect{8, 16, 150, 17},
+                        "стоп по рынку"),
+      RadioStopLimit("RadioStopLimit", &GroupBoxStopFill, Rect{8, 36, 150, 17},
+                     "лимитный по цене стопа"),
+      LabelSlippage("LabelSlippage", &GroupBoxStopFill, 8, 60, "проскальзывание стопа"),
+      EditSlippage("EditSlippage", &GroupBoxStopFill, Rect{8, 78, 49, 21}, "50"),
+      UpDownSlippage("UpDownSlippage", &GroupBoxStopFill, Rect{57, 78, 15, 21}, EditSlippage, 0,
+                     500, 5, 50),
 
       GroupBox4("GroupBox4", &TabTrailing, Rect{0, 8, 257, 81}, "Безубыток"),
       Label30("Label30", &GroupBox4, 8, 24, "через"),
@@ -193,8 +208,8 @@ MainControls::MainControls()
                      {&Label21, &Label22}, {&Label23, nullptr}, {&Label25, nullptr},
                      {&Label26, nullptr},  {&Label24, nullptr}, {&Label28, nullptr},
                      {&Label29, nullptr},  {&Label35, nullptr}},
-      PriceUpDowns{&UpDown5, &UpDown6, &UpDown7,  &UpDown8,  &UpDown2, &UpDown3,
-                   &UpDown4, &UpDown9, &UpDown10, &UpDown11, &UpDown12},
+      PriceUpDowns{&UpDown5, &UpDown6, &UpDown7,  &UpDown8,  &UpDown2,  &UpDown3,
+                   &UpDown4, &UpDown9, &UpDown10, &UpDown11, &UpDown12, &UpDownSlippage},
       RiskUpDowns{&RiskRows[0].MaxPosition, &RiskRows[1].MaxPosition,
                   &RiskRows[2].MaxPosition, &RiskRows[3].MaxPosition,
                   &RiskRows[4].MaxPosition, &UpDownPerSecond,
@@ -211,6 +226,7 @@ MainControls::MainControls()
   LabeledEdit2.label_caption = "Торговый счет";
 
   RadioButton2.SetChecked(true);
+  RadioStopAtMarket.SetChecked(true);
   RadioButton3.SetChecked(true);
   RadioButton3.SetEnabled(false);
   RadioButton4.SetEnabled(false);

@@ -36,7 +36,7 @@ inline constexpr const char* kCommandNames[11] = {"Купить по оффер+
 // How many commands have a key.
 inline constexpr std::size_t kCommandCount = std::size(kCommandNames);
 // How many up-downs hold a price distance.
-inline constexpr std::size_t kPriceUpDownCount = 11;
+inline constexpr std::size_t kPriceUpDownCount = 12;
 
 // The contracts of the "Риск" tab's rows, in the instrument box's order.
 inline constexpr std::size_t kRiskRows = 5;
@@ -94,6 +94,13 @@ struct MainControls {
   platform::Label LabelDay;
   platform::Label LabelLossLeft;
   platform::Button ButtonKill;
+  // A position carried over from an earlier day: the price its exits count from, and the real
+  // one typed and taken by the button; what the trader's own closing orders leave the exits.
+  platform::Label LabelEntryPrice;
+  platform::Label LabelExitRoom;
+  platform::Label LabelEntryPriceBox;
+  platform::Edit EditEntryPrice;
+  platform::Button ButtonEntryPrice;
 
   // "Настройки"
   platform::Edit LabeledEdit1;
@@ -155,6 +162,13 @@ struct MainControls {
   platform::UpDown UpDown4;
   platform::Label Label29;
   platform::HotKey HotKey10;
+  // How a stop whose trigger the market reached goes out.
+  platform::GroupBox GroupBoxStopFill;
+  platform::RadioButton RadioStopAtMarket;  // "стоп по рынку"
+  platform::RadioButton RadioStopLimit;     // "лимитный по цене стопа"
+  platform::Label LabelSlippage;
+  platform::Edit EditSlippage;
+  platform::UpDown UpDownSlippage;
 
   // "Трейлинг": breakeven and trailing, which move the stop's trigger.
   platform::GroupBox GroupBox4;  // "Безубыток"
@@ -244,6 +258,7 @@ struct MainControls {
   platform::CheckBox& StopEnabled = CheckBox2;
   platform::UpDown& StopActivation = UpDown3;
   platform::UpDown& StopDistance = UpDown4;
+  platform::UpDown& StopSlippage = UpDownSlippage;
   platform::UpDown& BreakevenAfter = UpDown9;
   platform::UpDown& BreakevenOffset = UpDown10;
   platform::CheckBox& TrailingEnabled = CheckBox3;

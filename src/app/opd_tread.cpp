@@ -3,11 +3,14 @@
 #include <utility>
 
 #include "reader/terminal_snapshot.h"
+#include "trading/entry_price.h"
+#include "trading/exit_journal.h"
 
 namespace velkor {
 
-std::optional<PolledValues> ReadPolledValues(const SharedState& state,
-                                             std::shared_ptr<const Instrument>& instrument) {
+std::optional<PolledValues> ReadPolledValues(SharedState& state,
+                                             std::shared_ptr<const Instrument>& instrument,
+                                             Journal& journal, char decimal_separator) {
   const TerminalSnapshot snapshot = TakeSnapshot(state);
   instrument = snapshot.instrument;
   if (!snapshot) return std::nullopt;
@@ -20,29 +23,42 @@ std::optional<PolledValues> ReadPolledValues(const SharedState& state,
   const Terminal& terminal = *snapshot.terminal;
   if (terminal.Has(TerminalTable::kPositions) || terminal.Layout() == nullptr)
     values.Position = reading.Position(*instrument, state.Account);
-  if (terminal.Has(TerminalTable::kTrades) || terminal.Layout() == nullptr)
-    values.AvgPrice = reading.AveragePrice(*instrument, values.Position);
+  if (terminal.Has(TerminalTable::kTrades) || terminal.Layout() == nullptr) {
+    const TradeTotals session = reading.Trades(*instrument);
+    const std::optional<EntryPrice> entry = SightEntryPrice(reading, *instrument, values.Position,
+                                                            session, quotes, state.CarriedEntries);
+    if (!entry) return std::nullopt;
+    values.AvgPrice = entry->average;
+    if (entry->taken) {
+      journal.Record(ReferenceTakenEvent(instrument->SecCode, *entry->reference,
+                                         instrument->PriceScale, decimal_separator));
+    }
+  }
   if (reading.Failed()) return std::nullopt;
   return values;
 }
 
-TDataTread::TDataTread(SharedState& state, Publish publish, Unreadable unreadable)
-    : thread_([&state, publish = std::move(publish),
+TDataTread::TDataTread(SharedState& state, Journal& journal, char decimal_separator,
+                       Publish publish, Unreadable unreadable)
+    : thread_([&state, &journal, decimal_separator, publish = std::move(publish),
                unreadable = std::move(unreadable)](platform::Thread& self) {
         Execute(
-            state, publish, [&self](std::chrono::milliseconds duration) { self.Sleep(duration); },
+            state, journal, decimal_separator, publish,
+            [&self](std::chrono::milliseconds duration) { self.Sleep(duration); },
             [&self] { return self.Terminated(); }, unreadable);
       }) {}
 
 TDataTread::~TDataTread() = default;
 
-void TDataTread::Execute(const SharedState& state, const Publish& publish, const Sleep& sleep,
+void TDataTread::Execute(SharedState& state, Journal& journal, char decimal_separator,
+                         const Publish& publish, const Sleep& sleep,
                          const StopRequested& stop_requested, const Unreadable& unreadable) {
   std::optional<PolledValues> shown;
   std::shared_ptr<const Instrument> shown_for;
   for (;;) {
     std::shared_ptr<const Instrument> instrument;
-    const std::optional<PolledValues> polled = ReadPolledValues(state, instrument);
+    const std::optional<PolledValues> polled =
+        ReadPolledValues(state, instrument, journal, decimal_separator);
     if (polled && (!shown || *polled != *shown || instrument != shown_for)) {
       shown = polled;
       shown_for = std::move(instrument);

@@ -17,6 +17,7 @@
 
 #include "platform/thread.h"
 #include "state/instrument.h"
+#include "state/journal.h"
 #include "state/shared_state.h"
 
 namespace velkor {
@@ -32,10 +33,13 @@ struct PolledValues {
 };
 
 // One reading of the four values for the instrument of `state`, in the terminal of `state` and
-// by its quote source; the average price is rebuilt for the position just read. Nothing when the
-// terminal cannot be read. `instrument` is set to the instrument read for.
-std::optional<PolledValues> ReadPolledValues(const SharedState& state,
-                                             std::shared_ptr<const Instrument>& instrument);
+// by its quote source. The average price is the one the position counts from
+// (trading/entry_price.h), and the reading follows the contract's carried lots in `state`; a
+// reference taken for them from the market is said in `journal`. Nothing when the terminal
+// cannot be read. `instrument` is set to the instrument read for.
+std::optional<PolledValues> ReadPolledValues(SharedState& state,
+                                             std::shared_ptr<const Instrument>& instrument,
+                                             Journal& journal, char decimal_separator);
 
 class TDataTread {
  public:
@@ -51,7 +55,8 @@ class TDataTread {
   static constexpr std::chrono::milliseconds kInterval{100};
 
   // The thread is created suspended, one priority step below normal.
-  TDataTread(SharedState& state, Publish publish, Unreadable unreadable = {});
+  TDataTread(SharedState& state, Journal& journal, char decimal_separator, Publish publish,
+             Unreadable unreadable = {});
   // Asks the thread to end and waits for it.
   ~TDataTread();
   TDataTread(const TDataTread&) = delete;
@@ -66,7 +71,8 @@ class TDataTread {
   // The thread's body, on the calling thread: the first publication, then read, publish on a
   // change, sleep, and look at the stop request, until it is set or a publication is refused.
   // Each pass takes one snapshot of the instrument.
-  static void Execute(const SharedState& state, const Publish& publish, const Sleep& sleep,
+  static void Execute(SharedState& state, Journal& journal, char decimal_separator,
+                      const Publish& publish, const Sleep& sleep,
                       const StopRequested& stop_requested, const Unreadable& unreadable = {});
 
  private:

@@ -125,6 +125,17 @@ SettingField DailyLossField() {
       [](const MainControls&) { return kLossRange; });
 }
 
+SettingField StopAtMarketField() {
+  return Field(
+      48, SettingKind::kFlag, "стоп по рынку",
+      [](const MainControls& c, const Window&) -> std::int32_t {
+        return c.RadioStopAtMarket.Checked();
+      },
+      [](MainControls& c, Window&, std::int32_t v) {
+        (v != 0 ? c.RadioStopAtMarket : c.RadioStopLimit).SetChecked(true);
+      });
+}
+
 SettingField KillKeyField() {
   return Field(
       33, SettingKind::kHotKey, "Закрыть всё",
@@ -209,6 +220,8 @@ const std::array<SettingField, kSettingFieldCount>& SettingFields() {
       DailyLossField<2>(),
       DailyLossField<3>(),
       DailyLossField<4>(),
+      UpDownField<&MainControls::UpDownSlippage>(47, "проскальзывание стопа"),
+      StopAtMarketField(),
   };
   return kFields;
 }

@@ -39,7 +39,7 @@ struct SettingField {
 };
 
 // The 26 lines of the first files, breakeven and trailing's 6, and the trader's limits' 14.
-inline constexpr int kSettingFieldCount = 26 + 6 + 14;
+inline constexpr int kSettingFieldCount = 26 + 6 + 14 + 2;
 
 // Every line once, in the order the lines are applied when read: the instrument comes before
 // the lots, whose largest value is the chosen contract's largest order.

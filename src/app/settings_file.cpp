@@ -39,7 +39,7 @@ bool LinesInPlace(std::size_t count) {
   return false;
 }
 
-// "26, 32 или 46": the counts a file may have.
+// "26, 32, 46 или 48": the counts a file may have.
 std::string CountsInPlace() {
   std::string text;
   for (const int earlier : kEarlierSettingsLines)

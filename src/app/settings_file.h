@@ -2,7 +2,8 @@
 // options.ini: one setting a line in a fixed order, in the ANSI code page. The order of the lines
 // is the format: a line keeps its place for good, and new settings only ever add lines at the
 // end. A file of the earlier counts of lines (26 before breakeven and trailing, 32 before the
-// trader's limits) is read too, the later settings keeping their defaults.
+// trader's limits, 46 before the stop's fill at the market) is read too, the later settings
+// keeping their defaults.
 //
 // One table of fields (settings_fields.h) says for every line what kind of value it holds, which
 // control holds it and within what range; reading and writing both follow it.
@@ -24,9 +25,9 @@ namespace velkor {
 
 inline constexpr const char* kSettingsFileName = "options.ini";
 inline constexpr const char* kSettingsBackupSuffix = ".bak";
-inline constexpr int kSettingsLines = 46;
+inline constexpr int kSettingsLines = 48;
 // The counts of lines of the files written before the later settings were added.
-inline constexpr int kEarlierSettingsLines[] = {26, 32};
+inline constexpr int kEarlierSettingsLines[] = {26, 32, 46};
 
 // Something the reading found, in the trader's words.
 struct SettingsProblem {

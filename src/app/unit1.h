@@ -218,6 +218,9 @@ class TForm1 {
   void StopTriggerChange();
   // The first tab's "стоп: 149960": the trigger in use.
   void ShowStopTrigger();
+  void ShowExitPosition();
+  void EntryPriceClick();
+  void StopFillChange();
   void OnReplyEvent(std::int32_t aResult, std::int32_t aReplyCode, std::uint32_t aTransactionId,
                     double aOrderNum, const std::string& aMessage);
   void OnOrderReply1(std::uint32_t dwTransID, double dNumber, std::int32_t nBalance,

@@ -1,5 +1,6 @@
 // The automatic exits on the main window: the engine's creation and end, the "Автостоп" tab's
 // controls, and the gateway's replies about the engine's orders.
+#include <cmath>
 #include <stdexcept>
 
 #include "app/unit1.h"
@@ -19,6 +20,10 @@ void TForm1::WireExitHandlers() {
   c.StopActivation.OnClick = [this] { UpDown3Click(); };
   c.StopDistance.OnClick = [this] { UpDown4Click(); };
   c.TrailingEnabled.OnClick = [this] { StopTriggerChange(); };
+  c.StopSlippage.OnClick = [this] { StopFillChange(); };
+  c.RadioStopAtMarket.OnClick = [this] { StopFillChange(); };
+  c.RadioStopLimit.OnClick = [this] { StopFillChange(); };
+  c.ButtonEntryPrice.OnClick = [this] { EntryPriceClick(); };
   for (platform::UpDown* updown :
        {&c.BreakevenAfter, &c.BreakevenOffset, &c.TrailingDistance, &c.TrailingStep})
     updown->OnClick = [this] { StopTriggerChange(); };
@@ -78,7 +83,9 @@ void TForm1::CreateTaketread() {
     window_->Post(WM_STORMSTOPPED, static_cast<std::uintptr_t>(IndexOf(kind)));
   });
   if (KillThread) KillThread->SetEngine(Taketread.get());
+  Taketread->SetOwnOrders(&own_orders_);
   StopTriggerChange();
+  StopFillChange();
 }
 
 void TForm1::StopTaketread() {
@@ -107,6 +114,51 @@ void TForm1::ShowStopTrigger() {
     }
   }
   if (controls_.LabelStopTrigger.Caption() != text) controls_.LabelStopTrigger.SetCaption(text);
+  ShowExitPosition();
+}
+
+void TForm1::ShowExitPosition() {
+  // The price a carried position counts from, and what the trader's own closing orders leave
+  // the exits, for the selected contract.
+  const auto instrument = state_.Instrument.Snapshot();
+  std::string entry;
+  if (const auto reference = state_.CarriedEntries.Of(instrument->SecCode)) {
+    entry = std::string("цена входа (") + (reference->typed ? "введена" : "принята") +
+            "): " + FormatScaledPrice(reference->price, instrument->PriceScale, DecimalSeparator());
+  }
+  std::string room;
+  if (Taketread) {
+    const ExitPositionView view = Taketread->PositionView();
+    if (view.SecCode == instrument->SecCode && view.TraderLots > 0 && view.Size > 0) {
+      // Short enough for the column right of the quotes.
+      room = "свои заявки " + std::to_string(view.TraderLots) +
+             (view.Room > 0 ? ": выход на " + std::to_string(view.Room) : ": выходов нет");
+    }
+  }
+  auto& c = controls_;
+  if (c.LabelEntryPrice.Caption() != entry) c.LabelEntryPrice.SetCaption(entry);
+  if (c.LabelExitRoom.Caption() != room) c.LabelExitRoom.SetCaption(room);
+}
+
+void TForm1::EntryPriceClick() {
+  // The real entry price of the carried lots, typed by the trader: the exits count from it.
+  auto& c = controls_;
+  const auto instrument = state_.Instrument.Snapshot();
+  const bool carried = state_.CarriedEntries.Of(instrument->SecCode).has_value();
+  const auto typed = ParseNumber(c.EditEntryPrice.Text(), DecimalSeparator());
+  const double scaled = typed ? *typed * instrument->PriceScale : 0;
+  const bool a_price = scaled >= 1 && scaled < 99999999;
+  const auto price = a_price ? static_cast<std::int32_t>(std::llround(scaled)) : 0;
+  if (!carried || !a_price || !state_.CarriedEntries.Type(instrument->SecCode, price)) {
+    ShowPressRefusal(carried ? "Цена входа «" + c.EditEntryPrice.Text() + "» не цена"
+                             : "Цена входа не нужна: перенесённой позиции нет");
+    return;
+  }
+  journal_.Record({JournalKind::kNotice,
+                   "Цена входа " + instrument->SecCode + " введена: " +
+                       FormatScaledPrice(price, instrument->PriceScale, DecimalSeparator()),
+                   ""});
+  ShowExitPosition();
 }
 
 namespace {
@@ -124,6 +176,11 @@ StopTriggerSettings TriggerSettingsOf(const MainControls& c) {
 
 void TForm1::StopTriggerChange() {
   if (Taketread) Taketread->SetStopTrigger(TriggerSettingsOf(controls_));
+}
+
+void TForm1::StopFillChange() {
+  const auto& c = controls_;
+  if (Taketread) Taketread->SetStopFill({c.RadioStopAtMarket.Checked(), c.StopSlippage.Position()});
 }
 
 namespace {

@@ -101,6 +101,7 @@ void TForm1::WMHotKey(std::uintptr_t identifier) {
   s.OrderQty = ClipOrderQty(c.Lots.Position(), instrument->MaxLots);
   s.MaxLots = instrument->MaxLots;
   s.PriceScale = instrument->PriceScale;
+  s.PriceStep = instrument->PriceStep;
   s.MarketOffset = c.MarketOffset.Position();
   s.PlaceOffset = c.PlaceOffset.Position();
   s.CloseOffset = c.CloseOffset.Position();
@@ -217,7 +218,8 @@ void TForm1::StartPoller() {
   };
   // A reading that failed blanks the values at once and has the terminal looked at.
   const auto unreadable = [this] { window_->Post(WM_POLLFAILED); };
-  DataTread = std::make_unique<TDataTread>(state_, publish, unreadable);
+  DataTread =
+      std::make_unique<TDataTread>(state_, journal_, DecimalSeparator(), publish, unreadable);
   DataTread->Resume();
 }
 

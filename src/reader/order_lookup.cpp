@@ -20,7 +20,8 @@ OrderFact OrderTableFacts::Of(double number) const {
 
 std::optional<OrderTableFacts> LookUpOrders(const platform::ProcessMemory* process,
                                             LayoutRef layout, const std::vector<double>& numbers,
-                                            bool find_other_active) {
+                                            bool find_other_active,
+                                            const std::vector<double>& known) {
   if (layout.get() == nullptr || process == nullptr ||
       !HasTable(*layout.get(), TerminalTable::kOrders))
     return std::nullopt;
@@ -41,7 +42,7 @@ std::optional<OrderTableFacts> LookUpOrders(const platform::ProcessMemory* proce
     // The newest record of a number is the one that counts.
     if (asked && facts.Of(*number) == OrderFact::kAbsent) {
       facts.found.emplace_back(*number, active);
-    } else if (!asked && active) {
+    } else if (!asked && active && std::find(known.begin(), known.end(), *number) == known.end()) {
       facts.other_active = true;
     }
   }

@@ -24,10 +24,11 @@ struct OrderTableFacts {
 };
 
 // Walks the order table from its last record back until every number is found and, when
-// `find_other_active`, an active order besides them. Nothing when a read fails, or when the
-// layout has no order table.
+// `find_other_active`, an active order besides them and besides the `known` ones. Nothing when a
+// read fails, or when the layout has no order table.
 std::optional<OrderTableFacts> LookUpOrders(const platform::ProcessMemory* process,
                                             LayoutRef layout, const std::vector<double>& numbers,
-                                            bool find_other_active);
+                                            bool find_other_active,
+                                            const std::vector<double>& known = {});
 
 }  // namespace velkor

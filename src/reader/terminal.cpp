@@ -138,7 +138,14 @@ std::int32_t Reading::AveragePrice(const Instrument& instrument, std::int32_t po
   return ReadAveragePrice(&cache_, instrument.SecIndex, position, Rows(), instrument.PriceStep);
 }
 
+PositionTrades Reading::TradesOfPosition(const Instrument& instrument,
+                                         std::int32_t position) const {
+  if (!Needs(TerminalTable::kTrades)) return {};
+  return ReadPositionTrades(&cache_, instrument.SecIndex, position, Rows());
+}
+
 TradeTotals Reading::Trades(const Instrument& instrument) const {
+  if (!Needs(TerminalTable::kTrades)) return {};
   return ReadTradeTotals(&cache_, instrument.SecIndex, Rows());
 }
 

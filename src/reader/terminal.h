@@ -106,6 +106,8 @@ class Reading {
   // `base` plus the contract's trades.
   std::int32_t TradeSum(const Instrument& instrument, std::int32_t base) const;
   std::int32_t AveragePrice(const Instrument& instrument, std::int32_t position) const;
+  // The lots of `position` that the session's trades explain, and their prices.
+  PositionTrades TradesOfPosition(const Instrument& instrument, std::int32_t position) const;
   // The lots and the money of the contract's trades in the session.
   TradeTotals Trades(const Instrument& instrument) const;
   double LastActiveOrder(const Instrument& instrument) const;

@@ -1,5 +1,6 @@
 #include "reader/trade_readers.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -110,24 +111,24 @@ TradeTotals ReadTradeTotals(const platform::ProcessMemory* process, int sec_inde
                      totals.net_lots -= lots;
                      totals.cash += amount;
                    }
+                   totals.low = std::min(totals.low, totals.net_lots);
+                   totals.high = std::max(totals.high, totals.net_lots);
                    return true;
                  });
   return totals;
 }
 
-std::int32_t ReadAveragePrice(const platform::ProcessMemory* process, int sec_index,
-                              std::int32_t position, LayoutRef layout, std::int32_t price_step) {
+PositionTrades ReadPositionTrades(const platform::ProcessMemory* process, int sec_index,
+                                  std::int32_t position, LayoutRef layout) {
   const LayoutRow* row = layout.row();
-  // A trade's security index is 16 bits wide, so no trade matches an index outside them; the
-  // sum stays 0 and so does the average.
-  if (row == nullptr || position == 0 || sec_index < 0 || sec_index > 0xFFFF) return 0;
+  PositionTrades taken;
+  // A trade's security index is 16 bits wide, so no trade matches an index outside them.
+  if (row == nullptr || position == 0 || sec_index < 0 || sec_index > 0xFFFF) return taken;
   const TerminalMemory memory(process);
   const auto trades = RecordList::Trades(memory, *layout.get());
   const bool long_position = position > 0;
   const std::int64_t lots = long_position ? std::int64_t{position} : -std::int64_t{position};
-  std::int64_t needed = lots;
-  std::uint32_t sum = 0;  // wraps like signed 32-bit
-  for (std::int32_t i = trades.size() - 1; i >= 0 && needed > 0; --i) {
+  for (std::int32_t i = trades.size() - 1; i >= 0 && taken.lots < lots; --i) {
     const auto record = trades.At(i);
     if (!record) break;
     const auto security = memory.U16(TerminalAddress{*record} + (*row)[kTradeSecurityOffset]);
@@ -140,13 +141,23 @@ std::int32_t ReadAveragePrice(const platform::ProcessMemory* process, int sec_in
     if (!price) break;
     const auto quantity = memory.I32(TerminalAddress{*record} + (*row)[kTradeQuantityOffset]);
     if (!quantity) break;
-    const std::int64_t taken = *quantity < needed ? std::int64_t{*quantity} : needed;
-    sum += static_cast<std::uint32_t>(taken) * static_cast<std::uint32_t>(*price);
-    needed -= taken;
+    const std::int64_t left = lots - taken.lots;
+    const std::int64_t quantity_taken = std::clamp<std::int64_t>(*quantity, 0, left);
+    taken.price_sum += quantity_taken * std::int64_t{*price};
+    taken.lots += quantity_taken;
   }
-  // |sum| <= 2^31 and lots >= 1, so the rounded quotient fits 32 bits.
-  const double average = std::nearbyint(static_cast<double>(static_cast<std::int32_t>(sum)) /
-                                        static_cast<double>(lots));
+  return taken;
+}
+
+std::int32_t ReadAveragePrice(const platform::ProcessMemory* process, int sec_index,
+                              std::int32_t position, LayoutRef layout, std::int32_t price_step) {
+  if (position == 0) return 0;
+  const PositionTrades taken = ReadPositionTrades(process, sec_index, position, layout);
+  const std::int64_t lots = position > 0 ? std::int64_t{position} : -std::int64_t{position};
+  // Divided by the whole position, as the terminal's own average is shown; the sum wraps like a
+  // signed 32-bit value, so the rounded quotient fits 32 bits.
+  const auto sum = static_cast<std::int32_t>(static_cast<std::uint32_t>(taken.price_sum));
+  const double average = std::nearbyint(static_cast<double>(sum) / static_cast<double>(lots));
   std::int64_t result = static_cast<std::int64_t>(average);
   if (price_step != 0 && price_step != 1) result = result / price_step * price_step;
   return static_cast<std::int32_t>(result);

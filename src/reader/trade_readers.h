@@ -24,16 +24,30 @@ std::int32_t SumTrades(const platform::ProcessMemory* process, int sec_index, La
 
 // What the trades of one security add up to: the net lots bought (sells negative) and the money
 // they moved, in scaled price units times lots: what the sells brought in less what the buys
-// paid.
+// paid. `low` and `high` are the least and the most the net lots came to along the way, 0 before
+// the first trade included: a position that was some lots before the session's first trade went
+// through flat during the session exactly when minus those lots lies between them.
 struct TradeTotals {
   std::int64_t net_lots = 0;
   std::int64_t cash = 0;
+  std::int64_t low = 0;
+  std::int64_t high = 0;
 };
 
 // The totals of every trade of `sec_index` in the trade table (which holds the session's
 // trades), walked to its end; a walk cut short by a read that fails gives what it read so far.
 TradeTotals ReadTradeTotals(const platform::ProcessMemory* process, int sec_index,
                             LayoutRef layout);
+
+// What the session's latest trades in the position's direction say of `position` lots: how many
+// of its lots they explain (fewer than the position's when part of it was carried over from an
+// earlier day, or came about without a trade of this session) and the sum of those lots' prices.
+struct PositionTrades {
+  std::int64_t lots = 0;
+  std::int64_t price_sum = 0;  // scaled price times lots
+};
+PositionTrades ReadPositionTrades(const platform::ProcessMemory* process, int sec_index,
+                                  std::int32_t position, LayoutRef layout);
 
 // The average entry price of `position` lots, rebuilt from the last trades of `sec_index` in the
 // position's direction, rounded halves to even and, for a step other than 0 and 1, truncated to

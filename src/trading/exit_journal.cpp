@@ -29,6 +29,8 @@ std::string ReasonOf(ActionReason reason) {
       return ": уступает место стопу";
     case ActionReason::kHalted:
       return ": лимит убытка";
+    case ActionReason::kRunAway:
+      return " за рынком";
   }
   return "";
 }
@@ -105,6 +107,9 @@ JournalEvent ChangeEvent(const LedgerChange& change) {
                     " снята не Velkor, до закрытия позиции не выставляется");
     case What::kUnreadable:
       return Engine(name + ": в ответе терминала не читается номер заявки", change.message);
+    case What::kTakenBack:
+      return Engine(name + ": заявка" + number +
+                    " всё же появилась в терминале, снова под наблюдением");
   }
   return {JournalKind::kNotice, {}, {}};
 }
@@ -126,6 +131,9 @@ JournalEvent ReconciledEvent(const Reconciled& reconciled) {
       return Engine(name + ": заявка " + NumberOf(order.number) + " ещё активна, снимается снова");
     case Reconciled::What::kMoved:
       return Engine(name + ": заявка перенесена, ждём номер новой");
+    case Reconciled::What::kMoveLost:
+      return Engine(name + ": перенос заявки " + NumberOf(order.number) +
+                    " не дошёл до терминала, заявка остаётся прежней");
   }
   return Engine(name);
 }
@@ -142,6 +150,16 @@ JournalEvent ReadableAgainEvent() {
 JournalEvent ContractChangedEvent(const std::string& sec_code) {
   return Engine("Автоматические выходы переходят на " + sec_code +
                 "; заявки прежнего контракта остаются под наблюдением");
+}
+
+JournalEvent ReferenceTakenEvent(const std::string& sec_code, const EntryReference& reference,
+                                 std::int32_t price_scale, char separator) {
+  const std::int32_t lots =
+      reference.carried_lots < 0 ? -reference.carried_lots : reference.carried_lots;
+  return Engine("Позиция " + sec_code + ": " + std::to_string(lots) +
+                " лот(а) не объясняются сделками сессии, выходы считаются от цены входа " +
+                FormatScaledPrice(reference.price, price_scale, separator) +
+                " (лучшая цена закрытия); настоящую можно ввести на первой вкладке");
 }
 
 }  // namespace velkor

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "state/entry_references.h"
 #include "state/journal.h"
 #include "trading/exit_order.h"
 #include "trading/exit_plan.h"
@@ -23,5 +24,8 @@ JournalEvent ReconciledEvent(const Reconciled& reconciled);
 JournalEvent UnreadableEvent();
 JournalEvent ReadableAgainEvent();
 JournalEvent ContractChangedEvent(const std::string& sec_code);
+// Part of the position is not explained by the session's trades: its lots count from `reference`.
+JournalEvent ReferenceTakenEvent(const std::string& sec_code, const EntryReference& reference,
+                                 std::int32_t price_scale, char separator);
 
 }  // namespace velkor

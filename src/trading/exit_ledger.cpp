@@ -15,6 +15,23 @@ void ExitLedger::Remove(std::uint64_t key) {
   std::erase_if(entries_, [key](const ExitOrder& order) { return order.key == key; });
 }
 
+void ExitLedger::GiveUp(const ExitOrder& order) {
+  constexpr std::size_t kKept = 64;
+  if (order.trans_id == 0) return;
+  if (given_up_.size() == kKept) given_up_.erase(given_up_.begin());
+  given_up_.push_back(order);
+}
+
+std::optional<ExitOrder> ExitLedger::TakeGivenUp(std::uint32_t trans_id) {
+  if (trans_id == 0) return std::nullopt;
+  const auto it = std::find_if(given_up_.begin(), given_up_.end(),
+                               [trans_id](const ExitOrder& o) { return o.trans_id == trans_id; });
+  if (it == given_up_.end()) return std::nullopt;
+  ExitOrder order = *it;
+  given_up_.erase(it);
+  return order;
+}
+
 ExitOrder* ExitLedger::ByTransaction(std::uint32_t trans_id) {
   if (trans_id == 0) return nullptr;
   const auto it = std::find_if(entries_.begin(), entries_.end(), [trans_id](const ExitOrder& o) {

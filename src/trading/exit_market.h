@@ -9,13 +9,18 @@
 #include <vector>
 
 #include "reader/order_lookup.h"
+#include "state/entry_references.h"
 #include "state/instrument.h"
 
 namespace velkor {
 
 struct ContractReading {
-  std::int32_t position = 0;  // net lots, long positive
-  std::int32_t average = 0;   // scaled average price of the position; 0 when unknown or flat
+  std::int32_t position = 0;  // net lots, long positive, as the trades give them on the base
+  // The scaled price the position counts from (trading/entry_price.h): the positions table's
+  // position's; 0 when unknown or flat. Read for the current contract only.
+  std::int32_t average = 0;
+  // What the terminal's positions table holds; the same as `position` where nobody else traded.
+  std::int32_t table = 0;
 };
 
 struct ExitReadRequest {
@@ -26,12 +31,17 @@ struct ExitReadRequest {
   // Orders to find in the terminal's order table, and whether to look for another active one.
   std::vector<double> order_numbers;
   bool find_other_active = false;
+  // Active orders that do not count as unknown: those the notifications told of.
+  std::vector<double> known_numbers;
 
   bool WantsOrders() const { return !order_numbers.empty() || find_other_active; }
 };
 
 struct ExitSnapshot {
   ContractReading current;
+  // The current contract's carried lots, as this reading followed them.
+  std::optional<EntryReference> reference;
+  bool reference_taken = false;  // taken from the market by this reading
   std::int32_t bid = 0;
   std::int32_t offer = 0;
   std::vector<ContractReading> others;    // one for each of the request's, in its order

@@ -39,13 +39,18 @@ struct ExitOrder {
   Side side = Side::Sell;
   std::int32_t price = 0;  // the price it has, or the one its placing asks for
   std::int32_t lots = 0;   // the lots left, or the ones its placing asks for
-  double number = 0;       // the terminal's order number; 0 while unknown
+  // The price its own price was worked out from (the average price, or the price behind a moved
+  // stop trigger): an order is moved when this one drifts, never because its own price was made
+  // marketable or rounded onto the grid. 0 for an order not worked out that way.
+  std::int64_t basis = 0;
+  double number = 0;  // the terminal's order number; 0 while unknown
   OrderState state = OrderState::kPlacing;
 
   // The transaction about it that waits for its answer (0 when none), and what a move asks.
   std::uint32_t trans_id = 0;
   std::int32_t move_price = 0;
   std::int32_t move_lots = 0;
+  std::int64_t move_basis = 0;
   // Cycles the outstanding transaction has waited; past the limit its answer is overdue.
   int waited = 0;
   bool overdue = false;
@@ -57,7 +62,55 @@ struct ExitOrder {
   // Moves and cancels that failed in a row.
   Backoff backoff;
 
+  // The order's life cycle. Each verb changes only these fields; the ledger, the replies, the
+  // reconciling and the engine call them and set nothing by hand.
+
+  // A move (`state` kMoving) or a cancel (kCancelling) of the order goes out under `id`.
+  void StartTransaction(OrderState next, std::uint32_t id, std::int32_t new_price = 0,
+                        std::int32_t new_lots = 0, std::int64_t new_basis = 0) {
+    state = next;
+    trans_id = id;
+    move_price = new_price;
+    move_lots = new_lots;
+    move_basis = new_basis;
+    waited = 0;
+    overdue = false;
+    cancel_seen = false;
+  }
+  // Nothing about the order waits any more: it is live as it was.
+  void Settle() {
+    state = OrderState::kLive;
+    trans_id = 0;
+    waited = 0;
+    overdue = false;
+    cancel_seen = false;
+  }
+  // The order made by the outstanding placing or move is the terminal's `new_number`: a move's
+  // order has the price and lots the move asked for.
+  void TakeOrderNumber(double new_number) {
+    if (state == OrderState::kMoving) TakeMove();
+    number = new_number;
+    Settle();
+    backoff.Clear();
+  }
+  // A move without an answer whose old order has gone: the move made a new order, whose number
+  // is awaited under the move's identifier.
+  void AwaitMovedOrder() {
+    TakeMove();
+    state = OrderState::kPlacing;
+    number = 0;
+    overdue = true;
+  }
+  // The transaction is to go again: it did not reach the terminal, or the order it was about is
+  // still there after it.
+  void Resend() { Settle(); }
+
   const std::string& SecCode() const { return contract->SecCode; }
+  void TakeMove() {
+    price = move_price;
+    lots = move_lots;
+    basis = move_basis;
+  }
   bool Outstanding() const { return state != OrderState::kLive; }
   // The most lots that could trade if everything outstanding about it were carried out.
   std::int32_t Exposure() const {

@@ -4,13 +4,11 @@
 #include <set>
 
 #include "reader/terminal_records.h"
+#include "trading/price_grid.h"
+#include "trading/signed_lots.h"
 
 namespace velkor {
 namespace {
-
-std::int64_t Abs(std::int64_t value) {
-  return value < 0 ? -value : value;
-}
 
 // A quote of 0, or the offer the readers give for an empty side, shows no market: it can never
 // be taken for the market passing an activation.
@@ -29,8 +27,10 @@ class Planner {
         position_(current_.position),
         average_(current_.average),
         size_(Abs(position_)),
-        exit_side_(ExitSideOf(position_)) {
+        exit_side_(ExitSideOf(position_)),
+        room_(std::max<std::int64_t>(size_ - std::max<std::int64_t>(input.trader_lots, 0), 0)) {
     plan_.sides = input.sides;
+    plan_.room = room_;
   }
 
   ExitPlan Run() {
@@ -85,13 +85,15 @@ class Planner {
     plan_.actions.push_back(action);
   }
   void Cancel(const ExitOrder& order, ActionReason reason) {
-    Add({ActionType::kCancel, order.kind, order.key, order.side, 0, 0, reason, {}});
+    Add({ActionType::kCancel, order.kind, order.key, order.side, 0, 0, 0, reason, {}});
   }
-  void Move(const ExitOrder& order, std::int64_t price, std::int64_t lots, ActionReason reason) {
-    Add({ActionType::kMove, order.kind, order.key, order.side, price, lots, reason, {}});
+  void Move(const ExitOrder& order, std::int64_t price, std::int64_t lots, ActionReason reason,
+            std::int64_t basis) {
+    Add({ActionType::kMove, order.kind, order.key, order.side, price, lots, basis, reason, {}});
   }
-  void Place(ExitKind kind, std::int64_t price, const StopTrigger& trigger) {
-    Add({ActionType::kPlace, kind, 0, exit_side_, price, size_, ActionReason::kProtect, trigger});
+  void Place(ExitKind kind, std::int64_t price, std::int64_t basis, const StopTrigger& trigger) {
+    Add({ActionType::kPlace, kind, 0, exit_side_, price, room_, basis, ActionReason::kProtect,
+         trigger});
   }
 
   // Every entry, whatever the switches: closed or turned positions lose their exits, and no
@@ -105,19 +107,37 @@ class Planner {
         Cancel(order, ActionReason::kFlat);
       } else if (order.side != ExitSideOf(position)) {
         Cancel(order, ActionReason::kTurned);
-      } else if (!(Current(order) && Steered(order.kind)) && order.lots > Abs(position)) {
-        Move(order, order.price, Abs(position), ActionReason::kShrink);
+      } else if (!(Current(order) && Steered(order.kind)) && order.lots > Capacity(order)) {
+        Shrink(order, order.price, Capacity(order), order.basis);
       }
+    }
+  }
+
+  // The most lots the order may hold: its position's, less the trader's own closing orders in the
+  // selected contract.
+  std::int64_t Capacity(const ExitOrder& order) const {
+    return Current(order) ? room_ : Abs(ReadingOf(order)->position);
+  }
+  // Brought down to `lots`, or cancelled when no lots are left for it.
+  void Shrink(const ExitOrder& order, std::int64_t price, std::int64_t lots, std::int64_t basis) {
+    if (lots <= 0) {
+      Cancel(order, ActionReason::kShrink);
+    } else {
+      Move(order, price, lots, ActionReason::kShrink, basis);
     }
   }
 
   // +1 for a long position, -1 for a short one.
   std::int64_t Direction() const { return position_ > 0 ? 1 : -1; }
-  std::int64_t TakeTarget() const { return average_ + Direction() * in_.distances.Take; }
-  // An order is moved when the price it is worked out from lies far from its price, or its
-  // lots differ from the position's.
+  // Never a worse fill than the distance asks.
+  std::int64_t TakeTarget() const {
+    return NoWorseThan(exit_side_, average_ + Direction() * in_.distances.Take, in_.price_step);
+  }
+  // An order is moved when the price it was worked out from lies far from the one it is worked
+  // out from now, or its lots differ from the room it has.
   bool NeedsMoving(const ExitOrder& order, std::int64_t worked_from) const {
-    return Abs(worked_from - order.price) > kMoveThreshold || order.lots != size_;
+    const std::int64_t basis = order.basis != 0 ? order.basis : order.price;
+    return Abs(worked_from - basis) > kMoveThreshold || order.lots != room_;
   }
 
   // What sets the two sides apart; everything else they do alike (SideStep).
@@ -134,6 +154,8 @@ class Planner {
     bool may_follow;
     // Its order must go: the take-profit while a stop rests or is about to.
     bool stands_aside;
+    // Its order rests where the market ran away from it: the stop at the market follows.
+    bool runs_away;
     // It takes the room it needs: the stop has the take-profit cancelled before it is placed.
     bool makes_room;
     StopTrigger trigger = {};
@@ -158,8 +180,25 @@ class Planner {
     // The limit keeps the distance from the trigger that the activation and stop distances set:
     // without breakeven and trailing it is the stop distance from the average price.
     const std::int64_t worked_from = trigger.price + Direction() * activation;
-    const std::int64_t target = worked_from - Direction() * in_.distances.Stop;
-    SideStep({ExitKind::Stop, target, worked_from, stop_wanted_, activated, false, true, trigger});
+    const std::int64_t step = in_.price_step;
+    std::int64_t target =
+        NoLessMarketable(exit_side_, worked_from - Direction() * in_.distances.Stop, step);
+    bool runs_away = false;
+    const StopFill& fill = in_.stop_fill;
+    if (fill.at_market && quote > 0) {
+      // Marketable: no higher than the bid less the allowance (a buy no lower than the offer
+      // plus it), so that a gap through the trigger still fills.
+      const std::int64_t slippage = std::max<std::int32_t>(fill.slippage, 0);
+      const std::int64_t reach = NoLessMarketable(exit_side_, quote - Direction() * slippage, step);
+      target = Direction() > 0 ? std::min(target, reach) : std::max(target, reach);
+      const ExitOrder* own = Own(ExitKind::Stop);
+      runs_away =
+          own != nullptr && Direction() * (own->price - quote) > slippage && own->price != target;
+    }
+    // A price of no market is never sent: at least one step.
+    target = std::max(target, std::max<std::int64_t>(step, 1));
+    SideStep({ExitKind::Stop, target, worked_from, stop_wanted_, activated, false, runs_away, true,
+              trigger});
   }
 
   void TakeStep() {
@@ -167,7 +206,7 @@ class Planner {
     const bool stop_rests =
         Own(ExitKind::Stop) != nullptr || (Steered(ExitKind::Stop) && stop_wanted_);
     SideStep({ExitKind::Take, TakeTarget(), average_, !side.barred && !stop_rests, true, stop_rests,
-              false});
+              false, false});
   }
 
   void SideStep(const SideRules& rules) {
@@ -175,24 +214,31 @@ class Planner {
       if (!Free(*own)) return;
       if (rules.stands_aside) {
         Cancel(*own, ActionReason::kMakeRoom);
-      } else if (own->lots > size_) {
+      } else if (own->lots > room_) {
         // Too many lots come down at once, at the order's own price unless it may follow.
-        Move(*own, rules.may_follow ? rules.target : own->price, size_, ActionReason::kShrink);
+        if (rules.may_follow) {
+          Shrink(*own, rules.target, room_, rules.worked_from);
+        } else {
+          Shrink(*own, own->price, room_, own->basis);
+        }
+      } else if (rules.runs_away) {
+        Move(*own, rules.target, room_, ActionReason::kRunAway, rules.worked_from);
       } else if (rules.may_follow && NeedsMoving(*own, rules.worked_from)) {
-        Move(*own, rules.target, size_, ActionReason::kFollow);
+        Move(*own, rules.target, room_, ActionReason::kFollow, rules.worked_from);
       }
       return;
     }
-    if (!rules.wanted || plan_.sides[IndexOf(rules.kind)].backoff.Holding()) return;
-    // Placed only once nothing else of ours could close the position.
+    if (!rules.wanted || room_ == 0 || plan_.sides[IndexOf(rules.kind)].backoff.Holding()) return;
+    // Placed only once nothing else of ours could close the position, nor an exit of the other
+    // side (a position just turned) is still to go: each counts until the terminal says it ended.
     bool room = true;
     for (const ExitOrder& order : in_.ledger.Entries()) {
-      if (!Current(order) || order.side != exit_side_) continue;
+      if (!Current(order)) continue;
       room = false;
-      if (rules.makes_room && order.kind != rules.kind && Free(order))
+      if (rules.makes_room && order.side == exit_side_ && order.kind != rules.kind && Free(order))
         Cancel(order, ActionReason::kMakeRoom);
     }
-    if (room) Place(rules.kind, rules.target, rules.trigger);
+    if (room) Place(rules.kind, rules.target, rules.worked_from, rules.trigger);
   }
 
   const PlanInput& in_;
@@ -201,6 +247,7 @@ class Planner {
   const std::int64_t average_;
   const std::int64_t size_;
   const Side exit_side_;
+  const std::int64_t room_;
   bool stop_wanted_ = false;
   std::set<std::uint64_t> acted_;
   ExitPlan plan_;

@@ -57,6 +57,7 @@ std::vector<Reconciled> Reconcile(ExitLedger& ledger, const OrderTableFacts& fac
       // Nothing the table holds can be this placing when every active order in it is known.
       if (AwaitsAnswerWithoutNumber(order) && looked_for_other_active && !facts.other_active) {
         results.push_back({Reconciled::What::kNotThere, order});
+        ledger.GiveUp(order);
         gone.push_back(order.key);
       }
       continue;
@@ -71,24 +72,29 @@ std::vector<Reconciled> Reconcile(ExitLedger& ledger, const OrderTableFacts& fac
       case OrderState::kCancelling:
         if (active) {
           if (order.overdue) {
-            order.state = OrderState::kLive;
-            order.trans_id = 0;
-            order.waited = 0;
-            order.overdue = false;
+            order.Resend();
             results.push_back({Reconciled::What::kCancelAgain, order});
           }
           continue;
         }
         break;
       case OrderState::kMoving:
-        if (active) continue;
+        if (active) {
+          // A move takes its order off first: the old order still active long after the move
+          // went shows that the move never got through. The order is live as it was; should the
+          // move's order turn up after all, it is taken back.
+          if (order.waited >= kReplyWaitCycles + kRecheckCycles) {
+            ExitOrder move = order;
+            move.TakeMove();
+            ledger.GiveUp(move);
+            order.Resend();
+            results.push_back({Reconciled::What::kMoveLost, order});
+          }
+          continue;
+        }
         // The move took the old order off (or it ended otherwise, and the move's refusal will
         // say so); the new order comes with the move's identifier.
-        order.state = OrderState::kPlacing;
-        order.number = 0;
-        order.price = order.move_price;
-        order.lots = order.move_lots;
-        order.overdue = true;
+        order.AwaitMovedOrder();
         results.push_back({Reconciled::What::kMoved, order});
         continue;
       case OrderState::kPlacing:

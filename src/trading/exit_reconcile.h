@@ -36,6 +36,7 @@ struct Reconciled {
     kNotThere,     // a placing without an answer, and no order of ours can be live unseen
     kCancelAgain,  // a cancel without an answer whose order is still active
     kMoved,        // a move without an answer whose old order is gone: the new one is awaited
+    kMoveLost,     // a move without an answer whose old order stays active: the move is given up
   };
   What what;
   ExitOrder order;

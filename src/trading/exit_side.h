@@ -17,6 +17,15 @@ struct ExitDistances {
   std::int32_t Take = 0;
 };
 
+// How a stop whose trigger the market reached is priced. At the market (the default) it is a
+// sell at the lower of its own price and the bid less the slippage allowance (a buy at the
+// higher of its price and the offer plus it), moved while the market runs more than the
+// allowance past it, so that it fills in a gap; otherwise a limit at its own price.
+struct StopFill {
+  bool at_market = true;
+  std::int32_t slippage = 50;  // scaled price
+};
+
 struct ExitSide {
   bool enabled = false;
   // The trader cancelled this side's order while the position was open: no new one until the

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <utility>
 
 #include "core/number_text.h"
 #include "trading/position_limit.h"
+#include "trading/price_grid.h"
 
 namespace velkor {
 namespace {
@@ -126,6 +128,14 @@ double Offset(std::int16_t units, std::int32_t scale) {
   return static_cast<double>(units) / (scale == 0 ? 1 : scale);
 }
 
+// The price on the contract's grid, never worse for the order than asked: a buy rounds down, a
+// sell up. Unchanged while the scale is unknown.
+double OnGrid(double price, Side side, const HotkeySnapshot& s) {
+  if (s.PriceScale <= 0) return price;
+  const auto scaled = static_cast<std::int64_t>(std::llround(price * s.PriceScale));
+  return static_cast<double>(NoWorseThan(side, scaled, s.PriceStep)) / s.PriceScale;
+}
+
 // Why `quantity` lots may not go out, or nothing when they may.
 std::optional<std::string> QuantityProblem(QuantityRule rule, std::int64_t quantity,
                                            const HotkeySnapshot& s) {
@@ -168,7 +178,7 @@ HotkeyDecision Order(int identifier, const HotkeySnapshot& s, QuantityRule rule,
   if (!quote) return Refuse(refused + why);
   const auto lots = static_cast<std::int32_t>(lots_sent);
   HotkeyDecision decision =
-      Send(NewOrderText(s.Values, trans_id, side, *quote + shift, lots), trans_id);
+      Send(NewOrderText(s.Values, trans_id, side, OnGrid(*quote + shift, side, s), lots), trans_id);
   decision.new_order = true;
   decision.side = side;
   decision.lots = lots;

@@ -56,6 +56,7 @@ struct HotkeySnapshot {
   std::int32_t OrderQty = 0;  // already held to MaxLots
   std::int32_t MaxLots = 0;
   std::int32_t PriceScale = 0;
+  std::int32_t PriceStep = 0;  // scaled; the prices sent lie on its grid
   // The offsets in scaled units: buy/sell at the market, place away from it, close, reverse.
   std::int16_t MarketOffset = 0;
   std::int16_t PlaceOffset = 0;

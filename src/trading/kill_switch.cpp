@@ -6,6 +6,7 @@
 #include "platform/hotkey_flags.h"
 #include "reader/order_lookup.h"
 #include "reader/terminal_records.h"
+#include "trading/price_grid.h"
 #include "trading/take_tread.h"
 
 namespace velkor {
@@ -572,8 +573,13 @@ void KillSwitch::Close(Job& job, const Look& look) {
   }
   const Instrument& contract = *look.contract;
   const std::int32_t offset = links_.limits.Snapshot()->close_offset;
-  const std::int64_t scaled = side == Side::Sell ? std::int64_t{look.quotes.bid} - offset
-                                                 : std::int64_t{look.quotes.offer} + offset;
+  // On the grid, and never less sure to fill than the offset asks: a price between two steps
+  // would be refused by the terminal, and the close must not wait for it.
+  const std::int64_t scaled = NoLessMarketable(
+      side,
+      side == Side::Sell ? std::int64_t{look.quotes.bid} - offset
+                         : std::int64_t{look.quotes.offer} + offset,
+      contract.PriceStep);
   const double price =
       static_cast<double>(scaled) / (contract.PriceScale == 0 ? 1 : contract.PriceScale);
   const TransactionValues values = ValuesOf(contract);

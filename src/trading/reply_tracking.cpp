@@ -26,30 +26,19 @@ std::string_view After(std::string_view text, char mark) {
   return at == std::string_view::npos ? text : text.substr(at + 1);
 }
 
-// Nothing about the entry waits any more.
-void Settle(ExitOrder& order) {
-  order.state = OrderState::kLive;
-  order.trans_id = 0;
-  order.waited = 0;
-  order.overdue = false;
-  order.cancel_seen = false;
-}
-
 LedgerChange Gone(ExitLedger& ledger, ExitOrder& order, What what, std::string message = {}) {
   LedgerChange change{what, order, std::move(message)};
   ledger.Remove(order.key);
   return change;
 }
 
-// The order made by the entry's placing or move is known now.
-void TakeNewOrder(ExitOrder& order, double number) {
-  if (order.state == OrderState::kMoving) {
-    order.price = order.move_price;
-    order.lots = order.move_lots;
-  }
+// The order of a placing or move that was given up turned up after all, live: it is an entry
+// again, so that it is looked after like any other.
+LedgerChange TakeBack(ExitLedger& ledger, ExitOrder order, double number, std::int32_t lots) {
   order.number = number;
-  Settle(order);
-  order.backoff.Clear();
+  order.lots = std::max(lots, 0);
+  order.Settle();
+  return {What::kTakenBack, ledger.Add(std::move(order)), {}};
 }
 
 }  // namespace
@@ -75,7 +64,15 @@ LedgerChange ApplyTransactionReply(ExitLedger& ledger, std::int32_t aResult,
                                    std::int32_t aReplyCode, std::uint32_t aTransactionId,
                                    double aOrderNum, std::string_view aMessage) {
   ExitOrder* order = ledger.ByTransaction(aTransactionId);
-  if (order == nullptr) return {};
+  if (order == nullptr) {
+    // A reply of a placing or move that was given up: its order, if it made one, is ours.
+    if (aResult != 0 || aReplyCode != kReplyExecuted || aOrderNum == 0 ||
+        ledger.ByNumber(aOrderNum) != nullptr)
+      return {};
+    std::optional<ExitOrder> late = ledger.TakeGivenUp(aTransactionId);
+    if (!late) return {};
+    return TakeBack(ledger, *late, aOrderNum, late->lots);
+  }
   const std::string message(aMessage);
   if (aResult != 0) {
     // The terminal may have carried it out or never seen it: its order table will tell, and
@@ -93,7 +90,7 @@ LedgerChange ApplyTransactionReply(ExitLedger& ledger, std::int32_t aResult,
       if (!read.number) return {What::kUnreadable, *order, NotAnIntegerText(read.not_an_integer)};
       number = static_cast<double>(*read.number);
     }
-    TakeNewOrder(*order, number);
+    order->TakeOrderNumber(number);
     return {What::kConfirmed, *order, message};
   }
   switch (order->state) {
@@ -109,7 +106,7 @@ LedgerChange ApplyTransactionReply(ExitLedger& ledger, std::int32_t aResult,
   }
   // The order stays as it was. Whether it is still live the order table tells; it is tried
   // again after the back-off if it is.
-  Settle(*order);
+  order->Settle();
   order->backoff.Failed();
   order->look_up = true;
   return {What::kRefused, *order, message};
@@ -139,8 +136,12 @@ LedgerChange ApplyOrderStatus(ExitLedger& ledger, std::uint32_t dwTransID, doubl
   // An order made by a placing or a move whose answer has not come yet (a cancel makes no
   // order, and a report carries the identifier of the transaction that made its order).
   ExitOrder* order = ledger.ByTransaction(dwTransID);
+  if (order == nullptr && dNumber != 0 && nStatus == kOrderLive) {
+    if (std::optional<ExitOrder> late = ledger.TakeGivenUp(dwTransID))
+      return TakeBack(ledger, *late, dNumber, std::min(late->lots, std::max(nBalance, 0)));
+  }
   if (order == nullptr || order->state == OrderState::kCancelling || dNumber == 0) return {};
-  TakeNewOrder(*order, dNumber);
+  order->TakeOrderNumber(dNumber);
   order->lots = std::max(nBalance, 0);
   if (nStatus == kOrderLive) return {What::kConfirmed, *order, {}};
   if (nStatus == kOrderCancelled) return Gone(ledger, *order, What::kCancelledByOthers);

@@ -43,6 +43,7 @@ struct LedgerChange {
     kEnded,              // filled, or cancelled as the engine asked: the entry is gone
     kCancelledByOthers,  // cancelled, not by the engine: the entry is gone, the side barred
     kUnreadable,         // carried out, but its order number cannot be read from the message
+    kTakenBack,          // the order of a given-up placing or move turned up: an entry again
   };
   What what = What::kNone;
   ExitOrder order;      // the entry as the notification left it (or as it was when it went)

@@ -134,7 +134,10 @@ int TTaketread::CancelAllNow(const std::string& sec_code) {
         outgoing.push_back(std::move(*sent));
       }
     }
-    if (!outgoing.empty()) ++sending_;
+    if (!outgoing.empty()) {
+      ++sending_;
+      Touched();
+    }
   }
   const int count = static_cast<int>(outgoing.size());
   Send(std::move(outgoing), events);
@@ -163,6 +166,21 @@ void TTaketread::SetStopTrigger(const StopTriggerSettings& settings) {
   trigger_settings_ = settings;
 }
 
+void TTaketread::SetStopFill(const StopFill& fill) {
+  std::lock_guard lock(lock_);
+  stop_fill_ = fill;
+}
+
+void TTaketread::SetOwnOrders(const OwnOrders* own) {
+  std::lock_guard lock(lock_);
+  own_orders_ = own;
+}
+
+void TTaketread::SetAfterReading(std::function<void()> hook) {
+  std::lock_guard lock(lock_);
+  after_reading_ = std::move(hook);
+}
+
 std::optional<std::string> TTaketread::OnReply(std::int32_t aResult, std::int32_t aReplyCode,
                                                std::uint32_t aTransactionId, double aOrderNum,
                                                std::string_view aMessage) {
@@ -170,6 +188,7 @@ std::optional<std::string> TTaketread::OnReply(std::int32_t aResult, std::int32_
   LedgerChange change;
   {
     std::lock_guard lock(lock_);
+    Touched();
     change =
         ApplyTransactionReply(ledger_, aResult, aReplyCode, aTransactionId, aOrderNum, aMessage);
     Apply(change, events);
@@ -184,13 +203,25 @@ void TTaketread::OnOrderStatus(std::uint32_t dwTransID, double dNumber, std::int
   std::vector<JournalEvent> events;
   {
     std::lock_guard lock(lock_);
-    Apply(ApplyOrderStatus(ledger_, dwTransID, dNumber, nBalance, nStatus), events);
+    Touched();
+    const LedgerChange change = ApplyOrderStatus(ledger_, dwTransID, dNumber, nBalance, nStatus);
+    if (change.what == LedgerChange::What::kNone && ledger_.ByNumber(dNumber) == nullptr) {
+      // Another's order: an active one of these does not count as unknown in the order table.
+      constexpr std::size_t kMostRemembered = 4096;
+      if (nStatus == kOrderLive && others_live_.size() < kMostRemembered) {
+        others_live_.insert(dNumber);
+      } else if (nStatus != kOrderLive) {
+        others_live_.erase(dNumber);
+      }
+    }
+    Apply(change, events);
   }
   Report(events);
 }
 
 void TTaketread::OnTrade(double dONumber, std::int32_t nQty) {
   std::lock_guard lock(lock_);
+  Touched();
   ApplyTrade(ledger_, dONumber, nQty);
 }
 
@@ -242,7 +273,8 @@ void TTaketread::Apply(const LedgerChange& change, std::vector<JournalEvent>& ev
 ExitReadRequest TTaketread::Request(std::vector<std::string>& other_codes) const {
   ExitReadRequest request;
   request.current = instrument_;
-  request.quotes = sides_[IndexOf(ExitKind::Stop)].enabled;
+  // The stop's trigger, and the price a carried position counts from, need the market.
+  request.quotes = true;
   for (const ExitOrder& order : ledger_.Entries()) {
     if (order.SecCode() == instrument_->SecCode) continue;
     if (std::find(other_codes.begin(), other_codes.end(), order.SecCode()) != other_codes.end())
@@ -251,40 +283,86 @@ ExitReadRequest TTaketread::Request(std::vector<std::string>& other_codes) const
     request.others.push_back(order.contract);
   }
   AskForOrders(ledger_, request);
+  if (request.find_other_active)
+    request.known_numbers.assign(others_live_.begin(), others_live_.end());
   return request;
 }
 
 void TTaketread::Cycle() {
+  // A notification that comes while the terminal is read makes the reading stale: the plan is
+  // dropped and the terminal read again at once, a few times at most in one cycle.
+  constexpr int kMostReadings = 5;
   std::vector<JournalEvent> events;
-  std::vector<std::string> other_codes;
-  ExitReadRequest request;
-  if (Prepare(request, other_codes, events)) {
-    const std::optional<ExitSnapshot> snapshot = market_.Read(request);
-    Send(Decide(snapshot, request, other_codes, clock_(), events), events);
+  for (int reading = 0; reading < kMostReadings; ++reading) {
+    CycleReading cycle;
+    if (!Prepare(cycle, reading == 0, events)) break;
+    cycle.snapshot = market_.Read(cycle.request);
+    if (cycle.snapshot && cycle.snapshot->reference_taken) {
+      // Said whatever becomes of the plan: the reference stays for the lots it was taken for.
+      const Instrument& contract = *cycle.request.current;
+      events.push_back(ReferenceTakenEvent(contract.SecCode, *cycle.snapshot->reference,
+                                           contract.PriceScale, decimal_separator_));
+    }
+    ReadOutside(cycle);
+    std::optional<std::vector<Outgoing>> outgoing = Decide(cycle, clock_(), events);
+    if (!outgoing) continue;
+    Send(std::move(*outgoing), events);
+    break;
   }
   Report(events);
 }
 
-bool TTaketread::Prepare(ExitReadRequest& request, std::vector<std::string>& other_codes,
-                         std::vector<JournalEvent>& events) {
+bool TTaketread::Prepare(CycleReading& cycle, bool first, std::vector<JournalEvent>& events) {
   std::lock_guard lock(lock_);
   // Taken under the lock, so that no older contract than the one a change brought is followed.
   FollowInstrument(state_.Instrument.Snapshot(), events);
   if (Idle()) return false;
-  for (const ExitOrder& order : AgeOutstanding(ledger_))
-    events.push_back(OverdueEvent(order));
-  request = Request(other_codes);
+  if (first) {
+    for (const ExitOrder& order : AgeOutstanding(ledger_))
+      events.push_back(OverdueEvent(order));
+  }
+  cycle.request = Request(cycle.other_codes);
+  cycle.generation = ledger_.Generation();
   return true;
 }
 
-std::vector<TTaketread::Outgoing> TTaketread::Decide(const std::optional<ExitSnapshot>& snapshot,
-                                                     const ExitReadRequest& request,
-                                                     const std::vector<std::string>& other_codes,
-                                                     const platform::TimeOfDay& now,
-                                                     std::vector<JournalEvent>& events) {
+void TTaketread::ReadOutside(CycleReading& cycle) {
+  std::function<void()> hook;
+  const OwnOrders* own = nullptr;
+  {
+    std::lock_guard lock(lock_);
+    hook = after_reading_;
+    own = own_orders_;
+  }
+  const std::string& sec_code = cycle.request.current->SecCode;
+  if (own != nullptr) {
+    cycle.trader_lots = {own->Pending(sec_code, Side::Buy), own->Pending(sec_code, Side::Sell)};
+  }
+  if (hook) hook();
+}
+
+ExitSnapshot TTaketread::WorkOut(const CycleReading& cycle) {
+  ExitSnapshot snapshot = *cycle.snapshot;
+  const std::string& sec_code = instrument_->SecCode;
+  // The size as the trades and the table agree on it; the price the table's position counts
+  // from, which is on the same side whenever the size is not flat.
+  snapshot.current.position = PositionNow(positions_[sec_code], snapshot.current);
+  if (snapshot.current.position == 0) snapshot.current.average = 0;
+  for (std::size_t i = 0; i < snapshot.others.size() && i < cycle.other_codes.size(); ++i) {
+    // Only the positions count for contracts the sides no longer follow.
+    snapshot.others[i].position = PositionNow(positions_[cycle.other_codes[i]], snapshot.others[i]);
+  }
+  return snapshot;
+}
+
+std::optional<std::vector<TTaketread::Outgoing>> TTaketread::Decide(
+    const CycleReading& cycle, const platform::TimeOfDay& now, std::vector<JournalEvent>& events) {
   std::lock_guard lock(lock_);
+  // The ledger changed while the terminal was read: what was read may already be out of date
+  // (a fill reported meanwhile), so nothing is decided from it.
+  if (ledger_.Generation() != cycle.generation) return std::nullopt;
   std::vector<Outgoing> outgoing;
-  if (!snapshot) {
+  if (!cycle.snapshot) {
     // Nothing read is no flat position: nothing is sent until the terminal can be read, and
     // then every order is checked against its table.
     if (!holding_) events.push_back(UnreadableEvent());
@@ -293,19 +371,27 @@ std::vector<TTaketread::Outgoing> TTaketread::Decide(const std::optional<ExitSna
     return outgoing;
   }
   // A contract chosen while the terminal was read: the next cycle reads the new one.
-  if (request.current != instrument_) return outgoing;
+  if (cycle.request.current != instrument_) return outgoing;
   if (holding_) events.push_back(ReadableAgainEvent());
   holding_ = false;
-  if (snapshot->orders) {
-    for (const Reconciled& r : Reconcile(ledger_, *snapshot->orders, request.find_other_active))
+  if (cycle.snapshot->orders) {
+    for (const Reconciled& r :
+         Reconcile(ledger_, *cycle.snapshot->orders, cycle.request.find_other_active))
       events.push_back(ReconciledEvent(r));
   }
-  const ExitPlan plan = Plan({instrument_->SecCode, *snapshot, other_codes, distances_, sides_,
-                              ledger_, trigger_settings_, instrument_->PriceStep});
+  const ExitSnapshot snapshot = WorkOut(cycle);
+  const std::int64_t position = snapshot.current.position;
+  const std::int64_t trader_lots =
+      position == 0 ? 0 : cycle.trader_lots[ExitSideOf(position) == Side::Buy ? 0 : 1];
+  const ExitPlan plan =
+      Plan({instrument_->SecCode, snapshot, cycle.other_codes, distances_, sides_, ledger_,
+            trigger_settings_, instrument_->PriceStep, stop_fill_, trader_lots});
   sides_ = plan.sides;
+  position_view_ = {instrument_->SecCode, position < 0 ? -position : position, trader_lots,
+                    plan.room};
   StormCause cause{
-      {snapshot->current.position, snapshot->current.average}, snapshot->bid, snapshot->offer};
-  for (const ContractReading& other : snapshot->others) {
+      {snapshot.current.position, snapshot.current.average}, snapshot.bid, snapshot.offer};
+  for (const ContractReading& other : snapshot.others) {
     cause.positions.push_back(other.position);
     cause.positions.push_back(other.average);
   }
@@ -404,6 +490,7 @@ std::optional<TTaketread::Outgoing> TTaketread::Record(const ExitAction& action,
     placed.side = action.side;
     placed.price = static_cast<std::int32_t>(action.price);
     placed.lots = static_cast<std::int32_t>(action.lots);
+    placed.basis = action.basis;
     placed.state = OrderState::kPlacing;
     placed.trans_id = id.value;
     ledger_.Add(std::move(placed));
@@ -411,13 +498,9 @@ std::optional<TTaketread::Outgoing> TTaketread::Record(const ExitAction& action,
     out.transaction = move ? MoveText(context, *order, id, action.price, action.lots)
                            : CancelText(context, *order, id);
     if (out.transaction.Empty()) return std::nullopt;
-    order->state = move ? OrderState::kMoving : OrderState::kCancelling;
-    order->trans_id = id.value;
-    order->move_price = static_cast<std::int32_t>(action.price);
-    order->move_lots = static_cast<std::int32_t>(action.lots);
-    order->waited = 0;
-    order->overdue = false;
-    order->cancel_seen = false;
+    order->StartTransaction(move ? OrderState::kMoving : OrderState::kCancelling, id.value,
+                            static_cast<std::int32_t>(action.price),
+                            static_cast<std::int32_t>(action.lots), action.basis);
   }
   out.event = SentEvent(action, contract, out.transaction.text, decimal_separator_);
   return out;
@@ -432,9 +515,7 @@ void TTaketread::SendFailed(const Outgoing& sent) {
     ledger_.Remove(order->key);
     return;
   }
-  order->state = OrderState::kLive;
-  order->trans_id = 0;
-  order->waited = 0;
+  order->Resend();
 }
 
 void TTaketread::Report(const std::vector<JournalEvent>& events) {
@@ -456,6 +537,11 @@ ExitSideView TTaketread::SideView(ExitKind kind) const {
     view.Pending = order->Outstanding();
   }
   return view;
+}
+
+ExitPositionView TTaketread::PositionView() const {
+  std::lock_guard lock(lock_);
+  return position_view_;
 }
 
 ExitEngineView TTaketread::View() const {

@@ -18,6 +18,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -34,8 +35,10 @@
 #include "trading/exit_ledger.h"
 #include "trading/exit_market.h"
 #include "trading/exit_plan.h"
+#include "trading/exit_position.h"
 #include "trading/exit_side.h"
 #include "trading/exit_transaction_ids.h"
+#include "trading/own_orders.h"
 #include "trading/reply_tracking.h"
 #include "trading/stop_trigger.h"
 #include "trading/storm_guard.h"
@@ -60,6 +63,15 @@ struct StopTriggerView {
   TriggerSource Source = TriggerSource::kActivation;
   std::string SecCode;  // the contract it is for, and its price scale
   std::int32_t PriceScale = 0;
+};
+
+// What the first tab says of the selected contract's exits beside the trader's own orders.
+struct ExitPositionView {
+  std::string SecCode;
+  // The position's lots, and those the exits may hold beside the trader's own closing orders.
+  std::int64_t Size = 0;
+  std::int64_t TraderLots = 0;
+  std::int64_t Room = 0;
 };
 
 struct ExitEngineView {
@@ -108,6 +120,14 @@ class TTaketread {
   // Breakeven and trailing, from the next cycle on. A trigger they moved stays where it is when
   // they are switched off or widened, until the position changes.
   void SetStopTrigger(const StopTriggerSettings& settings);
+  // How a triggered stop is priced (at the market with its slippage allowance, or a limit).
+  void SetStopFill(const StopFill& fill);
+  // The trader's own hotkey orders: those resting on the closing side leave the exits less room.
+  // It must outlive the engine.
+  void SetOwnOrders(const OwnOrders* own);
+  // Runs on the engine's thread between each reading and the decision made from it (tests use
+  // it to play a notification arriving meanwhile).
+  void SetAfterReading(std::function<void()> hook);
 
   // A storm: more than `per_minute` transactions about one side's orders in any rolling minute
   // that nothing called for (see storm_guard.h) switch that side off (0: no limit). `stopped` is
@@ -151,6 +171,8 @@ class TTaketread {
   ExitEngineView View() const;
   // Where the stop goes out for the open position, while the stop is on and follows one.
   std::optional<StopTriggerView> StopTriggerInUse() const;
+  // The selected contract's position as the last cycle worked it out.
+  ExitPositionView PositionView() const;
   // The caption's marks of the two sides, "T,S": a capital while the side is on and keeps (or
   // stands ready to keep) its order; a small letter while it is on but keeps none (the
   // take-profit standing aside for a resting stop, a side barred by a cancelled order); nothing
@@ -169,14 +191,25 @@ class TTaketread {
     bool counts = true;       // the storm guard counts it (the halt's own cancels it does not)
   };
 
+  // What a cycle read, and what it found outside the engine with the lock free.
+  struct CycleReading {
+    ExitReadRequest request;
+    std::vector<std::string> other_codes;
+    std::optional<ExitSnapshot> snapshot;
+    std::array<std::int64_t, 2> trader_lots{};  // resting buys, resting sells
+    std::uint64_t generation = 0;               // the ledger's when the reading began
+  };
+
   void Execute(platform::Thread& thread);
   // A cycle: what to read (false when there is nothing to do), what to send, the sending.
-  bool Prepare(ExitReadRequest& request, std::vector<std::string>& other_codes,
-               std::vector<JournalEvent>& events);
-  std::vector<Outgoing> Decide(const std::optional<ExitSnapshot>& snapshot,
-                               const ExitReadRequest& request,
-                               const std::vector<std::string>& other_codes,
-                               const platform::TimeOfDay& now, std::vector<JournalEvent>& events);
+  bool Prepare(CycleReading& cycle, bool first, std::vector<JournalEvent>& events);
+  void ReadOutside(CycleReading& cycle);
+  // None when the ledger changed since the reading began: the plan would be stale.
+  std::optional<std::vector<Outgoing>> Decide(const CycleReading& cycle,
+                                              const platform::TimeOfDay& now,
+                                              std::vector<JournalEvent>& events);
+  // Under the lock: the positions the plan works from.
+  ExitSnapshot WorkOut(const CycleReading& cycle);
   void Send(std::vector<Outgoing> outgoing, std::vector<JournalEvent>& events);
   bool Idle() const;
   ExitSide& SideOf(ExitKind kind) { return sides_[IndexOf(kind)]; }
@@ -184,6 +217,8 @@ class TTaketread {
   void FollowInstrument(const std::shared_ptr<const Instrument>& instrument,
                         std::vector<JournalEvent>& events);
   ExitReadRequest Request(std::vector<std::string>& other_codes) const;
+  // A notification or an outside change: plans made before it are stale.
+  void Touched() { ledger_.Touch(); }
   std::optional<Outgoing> Record(const ExitAction& action, const platform::TimeOfDay& now);
   void SendFailed(const Outgoing& outgoing);
   void Apply(const LedgerChange& change, std::vector<JournalEvent>& events);
@@ -205,6 +240,14 @@ class TTaketread {
   std::array<ExitSide, 2> sides_;
   ExitDistances distances_;
   StopTriggerSettings trigger_settings_;
+  StopFill stop_fill_;
+  const OwnOrders* own_orders_ = nullptr;
+  std::function<void()> after_reading_;
+  // Per contract: how its trades and its table have agreed lately.
+  std::map<std::string, PositionMemory, std::less<>> positions_;
+  // Live orders the notifications told of that are not ours: not unknown to the order table.
+  std::set<double> others_live_;
+  ExitPositionView position_view_;
   ExitLedger ledger_;
   ExitTransactionIds ids_;
   bool holding_ = false;

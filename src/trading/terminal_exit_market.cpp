@@ -2,6 +2,7 @@
 
 #include "reader/terminal.h"
 #include "reader/terminal_snapshot.h"
+#include "trading/entry_price.h"
 
 namespace velkor {
 namespace {
@@ -41,29 +42,44 @@ std::optional<ExitSnapshot> TerminalExitMarket::Read(const ExitReadRequest& requ
     return std::nullopt;
   }
   const Reading reading(*terminal);
-  const auto contract_reading = [&](const Instrument& contract) {
+  const auto contract_reading = [&](const Instrument& contract, TradeTotals& session) {
     ContractReading r;
-    r.position = reading.TradeSum(contract, contract.PositionBase);
-    r.average = reading.AveragePrice(contract, r.position);
+    session = reading.Trades(contract);
+    // In wrapping signed 32-bit arithmetic, as the trades are added to the base.
+    r.position = static_cast<std::int32_t>(static_cast<std::uint32_t>(contract.PositionBase) +
+                                           static_cast<std::uint32_t>(session.net_lots));
+    // A layout without the positions table leaves the trades' position the only one.
+    r.table = terminal->Has(TerminalTable::kPositions) ? reading.Position(contract, state_.Account)
+                                                       : r.position;
     return r;
   };
 
   ExitSnapshot snapshot;
-  snapshot.current = contract_reading(*request.current);
+  TradeTotals session;
+  snapshot.current = contract_reading(*request.current, session);
+  const BookQuotes quotes = reading.BestQuotes(*request.current, state_.QuotesFromBook.load() == 1);
   if (request.quotes) {
-    const BookQuotes quotes =
-        reading.BestQuotes(*request.current, state_.QuotesFromBook.load() == 1);
     snapshot.bid = quotes.bid;
     snapshot.offer = quotes.offer;
+  }
+  // Not while the reading has failed: a position that was not read is not followed.
+  if (!reading.Failed()) {
+    const std::optional<EntryPrice> entry = SightEntryPrice(
+        reading, *request.current, snapshot.current.table, session, quotes, state_.CarriedEntries);
+    if (!entry) return std::nullopt;
+    snapshot.current.average = entry->average;
+    snapshot.reference = entry->reference;
+    snapshot.reference_taken = entry->taken;
   }
   for (const auto& other : request.others) {
     const std::optional<Instrument> known = InTerminal(*other, *terminal, reading, state_);
     if (!known) return std::nullopt;
-    snapshot.others.push_back(contract_reading(*known));
+    TradeTotals others_session;
+    snapshot.others.push_back(contract_reading(*known, others_session));
   }
   if (request.WantsOrders()) {
     snapshot.orders = LookUpOrders(&reading.Memory(), terminal->Layout(), request.order_numbers,
-                                   request.find_other_active);
+                                   request.find_other_active, request.known_numbers);
     if (!snapshot.orders) return std::nullopt;
   }
   if (reading.Failed()) return std::nullopt;

@@ -1,5 +1,6 @@
 #pragma once
-// The exit engine's view of the terminal, over the readers of the terminal's memory.
+// The exit engine's view of the terminal, over the readers of the terminal's memory. Each
+// reading also follows the current contract's carried lots in the shared state.
 
 #include "state/shared_state.h"
 #include "trading/exit_market.h"
@@ -8,11 +9,11 @@ namespace velkor {
 
 class TerminalExitMarket final : public ExitMarket {
  public:
-  explicit TerminalExitMarket(const SharedState& state) : state_(state) {}
+  explicit TerminalExitMarket(SharedState& state) : state_(state) {}
   std::optional<ExitSnapshot> Read(const ExitReadRequest& request) override;
 
  private:
-  const SharedState& state_;
+  SharedState& state_;
 };
 
 }  // namespace velkor

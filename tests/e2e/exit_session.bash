@@ -11,20 +11,25 @@ velkor_blank=(230 200)
 
 # start_practice_velkor NAME [LINE...]: the practice folder NAME with the terminal and Velkor
 # running, started by its button; the exits still off. LINEs, if any, replace the settings from
-# line 22 on (the exits' distances, keys, breakeven and trailing). practice_lots, when set, is the
-# lots an order trades instead of two.
+# line 22 on (the exits' distances, keys, breakeven and trailing). A triggered stop goes out at
+# the market, as the program's default has it, unless the script sets stop_as_limit=TRUE before:
+# then it rests as a limit at its own price ("лимитный по цене стопа"). before_velkor, when set,
+# names a command run once the terminal runs and before Velkor starts.
+# practice_lots, when set, is the lots an order trades instead of two.
 start_practice_velkor() {
   work=$(new_practice_workdir "$1")
   quik="$work/quik"
   shift
   local exits=(100 70 50 122 123)
   [ $# -gt 0 ] && exits=("$@")
-  # All 46 lines, the ones after the exits' at their defaults and the tests' order rate.
+  # All 48 lines, the ones after the exits' at their defaults and the tests' order rate.
+  local later=("${settings_from_27[@]:$((${#exits[@]} - 5))}")
+  [ "${stop_as_limit:-FALSE}" = TRUE ] && later[${#later[@]} - 1]=FALSE
   printf '%s\r\n' quik SPBFUT "${practice_lots:-2}" -50 20 30 40 0 113 114 115 116 117 118 119 120 \
-    FALSE FALSE 0 670 FALSE "${exits[@]}" "${settings_from_27[@]:$((${#exits[@]} - 5))}" \
-    >"$work/options.ini"
+    FALSE FALSE 0 670 FALSE "${exits[@]}" "${later[@]}" >"$work/options.ini"
   check "terminal starts" start_terminal "$quik" --paused
   ctl "$quik" quotes RIZ1 150000 150010 1000 >/dev/null
+  [ -n "${before_velkor:-}" ] && "$before_velkor"
   start_velkor "$work"
   check "window opens" probe wait "$title" 30
   check "start pressed" probe click "$title" "Запуск"
@@ -60,6 +65,9 @@ choose_contract() {
   for _ in $(seq "$2"); do xdotool key "$1"; done
   xdotool key Return
 }
+
+# log_has TEXT: Velkor's journal file holds TEXT.
+log_has() { grep -qF -- "$1" "$work"/logs/velkor-*.log 2>/dev/null; }
 
 # journal_since N: the journal's transactions after its first N lines.
 journal_since() { tail -n +"$(($1 + 1))" "$quik/journal.txt" | tr -d '\r'; }

@@ -5,6 +5,8 @@
 # Never a second exit order beside the first; at every check the exit orders fit the position.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/exit_session.bash"
+# The stop rests as a limit at its own price: what this run checks is where it rests.
+stop_as_limit=TRUE
 start_exit_session exits_answers
 engine_placings() { grep -cE '^TRANS_ID=[0-9]+5;ACTION=NEW_ORDER' "$quik/journal.txt" || true; }
 placings_are() { [ "$(engine_placings)" -eq "$1" ]; }

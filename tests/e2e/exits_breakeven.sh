@@ -1,16 +1,16 @@
 #!/usr/bin/env bash
 # Breakeven beside the practice terminal: a long position of two lots at 150010 with the stop
-# on (activated 50 against the average and placed 50 from it, so it sells at its trigger),
-# breakeven after 100 to 10 past the average. The market up 200 moves the first tab's trigger
-# from 149960 to 150020 and sends nothing; back down, the stop goes out once at 150020, said so
-# in the journal, and trades: flat, nothing of ours left. The trailing key switches trailing on
-# and off, and the caption says so.
+# on (activated 50 against the average and placed 50 from it, so its own price is its trigger),
+# breakeven after 100 to 10 past the average, the stop at the market with the default slippage
+# allowance of 50. The market up 200 moves the first tab's trigger from 149960 to 150020 and
+# sends nothing; back down, the stop goes out once when the bid reaches 150020, as a sell at
+# 149970 (the bid less the allowance), said so in the journal, and trades: flat, nothing of ours
+# left. The trailing key switches trailing on and off, and the caption says so.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/exit_session.bash"
 trap 'wineserver -k 2>/dev/null || true' EXIT
 trigger_at=244,174 # the first tab's "стоп: …"
 
-log_has() { grep -qF -- "$1" "$work"/logs/velkor-*.log 2>/dev/null; }
 nothing_sent_since() { [ "$(journal_count "$quik")" = "$1" ]; }
 no_trigger_shown() { [ -z "$(label_at "$title" "$trigger_at")" ]; }
 
@@ -39,13 +39,13 @@ sleep 0.6
 check "nothing sent above the trigger" nothing_sent_since "$bought"
 check "the trigger stays" shows_at "$title" "$trigger_at" "стоп: 150020"
 ctl "$quik" move RIZ1 -8 >/dev/null # bid 150020: the trigger
-check "the stop goes out at breakeven" journal_line_matches "$quik" $((bought + 1)) \
-  "TRANS_ID=[0-9]+2;ACTION=NEW_ORDER;CLASSCODE=SPBFUT;SECCODE=RIZ1;ACCOUNT=SPBFUT;OPERATION=S;PRICE=150020;QUANTITY=2;TYPE=L;"
+check "the stop goes out at breakeven, at the market" journal_line_matches "$quik" $((bought + 1)) \
+  "TRANS_ID=[0-9]+2;ACTION=NEW_ORDER;CLASSCODE=SPBFUT;SECCODE=RIZ1;ACCOUNT=SPBFUT;OPERATION=S;PRICE=149970;QUANTITY=2;TYPE=L;"
 check "flat" wait_until 5 position_is RIZ1 0
 check "nothing of ours left" wait_until 5 orders_are ""
 check "exits fit the position" exits_fit "$quik"
 check "the journal says where it went out" wait_until 5 log_has \
-  "Стоп RIZ1: выставляется от безубытка 150020, продажа 2 по 150020"
+  "Стоп RIZ1: выставляется от безубытка 150020, продажа 2 по 149970"
 check "no trigger once flat" wait_until 3 no_trigger_shown
 sleep 1
 check "one transaction for the exit" nothing_sent_since $((bought + 1))

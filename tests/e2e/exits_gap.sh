@@ -3,6 +3,8 @@
 # take-profit is gone, so the position ends flat, never turned.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/exit_session.bash"
+# The stop rests as a limit at its own price: what this run checks is where it rests.
+stop_as_limit=TRUE
 start_exit_session exits_gap
 
 press F2

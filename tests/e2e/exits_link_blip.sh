@@ -4,6 +4,8 @@
 # gets its exits as well. At every check the terminal's exit orders fit the position.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/exit_session.bash"
+# The stop rests as a limit at its own price: what this run checks is where it rests.
+stop_as_limit=TRUE
 start_exit_session exits_link_blip
 
 echo "-- long 2: the take-profit"

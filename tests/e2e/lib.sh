@@ -10,7 +10,7 @@ mkdir -p "$shots"
 failures=0
 checks=0
 # The lines Velkor writes to options.ini.
-settings_lines=46
+settings_lines=48
 # A run that stops early must not leave its programs for the next run's probe to find.
 trap 'wineserver -k 2>/dev/null || true' EXIT
 
@@ -68,11 +68,12 @@ finish() {
 # a caption), never by the machine's speed, so a fast or a loaded machine must not run into the
 # rate between two presses; limits.sh, which tries the rate itself, sets its own.
 test_rate=(50 600)
-# Lines 27 to 46 of the settings as the program's defaults have them, with the rate above: for
-# the scripts that write their own first lines.
-settings_from_27=(0 0 FALSE 100 10 0 0 "${test_rate[@]}" 20 0 0 0 0 0 0 0 0 0 0)
+# Lines 27 to 48 of the settings as the program's defaults have them, with the rate above: for
+# the scripts that write their own first lines (the last two: the stop's slippage allowance, the
+# stop at the market).
+settings_from_27=(0 0 FALSE 100 10 0 0 "${test_rate[@]}" 20 0 0 0 0 0 0 0 0 0 0 50 TRUE)
 
-# pace_settings FILE: the order rate of the settings FILE (46 lines) set to test_rate.
+# pace_settings FILE: the order rate of the settings FILE (48 lines) set to test_rate.
 pace_settings() { sed -i "34s/.*/${test_rate[0]}\r/;35s/.*/${test_rate[1]}\r/" "$1"; }
 
 # new_practice_workdir NAME: a fresh copy of the practice folder, at the tests' order rate.

@@ -113,15 +113,16 @@ press F11
 check "take-profit on" wait_until 3 caption_is "$title" "Velkor(52458)(T,)"
 press F2
 check "long 1" wait_until 5 position_is RIZ1 1
-press F5 # a sell placed 50 above the offer: it waits in the book
-check "the take-profit and the placed sell rest" wait_until 5 orders_are \
-  "$(printf 'RIZ1 S 150110 1/1\nRIZ1 S 150060 1/1')"
+check "the take-profit rests" wait_until 5 orders_are "RIZ1 S 150110 1/1"
+press F5 # a sell placed 50 above the offer: it waits in the book and closes the whole position
+# The trader's own closing sell leaves the take-profit no lots: it makes way.
+check "the placed sell rests alone" wait_until 5 orders_are "RIZ1 S 150060 1/1"
+check "the take-profit cancelled" wait_until 5 grep -qE '^TRANS_ID=[0-9]+6;ACTION=KILL_ORDER' "$quik/journal.txt"
 placed=$(order_number S 150060)
 before=$(sent_count)
 ctl "$quik" move RIZ1 -8 >/dev/null # bid 149920: the day at -110
 check "the placed sell cancelled as ours" wait_until 5 grep -qE \
   "^TRANS_ID=8;ACTION=KILL_ORDER;ORDER_KEY=$placed;" "$quik/journal.txt"
-check "the take-profit cancelled" wait_until 5 grep -qE '^TRANS_ID=[0-9]+6;ACTION=KILL_ORDER' "$quik/journal.txt"
 check "closed at the bid less 30" wait_until 5 grep -qE \
   '^TRANS_ID=9;ACTION=NEW_ORDER;.*OPERATION=S;PRICE=149890;QUANTITY=1;TYPE=L;' "$quik/journal.txt"
 # Both exits of ours gone before the close, or the take-profit could fill beside it.

@@ -4,7 +4,9 @@
 # take-profit at once; the market falling to the activation distance, and not a step before,
 # withdraws the take-profit and brings the stop (never both at once); the market coming back up
 # to the stop fills it, and the position is flat with nothing left. The journal holds exactly
-# these transactions, none twice. A trade in another contract, later, moves nothing in RIZ1.
+# these transactions, none twice, but for one cancel of the filled stop: the engine may read the
+# position flat before the fill's report comes, and cancelling then is the safe side (the
+# terminal refuses it). A trade in another contract, later, moves nothing in RIZ1.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/exit_session.bash"
 # A run cut short leaves no program behind to answer the next script's probe.
@@ -39,7 +41,17 @@ live_orders_are() { [ "$(ctl "$quik" orders | awk '{ print $3, $4, $5 }')" = "$1
 # live_order SIDE PRICE TRANS_ID: the terminal has a live order of 2 lots for it.
 live_order() { grep -qE "^[0-9]+ RIZ1 $1 $2 2/2 SPBFUT trans_id=$3\$" <<<"$(ctl "$quik" orders)"; }
 order_rests() { [ -n "$(order_number "$1" "$2")" ]; }
+# only_cancels_of_since N ORDER: after the journal's first N lines, at most one transaction, and
+# that one a cancel of ORDER.
+only_cancels_of_since() {
+  local after
+  after=$(journal_since "$1")
+  [ -z "$after" ] && return 0
+  [ "$(wc -l <<<"$after")" -eq 1 ] && grep -qE "^TRANS_ID=[0-9]+3;ACTION=KILL_ORDER;ORDER_KEY=$2;" <<<"$after"
+}
 
+# The stop rests as a limit at its own price: what this run checks is where it rests.
+stop_as_limit=TRUE
 start_practice_velkor practice_exits
 
 echo "-- both exits on"
@@ -72,6 +84,7 @@ check "take-profit withdrawn first" journal_line_matches "$quik" 3 \
 check "stop: sell 2 at 149960" journal_line_matches "$quik" 4 "$(engine_order 2 S 149960 2)"
 check "stop live in the terminal" wait_until 3 live_order S 149960 "$(trans_id_of 4)"
 check "only the stop is live" live_orders_are "S 149960 2/2"
+stop=$(order_number S 149960)
 check "exits fit the position" exits_fit "$quik"
 check "caption: the take-profit stands aside" wait_until 3 caption_is "$title" "Velkor(52458)(t,S)"
 shot practice_exits_stop
@@ -81,9 +94,12 @@ ctl "$quik" quotes RIZ1 149960 149970 1000 >/dev/null
 check "stop filled: position 0" wait_until 5 shown_position_is 0
 check "no order left" wait_until 5 live_orders_are ""
 check "caption: both exits ready again" wait_until 3 caption_is "$title" "Velkor(52458)(T,S)"
+check "Velkor told of the stop's fill" wait_until 5 log_has "Стоп RIZ1: заявка $stop завершена"
 shot practice_exits_flat
 sleep 0.6 # the engine's cycles that follow send nothing more
-check "journal holds exactly the four transactions" test "$(journal_count "$quik")" -eq 4
+check "the four transactions, and no more than a cancel of the filled stop" \
+  only_cancels_of_since 4 "$stop"
+after_flat=$(journal_count "$quik")
 
 xdotool key F11 F12
 check "both exits off" wait_until 3 caption_is "$title" "Velkor(52458)(,)"
@@ -94,7 +110,7 @@ choose_contract Down 3
 check "EDZ1 chosen" wait_until 5 window_shows "$title" "EDZ1"
 front "$terminal" "${terminal_blank[@]}"
 xdotool key F4
-check "a buy of EDZ1 placed below the market" journal_line_matches "$quik" 5 \
+check "a buy of EDZ1 placed below the market" journal_line_matches "$quik" $((after_flat + 1)) \
   "TRANS_ID=5;ACTION=NEW_ORDER;CLASSCODE=SPBFUT;SECCODE=EDZ1;ACCOUNT=SPBFUT;OPERATION=B;PRICE=1[.,]165;QUANTITY=2;TYPE=L;"
 check "the EDZ1 buy rests" wait_until 3 order_rests B 1.165
 choose_contract Up 3
@@ -104,7 +120,7 @@ xdotool key F11 F12
 check "both exits on again, flat in RIZ1" wait_until 3 caption_is "$title" "Velkor(52458)(T,S)"
 ctl "$quik" fill "$(order_number B 1.165)" >/dev/null
 sleep 0.6 # four of the engine's cycles
-check "the EDZ1 trade sends nothing for RIZ1" test "$(journal_count "$quik")" -eq 5
+check "the EDZ1 trade sends nothing for RIZ1" test "$(journal_count "$quik")" -eq $((after_flat + 1))
 check "RIZ1 stays flat" has_line "$(ctl "$quik" positions)" "SPBFUT RIZ1 0"
 shot practice_exits_other_contract
 xdotool key F11 F12

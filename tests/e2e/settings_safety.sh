@@ -78,8 +78,9 @@ xdotool key a
 sleep 1
 check "\"a\" sends nothing" test "$(sent_count)" -eq 0
 xdotool key F2
+# At the offer plus the offset's default of 1, on the price grid of 10 and no dearer: the offer.
 check "F2, named by the file, still buys" journal_line_matches "$quik" 1 \
-  'TRANS_ID=1;ACTION=NEW_ORDER;.*OPERATION=B;PRICE=150011;QUANTITY=1;TYPE=L;'
+  'TRANS_ID=1;ACTION=NEW_ORDER;.*OPERATION=B;PRICE=150010;QUANTITY=1;TYPE=L;'
 check "no .bak before the first write" test ! -e "$work/options.ini.bak"
 stop_velkor "$title"
 check "options.ini.bak is the file as it was" cmp -s "$work/options.ini.bak" "$work/original.ini"

@@ -43,13 +43,13 @@ TEST_F(JournalFormTest, TransactionsAndRepliesGoToTheTabAndTheFileARefusalInRed)
   backend.RunUntilIdle();
   const std::string sent =
       "TRANS_ID=1;ACTION=NEW_ORDER;CLASSCODE=SPBFUT;SECCODE=RIZ1;ACCOUNT=SPBFUT;OPERATION=B;"
-      "PRICE=150011;QUANTITY=1;TYPE=L;";
+      "PRICE=150010;QUANTITY=1;TYPE=L;";
   Reply(4, 1, "нет связи с сервером");
   const auto lines = JournalLines();
   ASSERT_GE(lines.size(), 2u);
   EXPECT_NE(lines[0].find("Отказ: транзакция 1: код 4 — нет связи с сервером"), std::string::npos)
       << lines[0];
-  EXPECT_NE(lines[1].find("Отправлено: купить 1 RIZ1 по 150011 (транзакция 1) — " + sent),
+  EXPECT_NE(lines[1].find("Отправлено: купить 1 RIZ1 по 150010 (транзакция 1) — " + sent),
             std::string::npos)
       << lines[1];
   // The box below the list shows the newest whole.
@@ -60,7 +60,7 @@ TEST_F(JournalFormTest, TransactionsAndRepliesGoToTheTabAndTheFileARefusalInRed)
   const std::string log = LogText();
   // A UTF-8 file, marked as such, that names the program which wrote it.
   EXPECT_EQ(log.rfind("\xEF\xBB\xBF" + std::string(kNameAndVersion) + "\r\n", 0), 0u);
-  EXPECT_NE(log.find("\tОтправлено\tкупить 1 RIZ1 по 150011 (транзакция 1)\t" + sent + "\r\n"),
+  EXPECT_NE(log.find("\tОтправлено\tкупить 1 RIZ1 по 150010 (транзакция 1)\t" + sent + "\r\n"),
             std::string::npos);
   EXPECT_NE(log.find("\tОтказ\tтранзакция 1: код 4\tнет связи с сервером\r\n"), std::string::npos);
 

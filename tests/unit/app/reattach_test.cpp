@@ -110,7 +110,7 @@ TEST_F(ReattachTest, ATerminalThatEndsIsDroppedAndFoundAgainWithItsLookupsOnce) 
   LetKeysGo();
   Press(kBuyAtOfferHotkey);
   ASSERT_EQ(HotkeyTexts().size(), 1u);
-  EXPECT_NE(HotkeyTexts()[0].find("OPERATION=B;PRICE=160015;QUANTITY=1;"), std::string::npos);
+  EXPECT_NE(HotkeyTexts()[0].find("OPERATION=B;PRICE=160010;QUANTITY=1;"), std::string::npos);
 
   // The lookups were made once: later watches keep the terminal and the instrument found.
   const auto instrument = form->State().Instrument.Snapshot();

@@ -58,13 +58,14 @@ class SettingsFileTest : public ::testing::Test {
 using Lines = std::vector<std::string>;
 
 // A whole file of the trader's, every line differing from its default: LKZ1 (up to 5 lots),
-// keys on every command, Ctrl+F5 among them, breakeven and trailing set, and the limits.
+// keys on every command, Ctrl+F5 among them, breakeven and trailing set, the limits, and a limit
+// stop with its slippage allowance.
 Lines GoodLines() {
-  return {"C:\\QUIK", "ACC1",  "2",    "3",    "4",     "5",   "6",    "1",    "66",   "67",
-          "68",       "69",    "70",   "71",   "72",    "73",  "TRUE", "TRUE", "120",  "300",
-          "TRUE",     "55",    "60",   "65",   "16500", "123", "100",  "-20",  "TRUE", "150",
-          "50",       "16506", "121",  "7",    "70",    "25",  "3",    "4",    "5",    "6",
-          "7",        "5000",  "6000", "7000", "8000",  "9000"};
+  return {"C:\\QUIK", "ACC1",  "2",    "3",    "4",     "5",    "6",    "1",    "66",   "67",
+          "68",       "69",    "70",   "71",   "72",    "73",   "TRUE", "TRUE", "120",  "300",
+          "TRUE",     "55",    "60",   "65",   "16500", "123",  "100",  "-20",  "TRUE", "150",
+          "50",       "16506", "121",  "7",    "70",    "25",   "3",    "4",    "5",    "6",
+          "7",        "5000",  "6000", "7000", "8000",  "9000", "120",  "FALSE"};
 }
 
 // The file as it was before the later settings were added: its first `count` lines.
@@ -213,6 +214,9 @@ TEST_F(SettingsFileTest, FullFileRestoresEveryControlAndWritesBackTheSame) {
     EXPECT_EQ(c.RiskRows[i].MaxPosition.Position(), 3 + static_cast<int>(i));
     EXPECT_EQ(c.RiskRows[i].DailyLoss.Text(), std::to_string(5000 + 1000 * i));
   }
+  EXPECT_EQ(c.UpDownSlippage.Position(), 120);
+  EXPECT_TRUE(c.RadioStopLimit.Checked());
+  EXPECT_FALSE(c.RadioStopAtMarket.Checked());
   EXPECT_EQ(Written(), FileWith({}));
 }
 

@@ -29,6 +29,7 @@ class ExitFormTest : public ::testing::Test, public FormFixture {
   void LongThree() {
     c().ComboBox1.UserSelect(0);
     terminal->image.AddTrade({0, records::kBuy, 150010, 3});
+    terminal->image.AddPosition(form->State().Account, "RIZ1", 3);
   }
   // The transactions the fake library has been handed, once there are `count` of them.
   std::vector<std::string> Sent(std::size_t count) {
@@ -143,6 +144,34 @@ TEST_F(ExitFormTest, TheFirstTabShowsWhereTheStopGoesOutAndTheCaptionShowsTraili
   EXPECT_TRUE(shows("стоп: 150100", "(,S,Тр)"));  // trailing 100 behind the best bid
   c().CheckBox2.UserClick();
   EXPECT_TRUE(shows("", "(,,тр)"));  // trailing has no stop to move
+}
+
+TEST_F(ExitFormTest, ACarriedPositionShowsTheEntryPriceItCountsFromAndTakesTheTypedOne) {
+  // Long 2 without a trade of the session, no exit switched on: started, the poller takes the
+  // bid as its entry price, which the average shows too; the trader types the real one.
+  StartReady();
+  c().ComboBox1.UserSelect(0);
+  terminal->image.SetIntegerCell(0, 0, 150000);
+  terminal->image.SetDoubleCell(0, 1, 150010);
+  const int position = terminal->image.AddPosition(form->State().Account, "RIZ1", 2);
+  c().Button1.UserClick();
+  const auto shows = [this](const std::string& entry, const std::string& average) {
+    Until([&] {
+      window().AdvanceTime(10ms);
+      return c().LabelEntryPrice.Caption() == entry && c().Label6.Caption() == average;
+    });
+  };
+  shows("цена входа (принята): 150000", "150000");
+  EXPECT_TRUE(JournalShows("цены входа 150000 (лучшая цена закрытия)"));
+  c().EditEntryPrice.UserType("149870");
+  c().ButtonEntryPrice.UserClick();
+  shows("цена входа (введена): 149870", "149870");
+  EXPECT_TRUE(JournalShows("Цена входа RIZ1 введена: 149870"));
+  // Flat, nothing is carried: a typed price has nothing to count for.
+  terminal->image.SetPosition(position, 0);
+  shows("", "0");
+  c().ButtonEntryPrice.UserClick();
+  EXPECT_TRUE(JournalShows("Цена входа не нужна: перенесённой позиции нет"));
 }
 
 TEST_F(ExitFormTest, WithoutAnEngineSwitchingOnOnlyClearsTheMessages) {

@@ -58,6 +58,10 @@ struct Cycle {
   std::vector<Entry> entries = {};
   std::int32_t other_position = 0;  // LKZ1's
   bool triggered = false;
+  std::int64_t step = 1;
+  ExitDistances distances{50, 100, 50};
+  bool at_market = false;  // the stop
+  std::int64_t trader_lots = 0;
   bool take_barred = false;
 };
 
@@ -86,7 +90,8 @@ class PlanTest : public ::testing::Test {
     sides[IndexOf(ExitKind::Stop)].trigger_side = Side::Sell;  // triggered by a long position
     sides[IndexOf(ExitKind::Take)].enabled = c.take_on;
     sides[IndexOf(ExitKind::Take)].barred = c.take_barred;
-    return Plan({"RIZ1", snapshot, others, {50, 100, 50}, sides, ledger, trigger_settings, 1});
+    return Plan({"RIZ1", snapshot, others, c.distances, sides, ledger, trigger_settings, c.step,
+                 StopFill{c.at_market, 50}, c.trader_lots});
   }
   std::vector<std::string> Actions(const Cycle& c) {
     std::vector<std::string> described;
@@ -174,9 +179,57 @@ INSTANTIATE_TEST_SUITE_P(
         PlanCase{"FlatCancelsWithBothSidesOff",
                  {.stop_on = false, .take_on = false, .position = 0, .entries = {kTake}},
                  {"cancel take #1"}},
-        PlanCase{"ATurnCancelsTheOldSideAndProtectsTheNew",
+        // The new side's exit waits until the old side's has gone: both could fill meanwhile.
+        PlanCase{"ATurnCancelsTheOldSideBeforeProtectingTheNew",
                  {.position = -3, .average = 880, .bid = 870, .offer = 871, .entries = {kTake}},
-                 {"cancel take #1", "place take B 3 at 830"}},
+                 {"cancel take #1"}},
+        PlanCase{"AnOldSidesPlacingAwaitingItsAnswerHoldsTheNewSideBack",
+                 {.position = -3,
+                  .average = 880,
+                  .bid = 870,
+                  .offer = 871,
+                  .entries = {{ExitKind::Take, Side::Sell, 950, 3, OrderState::kPlacing}}},
+                 {}},
+        // Distances off the grid of 10: the take-profit never fills worse than asked, the stop
+        // rounds towards the market.
+        PlanCase{"OffGridLongTakeProfitRoundsUp",
+                 {.step = 10, .distances = {55, 105, 55}},
+                 {"place take S 3 at 960"}},
+        PlanCase{"OffGridShortTakeProfitRoundsDown",
+                 {.position = -3, .bid = 920, .offer = 930, .step = 10, .distances = {55, 105, 55}},
+                 {"place take B 3 at 840"}},
+        PlanCase{"OffGridLongStopRoundsDown",
+                 {.bid = 840, .step = 10, .distances = {55, 105, 55}},
+                 {"place stop S 3 at 790"}},
+        PlanCase{"OffGridShortStopRoundsUp",
+                 {.position = -3, .bid = 950, .offer = 960, .step = 10, .distances = {55, 105, 55}},
+                 {"place stop B 3 at 1010"}},
+        // At the market: the lower of the stop's price and the bid less the allowance of 50.
+        PlanCase{"StopAtTheMarketAtItsTrigger",
+                 {.bid = 850, .at_market = true},
+                 {"place stop S 3 at 800"}},
+        PlanCase{
+            "StopAtTheMarketInAGap", {.bid = 700, .at_market = true}, {"place stop S 3 at 650"}},
+        PlanCase{"ShortStopAtTheMarketInAGap",
+                 {.position = -2, .bid = 1090, .offer = 1100, .at_market = true},
+                 {"place stop B 2 at 1150"}},
+        PlanCase{"ALimitStopInAGapRestsAtItsPrice", {.bid = 700}, {"place stop S 3 at 800"}},
+        PlanCase{"AStopTheMarketRanAwayFromFollowsIt",
+                 {.bid = 700, .entries = {kStop}, .triggered = true, .at_market = true},
+                 {"move stop #1 to 650 qty 3"}},
+        PlanCase{"AStopWithinTheAllowanceStays",
+                 {.bid = 750, .entries = {kStop}, .triggered = true, .at_market = true},
+                 {}},
+        // The trader's own closing orders leave the exits only the rest of the position.
+        PlanCase{
+            "TraderSellsLeaveTheTakeProfitTheRest", {.trader_lots = 1}, {"place take S 2 at 950"}},
+        PlanCase{"TraderSellsForTheWholePositionLeaveNoExit", {.trader_lots = 3}, {}},
+        PlanCase{"TraderSellsBringALiveTakeProfitDown",
+                 {.entries = {kTake}, .trader_lots = 1},
+                 {"move take #1 to 950 qty 2"}},
+        PlanCase{"TraderSellsForTheWholePositionCancelTheTakeProfit",
+                 {.entries = {kTake}, .trader_lots = 3},
+                 {"cancel take #1"}},
         PlanCase{"ASideSwitchedOffLeavesAFittingOrder",
                  {.take_on = false, .position = 5, .entries = {kTake}},
                  {}},
@@ -221,10 +274,10 @@ TEST_F(PlanTest, ABackOffHoldsThePlacing) {
   snapshot.offer = 881;
   std::array<ExitSide, 2> sides{};
   sides[IndexOf(ExitKind::Take)] = take;
-  EXPECT_THAT(Plan({"RIZ1", snapshot, others, {50, 100, 50}, sides, ledger, {}, 1}).actions,
+  EXPECT_THAT(Plan({"RIZ1", snapshot, others, {50, 100, 50}, sides, ledger, {}, 1, {}, 0}).actions,
               IsEmpty());
   sides[IndexOf(ExitKind::Take)].backoff.Tick();
-  EXPECT_THAT(Plan({"RIZ1", snapshot, others, {50, 100, 50}, sides, ledger, {}, 1}).actions,
+  EXPECT_THAT(Plan({"RIZ1", snapshot, others, {50, 100, 50}, sides, ledger, {}, 1, {}, 0}).actions,
               ::testing::SizeIs(1));
 }
 

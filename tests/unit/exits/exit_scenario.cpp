@@ -19,6 +19,9 @@ ExitScenario::ExitScenario()
     : engine(
           terminal.State(), view, terminal, journal, [this] { return now; }, '.') {
   terminal.Quotes("RIZ1", 150000, 150010);
+  // The scenarios written for a stop that rests at its own price; those of the stop at the
+  // market say so.
+  engine.SetStopFill({false, 50});
 }
 
 std::vector<std::string> ExitScenario::Step(int cycles) {

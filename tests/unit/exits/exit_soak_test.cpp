@@ -2,8 +2,11 @@
 // market moves and jumps (filling exits whole and in part), the trader trades, fills and cancels
 // by hand, switches the sides, sets breakeven and trailing and changes the contract, and the
 // terminal refuses, holds its answers, loses them, drops its link or its server, or cannot be
-// read. After every step that leaves the engine able to act, the terminal's exit orders fit the
-// positions.
+// read; the market gaps through the trigger, distances lie off the price grid, the stop goes at
+// the market or as a limit, notifications arrive while the engine reads, sends are lost while
+// other orders rest, and positions are carried over or changed elsewhere. After every step that
+// leaves the engine able to act, the terminal's exit orders fit the positions, and every exit's
+// fill took its position towards flat and no further.
 #include <random>
 
 #include "unit/exits/exit_scenario.h"
@@ -26,6 +29,12 @@ class Soak : public ExitScenario {
       terminal.Quotes(listing.code, listing.first_bid, listing.first_bid + listing.step);
     BothOn();
     MoveTheTrigger();
+    // The program's own stop, at the market, until a step sets it otherwise.
+    engine.SetStopFill({true, 50});
+    engine.SetAfterReading([this] {
+      // Now and then the terminal reports what happened while the engine was reading.
+      if (Below(4) == 0) terminal.Deliver(engine);
+    });
   }
 
   // One random step; true when it left no fault active.
@@ -41,7 +50,7 @@ class Soak : public ExitScenario {
 
   void Act() {
     const Listing& listing = AnyListing();
-    switch (Below(19)) {
+    switch (Below(25)) {
       case 0:
       case 1:
       case 2:
@@ -56,6 +65,9 @@ class Soak : public ExitScenario {
       }
       case 5:
       case 6:
+        // Not while Velkor can neither read nor send: an exit the trader's own trade left larger
+        // than the position could fill past flat before anything can bring it down.
+        if (Blind()) break;
         Below(2) == 0 ? terminal.TraderBuys(listing.code, 1 + Below(3))
                       : terminal.TraderSells(listing.code, 1 + Below(3));
         break;
@@ -109,6 +121,41 @@ class Soak : public ExitScenario {
       case 17:
         MoveTheTrigger();
         break;
+      case 18: {
+        // A gap: the market jumps many steps at once, through any trigger.
+        const std::int64_t jump = (Below(2) == 0 ? -1 : 1) * listing.walk * listing.step;
+        const std::int64_t bid = listing.first_bid + jump;
+        terminal.Quotes(listing.code, bid, bid + listing.step, 1 + Below(3));
+        break;
+      }
+      case 19: {
+        // Distances that may lie off the grid, and the stop at the market or as a limit.
+        const std::int32_t distances[] = {35, 55, 70, 105};
+        const ExitKind kind = Below(2) == 0 ? ExitKind::Stop : ExitKind::Take;
+        engine.SwitchOn(kind, {distances[Below(4)], distances[Below(4)], distances[Below(4)]},
+                        Below(2) == 0);
+        engine.SetStopFill({Below(2) == 0, 10 * Below(8)});
+        break;
+      }
+      case 20:
+        terminal.SwallowNext(1);
+        break;
+      case 21:
+        // A resting order of the trader's in another contract.
+        terminal.TraderRests(listing.code, Below(2) == 0, listing.first_bid / 2, 1, 5);
+        break;
+      case 22: {
+        // The position changed elsewhere, or carried over: the table alone moves (as the
+        // trader's trades, only while Velkor can act on it).
+        if (Blind()) break;
+        const std::int64_t net = terminal.Position(listing.code) + Below(5) - 2;
+        terminal.SetPosition(listing.code, net);
+        break;
+      }
+      case 23:
+        terminal.State().CarriedEntries.Set(
+            listing.code, {1, static_cast<std::int32_t>(listing.first_bid), true});
+        break;
       default:
         now.second = (now.second + 1) % 60;
         break;
@@ -126,6 +173,7 @@ class Soak : public ExitScenario {
   }
 
   void Fault(int& steps) { steps = std::max(steps, 1 + Below(4)); }
+  bool Blind() const { return unreadable_ > 0 || link_down_ > 0 || server_down_ > 0; }
 
   bool Recover() {
     const auto tick = [](int& steps) { return steps > 0 && --steps == 0; };

@@ -99,10 +99,55 @@ market::Notifications PracticeTerminal::Carry(const std::string& text) {
 }
 
 std::int32_t PracticeTerminal::SendTransaction(const Transaction& transaction) {
+  std::function<void()> hook;
+  {
+    std::lock_guard lock(mutex_);
+    hook = on_send_;
+  }
+  if (hook) hook();
   std::lock_guard lock(mutex_);
   if (link_dropped_) return kNoLink;
+  if (swallow_next_ > 0) {
+    --swallow_next_;
+    received_.push_back(transaction.text);
+    return 0;
+  }
   Queue(Carry(transaction.text));
   return 0;
+}
+
+void PracticeTerminal::SwallowNext(int transactions) {
+  std::lock_guard lock(mutex_);
+  swallow_next_ = transactions;
+}
+
+void PracticeTerminal::OnSend(std::function<void()> hook) {
+  std::lock_guard lock(mutex_);
+  on_send_ = std::move(hook);
+}
+
+std::uint64_t PracticeTerminal::TraderRests(std::string_view sec_code, bool sell,
+                                            std::int64_t price, int lots, std::uint32_t trans_id) {
+  std::lock_guard lock(mutex_);
+  const int index = *market_.FindContract(sec_code);
+  const market::Contract& contract = market_.Contracts()[static_cast<std::size_t>(index)];
+  const TransactionValues values{"SPBFUT", contract.sec_code, kAccount, contract.base_contract,
+                                 '.'};
+  const Transaction order =
+      NewOrderText(values, trans_id, sell ? Side::Sell : Side::Buy,
+                   static_cast<double>(price) / static_cast<double>(contract.Scale()), lots);
+  Queue(Carry(order.text));
+  return market_.Orders().empty() ? 0 : market_.Orders().back().number;
+}
+
+void PracticeTerminal::SetPosition(std::string_view sec_code, std::int64_t net) {
+  std::lock_guard lock(mutex_);
+  // The trades so far are followed first: the change comes after them.
+  FollowProvenance();
+  market::ControlResult result = market_.SetPosition(kAccount, sec_code, net);
+  provenance_.Set(*market_.FindContract(sec_code), net);
+  sync_.Update();
+  Queue(std::move(result.events));
 }
 
 void PracticeTerminal::Queue(market::Notifications events) {
@@ -218,13 +263,6 @@ void PracticeTerminal::Fill(std::uint64_t order_number) {
   Queue(std::move(result.events));
 }
 
-void PracticeTerminal::SetPosition(std::string_view sec_code, std::int64_t net) {
-  std::lock_guard lock(mutex_);
-  market::ControlResult result = market_.SetPosition(kAccount, sec_code, net);
-  sync_.Update();
-  Queue(std::move(result.events));
-}
-
 void PracticeTerminal::Cancel(std::uint64_t order_number) {
   std::lock_guard lock(mutex_);
   market::ControlResult result = market_.CancelOrder(order_number);
@@ -256,9 +294,17 @@ std::vector<market::Order> PracticeTerminal::LiveOrders() const {
   return orders;
 }
 
-std::vector<std::string> PracticeTerminal::Misfits() const {
+std::vector<std::string> PracticeTerminal::Misfits() {
   std::lock_guard lock(mutex_);
-  return ExitOrderMisfits(market_, kAccount);
+  std::vector<std::string> misfits = ExitOrderMisfits(market_, kAccount);
+  FollowProvenance();
+  misfits.insert(misfits.end(), broken_provenance_.begin(), broken_provenance_.end());
+  return misfits;
+}
+
+void PracticeTerminal::FollowProvenance() {
+  for (std::string& misfit : provenance_.Check(market_, kAccount))
+    broken_provenance_.push_back(std::move(misfit));
 }
 
 std::int64_t PracticeTerminal::Position(std::string_view sec_code) const {

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -23,6 +24,7 @@
 #include "support/sparse_image_memory.h"
 #include "trading/own_orders.h"
 #include "trading/take_tread.h"
+#include "unit/exits/exit_invariants.h"
 
 namespace velkor::testing {
 
@@ -75,17 +77,25 @@ class PracticeTerminal final : public TransactionSink {
   // failure, and the held order and trade reports are lost.
   void LoseHeldAnswers();
   void SetReadable(bool readable) { memory_.SetReadable(readable); }
+  // The next N transactions are taken by the library and never reach the terminal: no answer
+  // ever comes for them.
+  void SwallowNext(int transactions);
+  // Runs at every send, before the transaction is carried out, on the sending thread.
+  void OnSend(std::function<void()> hook);
 
   // The trader: marketable orders by hotkey, and the terminal's own commands.
   void TraderBuys(std::string_view sec_code, int lots);
   void TraderSells(std::string_view sec_code, int lots);
+  // A limit order of the trader's resting at `price`; its number.
+  std::uint64_t TraderRests(std::string_view sec_code, bool sell, std::int64_t price, int lots,
+                            std::uint32_t trans_id);
+  // The position as the positions table holds it, with no trade: carried over, or changed
+  // elsewhere.
+  void SetPosition(std::string_view sec_code, std::int64_t net);
   // The crowd's book at these best prices, `lots` at every level.
   void Quotes(std::string_view sec_code, std::int64_t bid, std::int64_t offer,
               std::int64_t lots = 1000);
   void Fill(std::uint64_t order_number);
-  // The account's position set as the terminal's own command sets it: with no trade behind it,
-  // as one carried over from an earlier day.
-  void SetPosition(std::string_view sec_code, std::int64_t net);
   void Cancel(std::uint64_t order_number);
   // The contract's quotes show no market: no bid and no offer in the table (0) and an empty
   // book (which the readers give as bid 0 and offer 99999999), until the market next moves.
@@ -95,7 +105,9 @@ class PracticeTerminal final : public TransactionSink {
   std::vector<market::Order> ExitOrders() const;
   // Every live order.
   std::vector<market::Order> LiveOrders() const;
-  std::vector<std::string> Misfits() const;
+  // The exit orders against the positions, and every trade since the last check against where
+  // the position came from.
+  std::vector<std::string> Misfits();
   std::int64_t Position(std::string_view sec_code) const;
   std::vector<std::string> Received() const;
   std::uint64_t Reads() const { return memory_.Reads(); }
@@ -121,6 +133,13 @@ class PracticeTerminal final : public TransactionSink {
   bool server_dropped_ = false;
   bool held_ = false;
   int refuse_next_ = 0;
+  int swallow_next_ = 0;
+  std::function<void()> on_send_;
+  // Under the lock: the trades since the last look, against where the position came from. What
+  // broke the rule stays reported.
+  void FollowProvenance();
+  PositionProvenance provenance_;
+  std::vector<std::string> broken_provenance_;
 };
 
 }  // namespace velkor::testing

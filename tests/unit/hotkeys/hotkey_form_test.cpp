@@ -31,19 +31,19 @@ TEST_F(HotkeyFormTest, EachCommandSendsItsTextFromTheWindowAndTheTerminal) {
   for (int id : {111, 112, 113, 114, 115, 116, 118})
     Press(id);
   const std::vector<std::string> expected = {
-      Order("1", "B", "150015", "2"),
-      Order("2", "S", "149995", "1"),
+      Order("1", "B", "150010", "2"),
+      Order("2", "S", "150000", "1"),
       Order("5", "B", "149980", "2"),
       Order("7", "S", "150030", "1"),
       "TRANS_ID=1000;ACTION=KILL_ALL_FUTURES_ORDERS;CLASSCODE=SPBFUT;SECCODE=RIZ1;ACCOUNT=ACC1;"
       "BASE_CONTRACT=RTS;",
-      Order("5", "S", "149993", "1"),
+      Order("5", "S", "150000", "1"),
       "TRANS_ID=5;ACTION=KILL_ORDER;ORDER_KEY=1234567890;CLASSCODE=SPBFUT;SECCODE=RIZ1;"
       "ACCOUNT=ACC1;TYPE=L;",
   };
   EXPECT_EQ(HotkeyTexts(), expected);
   // Each one in the journal, in words and as sent.
-  EXPECT_TRUE(JournalShows("Отправлено: купить 2 RIZ1 по 150015 (транзакция 1) — " + expected[0]));
+  EXPECT_TRUE(JournalShows("Отправлено: купить 2 RIZ1 по 150010 (транзакция 1) — " + expected[0]));
   EXPECT_TRUE(JournalShows("Отправлено: снять заявку 1234567890 (транзакция 5)"));
 
   // The position is read at the press: flat now, closing and reversing send nothing.
@@ -104,9 +104,9 @@ TEST_F(HotkeyFormTest, LotsTypedWithoutEnterCountAtThePress) {
   Press(112);  // more than RIZ1's largest order: held to 3, sells the long 1
   terminal->image.SetPosition(position, 0);
   Press(112);
-  const std::vector<std::string> expected = {Order("1", "B", "150015", "1"),
-                                             Order("2", "S", "149995", "1"),
-                                             Order("2", "S", "149995", "3")};
+  const std::vector<std::string> expected = {Order("1", "B", "150010", "1"),
+                                             Order("2", "S", "150000", "1"),
+                                             Order("2", "S", "150000", "3")};
   EXPECT_EQ(HotkeyTexts(), expected);
   EXPECT_EQ(c().Edit4.Text(), "9");  // what is typed stays until Enter
   c().Edit4.UserCommit();
@@ -239,7 +239,7 @@ TEST_F(HotkeyFormTest, AJournalThatCannotWriteItsFileNeverStopsTrading) {
   EXPECT_EQ(HotkeyTexts().size(), 2u);
   form->TraderJournal().WaitUntilWritten();
   EXPECT_TRUE(JournalShows("Сообщение: Журнал не записывается в файл"));
-  EXPECT_TRUE(JournalShows("Отправлено: продать 1 RIZ1 по 149995"));
+  EXPECT_TRUE(JournalShows("Отправлено: продать 1 RIZ1 по 150000"));
   EXPECT_TRUE(system().errors.empty());
 }
 

@@ -70,7 +70,7 @@ TEST_F(LimitsFormTest, APressPastTheLargestPositionIsCutAndTheNextSendsNothing) 
   Press(111);  // would buy the 2 the lots lack
   EXPECT_EQ(HotkeyTexts().back(),
             "TRANS_ID=1;ACTION=NEW_ORDER;CLASSCODE=SPBFUT;SECCODE=RIZ1;ACCOUNT=ACC1;OPERATION=B;"
-            "PRICE=150015;QUANTITY=1;TYPE=L;");
+            "PRICE=150010;QUANTITY=1;TYPE=L;");
   EXPECT_EQ(RedLines(), "Покупка урезана с 2 до 1: предел позиции 2, позиция 1");
   EXPECT_TRUE(JournalShows("Риск: Покупка урезана с 2 до 1: предел позиции 2, позиция 1"));
   // Unanswered, the buy counts as filled: a second press adds nothing.
@@ -114,7 +114,7 @@ TEST_F(LimitsFormTest, PastTheRateCancelsTheCloseAndTheKillSwitchStillGo) {
   EXPECT_NE(texts[6].find("ACTION=KILL_ALL_FUTURES_ORDERS"), std::string::npos);
   EXPECT_EQ(texts[7],
             "TRANS_ID=5;ACTION=NEW_ORDER;CLASSCODE=SPBFUT;SECCODE=RIZ1;ACCOUNT=ACC1;"
-            "OPERATION=S;PRICE=149993;QUANTITY=1;TYPE=L;");
+            "OPERATION=S;PRICE=150000;QUANTITY=1;TYPE=L;");
   // The close is on its way: a second one would go past flat.
   Press(116);
   EXPECT_EQ(HotkeyTexts().size(), 8u);
@@ -140,7 +140,7 @@ TEST_F(LimitsFormTest, ACloseHasOurRestingOrdersOnItsSideCancelledFirst) {
             "ACCOUNT=ACC1;TYPE=L;");
   EXPECT_EQ(texts[2],
             "TRANS_ID=5;ACTION=NEW_ORDER;CLASSCODE=SPBFUT;SECCODE=RIZ1;ACCOUNT=ACC1;"
-            "OPERATION=S;PRICE=149993;QUANTITY=1;TYPE=L;");
+            "OPERATION=S;PRICE=150000;QUANTITY=1;TYPE=L;");
   EXPECT_TRUE(
       JournalShows("Риск: Заявки на продажу снимаются перед закрытием: открытие "
                    "заблокировано (аварийное закрытие), с заявками позиция 0"));
@@ -221,7 +221,7 @@ TEST_F(LimitsFormTest, TheKillKeyActsWhileTheWindowThreadIsBusy) {
                "ACCOUNT=ACC1;BASE_CONTRACT=RTS;"));
   EXPECT_TRUE(
       SentSoon("TRANS_ID=9;ACTION=NEW_ORDER;CLASSCODE=SPBFUT;SECCODE=RIZ1;ACCOUNT=ACC1;"
-               "OPERATION=S;PRICE=149993;QUANTITY=1;TYPE=L;"));
+               "OPERATION=S;PRICE=149990;QUANTITY=1;TYPE=L;"));
   EXPECT_TRUE(form->Lock().Locked());
   EXPECT_TRUE(std::filesystem::exists(LockFile()));
   backend.RunUntilIdle();
@@ -248,7 +248,7 @@ TEST_F(LimitsFormTest, TheDaysLossAtItsLimitCancelsOurOrdersFlattensAndLocks) {
   EXPECT_TRUE(SentSoon("TRANS_ID=8;ACTION=KILL_ORDER;ORDER_KEY=5000000021;"));
   EXPECT_TRUE(
       SentSoon("TRANS_ID=9;ACTION=NEW_ORDER;CLASSCODE=SPBFUT;SECCODE=RIZ1;ACCOUNT=ACC1;"
-               "OPERATION=S;PRICE=149993;QUANTITY=1;TYPE=L;"));
+               "OPERATION=S;PRICE=149990;QUANTITY=1;TYPE=L;"));
   const DayLockState lock = form->Lock().State();
   EXPECT_EQ(lock.cause, LockCause::kDailyLoss);
   EXPECT_EQ(lock.result, -100);
@@ -271,8 +271,8 @@ TEST_F(LimitsFormTest, TheLockHoldsAfterARestartOnTheSameDayAndEndsOnTheNext) {
   backend.RunUntilIdle();
   Press(116);
   ASSERT_EQ(HotkeyTexts().size(), 2u);
-  EXPECT_NE(HotkeyTexts()[0].find("OPERATION=S;PRICE=149991;QUANTITY=1"), std::string::npos);
-  EXPECT_NE(HotkeyTexts()[1].find("OPERATION=S;PRICE=149993;QUANTITY=1"), std::string::npos);
+  EXPECT_NE(HotkeyTexts()[0].find("OPERATION=S;PRICE=150000;QUANTITY=1"), std::string::npos);
+  EXPECT_NE(HotkeyTexts()[1].find("OPERATION=S;PRICE=150000;QUANTITY=1"), std::string::npos);
 
   form.reset();
   system().SetDate({2026, 5, 5});
@@ -288,7 +288,7 @@ TEST_F(LimitsFormTest, AKillSwitchThatHadNotFinishedGoesOnAfterARestart) {
   EXPECT_TRUE(SentSoon("ACTION=KILL_ALL_FUTURES_ORDERS;CLASSCODE=SPBFUT;SECCODE=RIZ1;"));
   EXPECT_TRUE(
       SentSoon("TRANS_ID=9;ACTION=NEW_ORDER;CLASSCODE=SPBFUT;SECCODE=RIZ1;ACCOUNT=ACC1;"
-               "OPERATION=S;PRICE=149993;QUANTITY=1;TYPE=L;"));
+               "OPERATION=S;PRICE=149990;QUANTITY=1;TYPE=L;"));
   EXPECT_TRUE(JournalShows("Аварийное закрытие не было завершено до перезапуска: продолжаю"));
 }
 

@@ -94,13 +94,17 @@ class TradingForm : public FormFixture {
   }
   bool hold_clock = false;
 
-  // The texts the hotkeys sent: their identifiers have at most four digits, the automatic
-  // exits' eight or more.
+  // The texts the hotkeys (and the kill switch) sent, told from the automatic exits' by their
+  // identifiers: 1 to 9 and 1000 against the exits' 11 or more ending in 1 to 6. Not by their
+  // length: the system's clock stands at midnight here, where an exit's first identifier is 15.
   std::vector<std::string> HotkeyTexts() {
     std::lock_guard lock(Fake().sent_lock);
     std::vector<std::string> texts;
     for (const std::string& text : Fake().sent) {
-      if (text.find(';') <= std::string("TRANS_ID=").size() + 4) texts.push_back(text);
+      const std::size_t digits = std::string("TRANS_ID=").size();
+      const unsigned long id = std::stoul(text.substr(digits, text.find(';') - digits));
+      const bool exit = id >= 11 && id % 10 >= 1 && id % 10 <= 6;
+      if (!exit) texts.push_back(text);
     }
     return texts;
   }

@@ -24,6 +24,9 @@ TEST_F(PollerFormTest, FirstQuotesAtOnceAndOnePollerHoweverOftenTradingStarts) {
   EXPECT_EQ(c().Label2.Caption(), "150000");
   EXPECT_EQ(c().Label1.Caption(), "150010");
   EXPECT_EQ(c().Label5.Caption(), "1");
+  // The position's lot has no trade: it counts from the bid once its reference is taken, which
+  // is a change the poller publishes.
+  EXPECT_TRUE(WaitFor([this] { return c().Label6.Caption() == "150000"; }));
   // A second poller would publish its first reading at once and overwrite this.
   c().Label2.SetCaption("x");
   for (int i = 0; i < 3; ++i) {
@@ -102,9 +105,10 @@ TEST_F(PollerFormTest, QuotesShownAreAlwaysTheSelectedContractsWhileContractsCha
     EXPECT_TRUE(bid == "------" || bid == (edz ? "1,17" : "150000")) << i << ": " << bid;
     Press(kBuyAtOfferHotkey);
   }
-  // Each order at its own contract's offer plus 5 units: EDZ1 buys back its short of 2.
+  // Each order at its own contract's offer plus 5 units, on the contract's grid (RIZ1 steps by
+  // 10, so its buy stays at the offer): EDZ1 buys back its short of 2.
   const std::string edz_order = "SECCODE=EDZ1;ACCOUNT=ACC1;OPERATION=B;PRICE=1,171;QUANTITY=2;";
-  const std::string riz_order = "SECCODE=RIZ1;ACCOUNT=ACC1;OPERATION=B;PRICE=150015;QUANTITY=2;";
+  const std::string riz_order = "SECCODE=RIZ1;ACCOUNT=ACC1;OPERATION=B;PRICE=150010;QUANTITY=2;";
   const auto sent = HotkeyTexts();
   EXPECT_FALSE(sent.empty());
   for (const std::string& text : sent) {

@@ -6,6 +6,7 @@
 
 #include "app/opd_tread.h"
 #include "state/shared_state.h"
+#include "support/recording_journal.h"
 #include "unit/reader/terminal_fixture.h"
 
 namespace velkor {
@@ -40,6 +41,7 @@ struct Market {
 
   TerminalFixture terminal{kLayout};
   SharedState state;
+  testing::RecordingJournal journal;
   int riz_position = 0;
   const Instrument riz{"RIZ1", "RTS", 3, 0, 0, 10, 1, 0, 1};
   const Instrument edz{"EDZ1", "ED", 5, 0, 1, 1, 10000, 0, 1};

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/opd_tread.h"
+#include "trading/entry_price.h"
 #include "unit/poller/poller_market.h"
 
 namespace velkor {
@@ -25,7 +26,7 @@ std::string Passes(Market& m, const std::vector<std::function<void()>>& between,
   std::string events;
   std::size_t sleeps = 0;
   TDataTread::Execute(
-      m.state,
+      m.state, m.journal, '.',
       [&](const PolledValues& v, const std::shared_ptr<const Instrument>& instrument) {
         EXPECT_EQ(instrument, m.state.Instrument.Snapshot()) << "read for another instrument";
         events += "P(" + std::to_string(v.Bid) + "," + std::to_string(v.Offer) + "," +
@@ -57,10 +58,11 @@ TEST(PollerPassesTest, PublishesFirstWhateverThenOnlyOnAChange) {
       {"nothing changes", [](Market&) {}, std::string(kRiz) + "S100?S100?"},
       {"the bid alone", [](Market& m) { m.terminal.image.SetIntegerCell(0, 0, 149990); },
        std::string(kRiz) + "S100?P(149990,150010,1,149980)S100?"},
-      // The one buy of 1 at 149980 now covers half of the position: 74990.
+      // The one buy of 1 at 149980 now explains half of the position: no average until the
+      // other lot has its reference.
       {"the position, quotes unchanged",
        [](Market& m) { m.terminal.image.SetPosition(m.riz_position, 2); },
-       std::string(kRiz) + "S100?P(150000,150010,2,74990)S100?"},
+       std::string(kRiz) + "S100?P(150000,150010,2,0)S100?"},
       {"the average alone",
        [](Market& m) {
          m.terminal.image.AddTrade({0, 0, 149960, 1});
@@ -122,6 +124,26 @@ TEST(PollerPassesTest, TheFirstReadingOfATerminalFoundAnewIsPublished) {
                      m.Select(again);
                    }}),
             std::string("S100?") + kRiz + "S100?");
+}
+
+TEST(PollerPassesTest, ACarriedLotCountsFromTheBidOnceSeenThenFromTheTypedPrice) {
+  // RIZ1 long 2 of which the session's one buy at 149980 explains one: the other lot is
+  // priced from the bid once seen in a few passes in a row, and said so, whether or not any
+  // exit runs; then from the price the trader typed; flat, the reference goes.
+  Market m;
+  m.terminal.image.SetPosition(m.riz_position, 2);
+  std::vector<std::function<void()>> between(kCarriedSightings - 1, [] {});
+  between.push_back([&] { m.state.CarriedEntries.Type("RIZ1", 150100); });
+  between.push_back([&] { m.terminal.image.SetPosition(m.riz_position, 0); });
+  EXPECT_EQ(Passes(m, between), std::string("P(150000,150010,2,0)") +
+                                    "S100?S100?P(150000,150010,2,149990)" +
+                                    "S100?P(150000,150010,2,150040)S100?P(150000,150010,0,0)S100?");
+  EXPECT_FALSE(m.state.CarriedEntries.Of("RIZ1").has_value());
+  const std::vector<JournalEvent> said = m.journal.Events();
+  ASSERT_EQ(said.size(), 1u);
+  EXPECT_EQ(said[0].words,
+            "Позиция RIZ1: 1 лот(а) не объясняются сделками сессии, выходы считаются от цены "
+            "входа 150000 (лучшая цена закрытия); настоящую можно ввести на первой вкладке");
 }
 
 TEST(PollerPassesTest, ARefusedPublicationEndsThePoller) {

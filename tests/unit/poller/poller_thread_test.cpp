@@ -29,7 +29,7 @@ TEST(PollerThreadTest, EachPublicationIsOneContractsReadingWhileContractsChange)
   Market m;
   std::mutex lock;
   std::vector<PolledValues> published;
-  TDataTread poller(m.state, [&](const PolledValues& values, const auto&) {
+  TDataTread poller(m.state, m.journal, '.', [&](const PolledValues& values, const auto&) {
     std::lock_guard guard(lock);
     published.push_back(values);
     return true;
@@ -56,7 +56,7 @@ TEST(PollerThreadTest, EachPublicationIsOneContractsReadingWhileContractsChange)
 TEST(PollerThreadTest, ARefusedPublicationEndsTheThreadWithoutAStopRequest) {
   Market m;
   int calls = 0;
-  TDataTread poller(m.state, [&](const PolledValues&, const auto&) {
+  TDataTread poller(m.state, m.journal, '.', [&](const PolledValues&, const auto&) {
     ++calls;
     return false;
   });

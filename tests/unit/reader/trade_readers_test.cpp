@@ -70,6 +70,9 @@ TEST_P(TradesAtLayout, TradeTotalsOfEachContractCountItsLotsAndMoneyBothWays) {
   const TradeTotals riz = ReadTradeTotals(p(), 0, layout());
   EXPECT_EQ(riz.net_lots, 0);
   EXPECT_EQ(riz.cash, 4590 - 3000 - 1490);
+  // The net lots went 2, -1, 0 along the way.
+  EXPECT_EQ(riz.low, -1);
+  EXPECT_EQ(riz.high, 2);
   const TradeTotals edz = ReadTradeTotals(p(), 3, layout());
   EXPECT_EQ(edz.net_lots, 0);
   EXPECT_EQ(edz.cash, 40);
