@@ -575,11 +575,11 @@ void KillSwitch::Close(Job& job, const Look& look) {
   const std::int32_t offset = links_.limits.Snapshot()->close_offset;
   // On the grid, and never less sure to fill than the offset asks: a price between two steps
   // would be refused by the terminal, and the close must not wait for it.
-  const std::int64_t scaled = NoLessMarketable(
-      side,
-      side == Side::Sell ? std::int64_t{look.quotes.bid} - offset
-                         : std::int64_t{look.quotes.offer} + offset,
-      contract.PriceStep);
+  const std::int64_t scaled =
+      NoLessMarketable(side,
+                       side == Side::Sell ? std::int64_t{look.quotes.bid} - offset
+                                          : std::int64_t{look.quotes.offer} + offset,
+                       contract.PriceStep);
   const double price =
       static_cast<double>(scaled) / (contract.PriceScale == 0 ? 1 : contract.PriceScale);
   const TransactionValues values = ValuesOf(contract);
