@@ -147,16 +147,22 @@ check "started again" wait_until 5 window_shows "$title" "Остановка"
 echo "-- the kill key after the stop button"
 probe click "$title" "Остановка" >/dev/null
 check "stopped" wait_until 5 window_shows "$title" "Запуск"
+# The day is past its loss limit by now, and the lot that appears gets its entry price from the
+# market: the loss limit may close it too, before or after the kill key. Between them one close.
 ctl "$quik" position SPBFUT RIZ1 1 >/dev/null
 check "long 1" wait_until 5 position_is RIZ1 1
 before=$(sent_count)
 press F2
 sleep 0.7
-check "a command's key sends nothing" test "$(sent_count)" -eq "$before"
+check "a command's key sends nothing" test \
+  "$(journal_since "$before" | grep -cvE '^TRANS_ID=(9|1000);')" -eq 0
 press F10
 check "the kill key still cancels all" wait_until 5 sent_since_line "$before" "$kill_all"
-check "and closes" wait_until 5 sent_since_matches "$before" \
+check "the lot closed" wait_until 5 sent_since_matches "$before" \
   '^TRANS_ID=9;ACTION=NEW_ORDER;.*OPERATION=S;PRICE=149890;QUANTITY=1;'
 check "flat" wait_until 5 position_is RIZ1 0
+sleep 1
+check "by one close only" test "$(journal_since "$before" | grep -c '^TRANS_ID=9;')" -eq 1
+check "still flat" position_is RIZ1 0
 check "nothing left in the book" wait_until 5 orders_are ""
 end_exit_session kill_outages

@@ -114,6 +114,7 @@ check "take-profit on" wait_until 3 caption_is "$title" "Velkor(52458)(T,)"
 press F2
 check "long 1" wait_until 5 position_is RIZ1 1
 check "the take-profit rests" wait_until 5 orders_are "RIZ1 S 150110 1/1"
+opened=$(sent_count)
 press F5 # a sell placed 50 above the offer: it waits in the book and closes the whole position
 # The trader's own closing sell leaves the take-profit no lots: it makes way.
 check "the placed sell rests alone" wait_until 5 orders_are "RIZ1 S 150060 1/1"
@@ -126,7 +127,7 @@ check "the placed sell cancelled as ours" wait_until 5 grep -qE \
 check "closed at the bid less 30" wait_until 5 grep -qE \
   '^TRANS_ID=9;ACTION=NEW_ORDER;.*OPERATION=S;PRICE=149890;QUANTITY=1;TYPE=L;' "$quik/journal.txt"
 # Both exits of ours gone before the close, or the take-profit could fill beside it.
-check "the take-profit's cancel went before the close" before_since "$before" \
+check "the take-profit's cancel went before the close" before_since "$opened" \
   '^TRANS_ID=[0-9]+6;ACTION=KILL_ORDER' '^TRANS_ID=9;ACTION=NEW_ORDER'
 check "the placed sell's cancel went before the close" before_since "$before" \
   "^TRANS_ID=8;ACTION=KILL_ORDER;ORDER_KEY=$placed;" '^TRANS_ID=9;ACTION=NEW_ORDER'
