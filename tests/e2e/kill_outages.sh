@@ -37,7 +37,9 @@ press F2
 check "long 2" wait_until 5 position_is RIZ1 2
 check "the take-profit rests" wait_until 5 orders_are "RIZ1 S 150110 2/2"
 press F5 # a sell of 2 placed 50 above the offer: it waits in the book
-check "the placed sell rests" wait_until 5 orders_are "$(printf 'RIZ1 S 150110 2/2\nRIZ1 S 150060 2/2')"
+# The trader's own sell closes the whole position: the take-profit makes way for it.
+check "the placed sell rests alone" wait_until 5 orders_are "RIZ1 S 150060 2/2"
+check "the take-profit cancelled" wait_until 5 grep -qE '^TRANS_ID=[0-9]+6;ACTION=KILL_ORDER' "$quik/journal.txt"
 placed=$(order_number S 150060)
 ctl "$quik" dll drop >/dev/null
 check "the link is gone" wait_until 5 window_shows "$title" "Квик не найден"
@@ -56,12 +58,8 @@ check "still long 2" position_is RIZ1 2
 ctl "$quik" dll restore >/dev/null
 check "our placed sell cancelled" wait_until 10 sent_since_matches "$before" \
   "^TRANS_ID=8;ACTION=KILL_ORDER;ORDER_KEY=$placed;"
-check "the take-profit cancelled" wait_until 5 sent_since_matches "$before" \
-  '^TRANS_ID=[0-9]+6;ACTION=KILL_ORDER'
 check "closed at the bid less 30" wait_until 5 sent_since_matches "$before" \
   '^TRANS_ID=9;ACTION=NEW_ORDER;.*OPERATION=S;PRICE=149890;QUANTITY=2;TYPE=L;'
-check "the take-profit's cancel went before the close" before_since "$before" \
-  '^TRANS_ID=[0-9]+6;ACTION=KILL_ORDER' '^TRANS_ID=9;ACTION=NEW_ORDER'
 check "the placed sell's cancel went before the close" before_since "$before" \
   "^TRANS_ID=8;ACTION=KILL_ORDER;ORDER_KEY=$placed;" '^TRANS_ID=9;ACTION=NEW_ORDER'
 check "no cancel of every order: only ours" test -z "$(first_since "$before" 'KILL_ALL')"
