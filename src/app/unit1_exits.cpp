@@ -49,6 +49,8 @@ void TForm1::WireReplyHandlers() {
         journal_.Record({JournalKind::kNotice,
                          "Квик сообщил заявки дня: " + std::to_string(replay_.ReportedOrders()),
                          ""});
+        // What an earlier run left and the report did not name live is not live.
+        if (Taketread) Taketread->OrdersReported();
         break;
       case NotificationReplay::Verdict::kRepeat:
         break;
@@ -86,6 +88,8 @@ void TForm1::CreateTaketread() {
   Taketread->SetOwnOrders(&own_orders_);
   StopTriggerChange();
   StopFillChange();
+  // The exit orders an earlier run left are looked after whatever the switches say.
+  if (Taketread->TakeOverFrom(&exit_orders_file_) > 0) Taketread->Resume();
 }
 
 void TForm1::StopTaketread() {

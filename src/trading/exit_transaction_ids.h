@@ -5,11 +5,17 @@
 // second when a second has more than a hundred, and the identifiers keep rising after midnight.
 
 #include <cstdint>
+#include <optional>
 
 #include "gateway/transaction_texts.h"
 #include "platform/system.h"
+#include "trading/exit_order.h"
 
 namespace velkor {
+
+// The exit whose order a placing or move under `trans_id` made, read from the identifier's last
+// digit; none for a cancel's identifier, and for the hotkeys' and the safety nets' own.
+std::optional<ExitKind> EngineKindOf(std::uint32_t trans_id);
 
 class ExitTransactionIds {
  public:
