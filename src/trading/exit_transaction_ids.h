@@ -4,6 +4,7 @@
 // count within that second and the digit of what it does; the count carries over into the next
 // second when a second has more than a hundred, and the identifiers keep rising after midnight.
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 
@@ -20,6 +21,8 @@ std::optional<ExitKind> EngineKindOf(std::uint32_t trans_id);
 class ExitTransactionIds {
  public:
   EngineTransactionId Next(const platform::TimeOfDay& now, EngineAction action);
+  // Every later identifier lies above `used` (one an earlier run made, which its orders carry).
+  void Above(std::uint32_t used) { next_ = std::max(next_, used / 10 + 1); }
 
  private:
   // The next count; the hotkeys' identifiers (1 to 1000) lie below the first one.

@@ -228,6 +228,9 @@ std::size_t TTaketread::TakeOverFrom(ExitOrdersFile* file) {
     std::lock_guard lock(lock_);
     orders_file_ = file;
     for (ExitOrder& order : claimed.orders) {
+      // A run started again within the second its predecessor last sent in repeats none of its
+      // identifiers.
+      ids_.Above(std::max(order.trans_id, order.made_by));
       if (order.SecCode() == instrument_->SecCode) order.contract = instrument_;
       ledger_.Add(std::move(order));
     }

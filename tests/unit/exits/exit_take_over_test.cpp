@@ -127,6 +127,10 @@ struct TakeOverCase {
   std::vector<std::string> live_after;
 };
 
+void PrintTo(const TakeOverCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
 class TakeOver : public ::testing::Test,
                  public TakeOverFixture,
                  public ::testing::WithParamInterface<TakeOverCase> {};
@@ -141,12 +145,23 @@ TEST_P(TakeOver, OneSetOfExitsWatchedAndFlatLeavesNothing) {
   c.first_run(*this);
   ASSERT_EQ(LiveExits().size(), 1u);
   c.meanwhile(*this);
+  const std::size_t first_run = terminal.Received().size();
   Restart(c.take, c.stop, c.first_report);
   EXPECT_THAT(SettleNext(), Each(Not(StartsWith("place"))));
   EXPECT_EQ(LiveExits(), c.live);
   c.trader(*this);
   SettleNext();
   EXPECT_EQ(LiveExits(), c.live_after);
+  // Started again within the same second, the next run repeats none of the first's identifiers.
+  const std::vector<std::string> received = terminal.Received();
+  std::uint64_t first_highest = 0;
+  for (std::size_t i = 0; i < received.size(); ++i) {
+    const std::uint64_t id = std::stoull(Pairs(received[i])["TRANS_ID"]);
+    if (i < first_run) first_highest = std::max(first_highest, id);
+    if (i >= first_run && id > 1000) {
+      EXPECT_GT(id, first_highest) << received[i];
+    }
+  }
   Check();
 }
 
@@ -281,6 +296,10 @@ struct FileText {
   std::size_t claims;
   bool damaged;
 };
+
+void PrintTo(const FileText& f, std::ostream* out) {
+  *out << f.name;
+}
 
 class ExitOrdersFileText : public ::testing::TestWithParam<FileText> {};
 
