@@ -3,7 +3,8 @@
 # run takes the orders its file names over (the library's first report proves them live under
 # the same identifiers), places no second set beside them with the exits off or on, and cancels
 # them once the trader is flat; a terminal started again with its day back has the same exits
-# watched, nothing doubled. After every step the position is where the trader took it and
+# watched, nothing doubled; one that comes back without the take-profit has it settled as gone
+# within seconds and a new one placed. After every step the position is where the trader took it and
 # Velkor's live orders fit it.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/exit_session.bash"
@@ -93,5 +94,29 @@ check "exits fit the position" exits_fit "$quik"
 press F7
 check "flat a third time" wait_until 5 position_is RIZ1 0
 check "the take-profit is still watched and cancelled" wait_until 5 orders_are ""
+check "exits fit the position" exits_fit "$quik"
+
+# 4. The terminal comes back without the take-profit (its table rebuilt without it): Velkor
+# looks for it a bounded time, settles it as gone and protects the position anew.
+ctl "$quik" quotes RIZ1 150000 150010 1000 >/dev/null
+press F2
+check "long 2 a fourth time" wait_until 5 position_is RIZ1 2
+check "take-profit live a fourth time" wait_until 5 orders_are "RIZ1 S 150110 2/2"
+gone=$(order_number S 150110)
+kill_terminal
+check "the loss is said again" wait_until 5 window_shows "$title" "Квик потерян, ищу снова…"
+# The last order of the day, so the orders stay numbered in turn.
+sed -i "/^O $gone /d" "$quik/practice.day"
+check "terminal starts without it" start_terminal "$quik" --paused
+terminal=$(x_window "Практический терминал")
+check "no order in it" orders_are ""
+check "the position is back" position_is RIZ1 2
+check "the lost take-profit is settled as gone" wait_until 10 log_has "считается снятой"
+check "exits again" wait_until 5 orders_are "RIZ1 S 150110 2/2"
+check "the caption keeps both sides" caption_is "$title" "Velkor(52458)(T,S)"
+check "exits fit the position" exits_fit "$quik"
+press F7
+check "flat a fourth time" wait_until 5 position_is RIZ1 0
+check "nothing live at the end" wait_until 5 orders_are ""
 check "exits fit the position" exits_fit "$quik"
 end_exit_session exits_restart
