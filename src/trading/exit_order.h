@@ -113,13 +113,14 @@ struct ExitOrder {
   // The transaction is to go again: it did not reach the terminal, or the order it was about is
   // still there after it.
   void Resend() { Settle(); }
-  // A claimed order the terminal reports live as `live_number` with `balance` lots left: it is
-  // the ledger's own from now on. A claimed move's order has the price and lots the move asked.
-  void TakeOver(double live_number, std::int32_t balance) {
+  // A claimed order the terminal reports live as `live_number` with `balance` lots left, made by
+  // the transaction `reported_by`: it is the ledger's own from now on. A claimed move's order has
+  // the price and lots the move asked.
+  void TakeOver(double live_number, std::int32_t balance, std::uint32_t reported_by) {
     if (move_lots > 0 && live_number != number) TakeMove();
     move_price = move_lots = 0;
     move_basis = 0;
-    made_by = trans_id != 0 ? trans_id : made_by;
+    made_by = reported_by;
     number = live_number;
     lots = balance > 0 ? balance : 0;
     Settle();

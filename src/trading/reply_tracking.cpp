@@ -53,7 +53,7 @@ LedgerChange ApplyClaimReport(ExitLedger& ledger, ExitOrder& order, std::uint32_
                               double number, std::int32_t balance, std::int32_t status) {
   if (!ClaimFits(order, trans_id)) return Gone(ledger, order, What::kNotOurs);
   if (status == kOrderLive) {
-    order.TakeOver(number, balance);
+    order.TakeOver(number, balance, trans_id);
     return {What::kTakenOver, order, {}};
   }
   if (order.move_lots > 0 && number == order.number && status == kOrderCancelled) {

@@ -240,6 +240,25 @@ TEST_F(TakeOverCases, AnOrderReportedTwiceIsTakenOverOnce) {
   Check();
 }
 
+TEST_F(TakeOverCases, KilledWhileItsCancelWasLost_TakenOverRunAfterRun) {
+  On(ExitKind::Take);
+  On(ExitKind::Stop);
+  terminal.TraderBuys("RIZ1", 2);
+  Settle();
+  // The stop's trigger reached: the take-profit's cancel goes and never reaches the terminal.
+  terminal.SwallowNext(1);
+  terminal.Quotes("RIZ1", 149930, 149940);
+  ASSERT_THAT(Step(), ElementsAre(StartsWith("cancel RIZ1")));
+  for (int run = 0; run < 2; ++run) {
+    Restart(false, false);
+    EXPECT_THAT(SettleNext(), IsEmpty());
+    ASSERT_EQ(next_->View().Orders.size(), 1u) << "run " << run;
+    EXPECT_EQ(next_->View().Orders[0].state, OrderState::kLive);
+  }
+  EXPECT_THAT(LiveExits(), ElementsAre("RIZ1 S 2 at 150110"));
+  Check();
+}
+
 TEST_F(TakeOverCases, TheTradersOwnOrdersAreNeverTakenOver) {
   // The hotkeys' resting sell and an order typed in the terminal, both named in a file that
   // claims them as take-profits of Velkor's.
