@@ -15,6 +15,7 @@ NotificationReplay::Verdict NotificationReplay::Order(std::int32_t nMode, std::u
   if (nMode == kModeInitialEnd && dNumber == 0) {
     reported_orders_ = static_cast<int>(reporting_orders_.size());
     reporting_orders_.clear();
+    orders_reported_ = true;
     return Verdict::kReportEnd;
   }
   if (nMode == kModeInitial) reporting_orders_.insert(dNumber);

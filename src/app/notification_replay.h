@@ -27,6 +27,14 @@ class NotificationReplay {
   // How many orders (trades) the first report that has just ended named, the repeats too (and
   // those of a report broken off by a lost link before it, each once).
   int ReportedOrders() const { return reported_orders_; }
+  // Whether a first report of the orders has ended, and every order told so far, as told last:
+  // for an exit engine made after the report, which would otherwise never hear of them.
+  bool OrdersReported() const { return orders_reported_; }
+  template <typename Each>
+  void ForEachOrder(Each each) const {
+    for (const auto& [number, state] : orders_)
+      each(state.trans_id, number, state.balance, state.status);
+  }
   int ReportedTrades() const { return reported_trades_; }
 
  private:
@@ -41,6 +49,7 @@ class NotificationReplay {
   std::unordered_set<double> reporting_orders_;  // named in the first report under way
   std::unordered_set<double> reporting_trades_;
   int reported_orders_ = 0;
+  bool orders_reported_ = false;
   int reported_trades_ = 0;
 };
 

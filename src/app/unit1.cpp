@@ -49,7 +49,8 @@ TForm1::TForm1(platform::Backend& backend, const Trans2QuikApi& api)
       decimal_separator_(system_.DecimalSeparator()),
       window_(backend.CreateMainWindow()),
       journal_(system_.ExecutableFolder() + kLogFolder),
-      day_lock_(system_.ExecutableFolder() + kLockFileName) {
+      day_lock_(system_.ExecutableFolder() + kLockFileName),
+      exit_orders_file_(system_.ExecutableFolder() + kExitOrdersFileName) {
   // The journal tells the window from whatever thread records; the window thread shows it.
   window_->SetHandler(WM_JOURNAL, [this](std::uintptr_t, std::intptr_t) { journal_view_.Pull(); });
   journal_.SetWake([this] { window_->Post(WM_JOURNAL); });

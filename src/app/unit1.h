@@ -23,6 +23,7 @@
 #include "state/snapshot_cell.h"
 #include "trading/day_lock.h"
 #include "trading/exit_order.h"
+#include "trading/exit_orders_file.h"
 #include "trading/hotkey_commands.h"
 #include "trading/hotkey_presses.h"
 #include "trading/order_rate.h"
@@ -272,6 +273,8 @@ class TForm1 {
   // them.
   SnapshotCell<RiskLimits> risk_limits_;
   DayLock day_lock_;
+  // The exit engine's live orders, for the next run to take over.
+  ExitOrdersFile exit_orders_file_;
   OwnOrders own_orders_;
   OrderRate order_rate_;
   // The library's order and trade notifications, each state once.

@@ -49,6 +49,8 @@ void TForm1::WireReplyHandlers() {
         journal_.Record({JournalKind::kNotice,
                          "Квик сообщил заявки дня: " + std::to_string(replay_.ReportedOrders()),
                          ""});
+        // What an earlier run left and the report did not name live is not live.
+        if (Taketread) Taketread->OrdersReported();
         break;
       case NotificationReplay::Verdict::kRepeat:
         break;
@@ -86,6 +88,18 @@ void TForm1::CreateTaketread() {
   Taketread->SetOwnOrders(&own_orders_);
   StopTriggerChange();
   StopFillChange();
+  // The exit orders an earlier run left are looked after whatever the switches say. A report
+  // of the day's orders that came before the engine (a terminal whose layout was refused at
+  // first) is told to it now.
+  if (Taketread->TakeOverFrom(&exit_orders_file_) == 0) return;
+  if (replay_.OrdersReported()) {
+    replay_.ForEachOrder(
+        [this](std::uint32_t trans_id, double number, std::int32_t balance, std::int32_t status) {
+          Taketread->OnOrderStatus(trans_id, number, balance, status);
+        });
+    Taketread->OrdersReported();
+  }
+  Taketread->Resume();
 }
 
 void TForm1::StopTaketread() {

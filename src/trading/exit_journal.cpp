@@ -110,6 +110,15 @@ JournalEvent ChangeEvent(const LedgerChange& change) {
     case What::kTakenBack:
       return Engine(name + ": заявка" + number +
                     " всё же появилась в терминале, снова под наблюдением");
+    case What::kTakenOver:
+      return Engine(name + ": заявка" + number + " (" + SideOf(change.order.side) + " " +
+                    std::to_string(change.order.lots) +
+                    "), оставленная Velkor до перезапуска, взята под наблюдение");
+    case What::kNotOurs:
+      return {JournalKind::kRefused,
+              name + ": заявка" + number +
+                  " из файла заявок Velkor выставлена не им (другой идентификатор), не взята",
+              ""};
   }
   return {JournalKind::kNotice, {}, {}};
 }
@@ -134,8 +143,27 @@ JournalEvent ReconciledEvent(const Reconciled& reconciled) {
     case Reconciled::What::kMoveLost:
       return Engine(name + ": перенос заявки " + NumberOf(order.number) +
                     " не дошёл до терминала, заявка остаётся прежней");
+    case Reconciled::What::kVanished:
+      return Engine(name + ": заявки " + NumberOf(order.number) +
+                    " нет ни в таблице заявок, ни в сообщениях квика, она считается снятой");
   }
   return Engine(name);
+}
+
+JournalEvent ClaimsEvent(std::size_t claimed, const std::string& damage) {
+  if (!damage.empty())
+    return {JournalKind::kRefused,
+            "Файл заявок Velkor повреждён (" + damage + "): из него взято заявок " +
+                std::to_string(claimed) + ", проверьте заявки в квике",
+            ""};
+  return Engine("Заявок, оставленных Velkor, в файле: " + std::to_string(claimed) +
+                ", сверяются с квиком");
+}
+
+JournalEvent ClaimUnconfirmedEvent(const ExitOrder& order) {
+  const std::string number = order.number != 0 ? " " + NumberOf(order.number) : "";
+  return Engine(NameOf(order.kind) + " " + order.SecCode() + ": заявки" + number +
+                " из файла заявок Velkor квик не сообщил, она не взята");
 }
 
 JournalEvent UnreadableEvent() {

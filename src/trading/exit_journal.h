@@ -21,6 +21,10 @@ JournalEvent SendFailedEvent(ExitKind kind, const std::string& text, int result)
 JournalEvent ChangeEvent(const LedgerChange& change);
 JournalEvent OverdueEvent(const ExitOrder& order);
 JournalEvent ReconciledEvent(const Reconciled& reconciled);
+// The orders an earlier run left, as its file names them (`damage`: what was wrong with it).
+JournalEvent ClaimsEvent(std::size_t claimed, const std::string& damage);
+// A claimed order the library's first report did not name live.
+JournalEvent ClaimUnconfirmedEvent(const ExitOrder& order);
 JournalEvent UnreadableEvent();
 JournalEvent ReadableAgainEvent();
 JournalEvent ContractChangedEvent(const std::string& sec_code);

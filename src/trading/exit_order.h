@@ -29,6 +29,10 @@ enum class OrderState : std::uint8_t {
   kMoving,
   // KILL_ORDER sent for `number`.
   kCancelling,
+  // Left by an earlier run of Velkor, as its file of live exit orders names it: taken over
+  // once the terminal's report of it, carrying the identifier that made it, says it is live.
+  // Until then nothing is sent about it, and no other exit of its contract is placed.
+  kClaimed,
 };
 
 struct ExitOrder {
@@ -45,6 +49,8 @@ struct ExitOrder {
   std::int64_t basis = 0;
   double number = 0;  // the terminal's order number; 0 while unknown
   OrderState state = OrderState::kPlacing;
+  // The identifier of the placing or move that made the order `number` (0 while unknown).
+  std::uint32_t made_by = 0;
 
   // The transaction about it that waits for its answer (0 when none), and what a move asks.
   std::uint32_t trans_id = 0;
@@ -53,6 +59,8 @@ struct ExitOrder {
   std::int64_t move_basis = 0;
   // Cycles the outstanding transaction has waited; past the limit its answer is overdue.
   int waited = 0;
+  // Readings in a row in which the terminal's order table did not hold `number`.
+  int absent = 0;
   bool overdue = false;
   // To be checked against the terminal's order table in the next reading.
   bool look_up = false;
@@ -89,6 +97,7 @@ struct ExitOrder {
   // order has the price and lots the move asked for.
   void TakeOrderNumber(double new_number) {
     if (state == OrderState::kMoving) TakeMove();
+    made_by = trans_id;
     number = new_number;
     Settle();
     backoff.Clear();
@@ -104,6 +113,25 @@ struct ExitOrder {
   // The transaction is to go again: it did not reach the terminal, or the order it was about is
   // still there after it.
   void Resend() { Settle(); }
+  // A claimed order the terminal reports live as `live_number` with `balance` lots left, made by
+  // the transaction `reported_by`: it is the ledger's own from now on. A claimed move's order has
+  // the price and lots the move asked.
+  void TakeOver(double live_number, std::int32_t balance, std::uint32_t reported_by) {
+    if (move_lots > 0 && live_number != number) TakeMove();
+    move_price = move_lots = 0;
+    move_basis = 0;
+    made_by = reported_by;
+    number = live_number;
+    lots = balance > 0 ? balance : 0;
+    Settle();
+    absent = 0;
+    look_up = false;
+  }
+  // The terminal (its notifications or its order table) showed the order: it exists.
+  void Seen() {
+    absent = 0;
+    if (state == OrderState::kLive) look_up = false;
+  }
 
   const std::string& SecCode() const { return contract->SecCode; }
   void TakeMove() {

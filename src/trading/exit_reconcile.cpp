@@ -63,7 +63,22 @@ std::vector<Reconciled> Reconcile(ExitLedger& ledger, const OrderTableFacts& fac
       continue;
     }
     const OrderFact fact = facts.Of(order.number);
-    if (fact == OrderFact::kAbsent) continue;
+    if (fact == OrderFact::kAbsent) {
+      if (++order.absent < kAbsentReadings) {
+        order.look_up = true;
+        continue;
+      }
+      // Should a move on its way have made an order after all, its report finds it.
+      if (order.state == OrderState::kMoving) {
+        ExitOrder move = order;
+        move.TakeMove();
+        ledger.GiveUp(move);
+      }
+      results.push_back({Reconciled::What::kVanished, order});
+      gone.push_back(order.key);
+      continue;
+    }
+    order.Seen();
     const bool active = fact == OrderFact::kActive;
     switch (order.state) {
       case OrderState::kLive:
@@ -99,6 +114,15 @@ std::vector<Reconciled> Reconcile(ExitLedger& ledger, const OrderTableFacts& fac
         continue;
       case OrderState::kPlacing:
         continue;
+      case OrderState::kClaimed:
+        // Whose it is, the report of it tells: the table knows no identifiers.
+        if (active) continue;
+        if (order.move_lots > 0) {
+          // The old order the claimed move took off: the move's own order is still to be told.
+          order.number = 0;
+          continue;
+        }
+        break;
     }
     results.push_back({Reconciled::What::kEnded, order});
     gone.push_back(order.key);

@@ -16,6 +16,10 @@ namespace velkor {
 // and how often it is asked again while the answer stays away.
 inline constexpr int kReplyWaitCycles = 20;
 inline constexpr int kRecheckCycles = 20;
+// Readings in a row in which an order the ledger waits for is missing from the order table
+// (while no notification tells of it) before it is settled as gone: after a terminal restart
+// the table may no longer hold it, and nothing counts as live for good.
+inline constexpr int kAbsentReadings = 20;
 
 // One cycle has gone by: outstanding transactions wait one cycle more. Returns the entries whose
 // answer became overdue in this cycle.
@@ -37,6 +41,7 @@ struct Reconciled {
     kCancelAgain,  // a cancel without an answer whose order is still active
     kMoved,        // a move without an answer whose old order is gone: the new one is awaited
     kMoveLost,     // a move without an answer whose old order stays active: the move is given up
+    kVanished,     // neither the table nor the notifications show it any more: the entry is gone
   };
   What what;
   ExitOrder order;

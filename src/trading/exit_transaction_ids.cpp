@@ -5,6 +5,33 @@
 
 namespace velkor {
 
+std::optional<ExitKind> EngineKindOf(std::uint32_t trans_id) {
+  switch (trans_id) {
+    case kBuyAtOfferTransId:
+    case kSellAtBidTransId:
+    case kHotkeyOrderTransId:
+    case kPlaceSellTransId:
+    case kGuardCancelTransId:
+    case kGuardCloseTransId:
+    case kKillAllTransId:
+      return std::nullopt;
+    default:
+      break;
+  }
+  switch (static_cast<EngineAction>(trans_id % 10)) {
+    case EngineAction::StopMoved:
+    case EngineAction::StopPlaced:
+      return ExitKind::Stop;
+    case EngineAction::TakeMoved:
+    case EngineAction::TakePlaced:
+      return ExitKind::Take;
+    case EngineAction::StopCancelled:
+    case EngineAction::TakeCancelled:
+      break;
+  }
+  return std::nullopt;
+}
+
 EngineTransactionId ExitTransactionIds::Next(const platform::TimeOfDay& now, EngineAction action) {
   const auto hour = static_cast<std::uint32_t>(std::clamp(now.hour, 0, 23));
   const auto minute = static_cast<std::uint32_t>(std::clamp(now.minute, 0, 59));

@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "core/trim.h"
+#include "trading/exit_transaction_ids.h"
 
 namespace velkor {
 namespace {
@@ -41,6 +42,28 @@ LedgerChange TakeBack(ExitLedger& ledger, ExitOrder order, double number, std::i
   return {What::kTakenBack, ledger.Add(std::move(order)), {}};
 }
 
+// The report names the claimed order's own identifier, one of its kind: a number in the file alone,
+// or an identifier alone, proves nothing.
+bool ClaimFits(const ExitOrder& order, std::uint32_t trans_id) {
+  if (EngineKindOf(trans_id) != order.kind) return false;
+  return trans_id == order.trans_id || trans_id == order.made_by;
+}
+
+LedgerChange ApplyClaimReport(ExitLedger& ledger, ExitOrder& order, std::uint32_t trans_id,
+                              double number, std::int32_t balance, std::int32_t status) {
+  if (!ClaimFits(order, trans_id)) return Gone(ledger, order, What::kNotOurs);
+  if (status == kOrderLive) {
+    order.TakeOver(number, balance, trans_id);
+    return {What::kTakenOver, order, {}};
+  }
+  if (order.move_lots > 0 && number == order.number && status == kOrderCancelled) {
+    // The move that was on its way took the old order off: its own order is still to be told.
+    order.number = 0;
+    return {};
+  }
+  return Gone(ledger, order, What::kEnded);
+}
+
 }  // namespace
 
 ReplyOrderNumber ReadReplyOrderNumber(std::string_view message) {
@@ -64,6 +87,8 @@ LedgerChange ApplyTransactionReply(ExitLedger& ledger, std::int32_t aResult,
                                    std::int32_t aReplyCode, std::uint32_t aTransactionId,
                                    double aOrderNum, std::string_view aMessage) {
   ExitOrder* order = ledger.ByTransaction(aTransactionId);
+  // A claimed order's transaction went in an earlier run: only the order's report tells of it.
+  if (order != nullptr && order->state == OrderState::kClaimed) return {};
   if (order == nullptr) {
     // A reply of a placing or move that was given up: its order, if it made one, is ours.
     if (aResult != 0 || aReplyCode != kReplyExecuted || aOrderNum == 0 ||
@@ -102,6 +127,7 @@ LedgerChange ApplyTransactionReply(ExitLedger& ledger, std::int32_t aResult,
       break;
     case OrderState::kCancelling:
     case OrderState::kLive:
+    case OrderState::kClaimed:
       break;
   }
   // The order stays as it was. Whether it is still live the order table tells; it is tried
@@ -115,7 +141,10 @@ LedgerChange ApplyTransactionReply(ExitLedger& ledger, std::int32_t aResult,
 LedgerChange ApplyOrderStatus(ExitLedger& ledger, std::uint32_t dwTransID, double dNumber,
                               std::int32_t nBalance, std::int32_t nStatus) {
   if (ExitOrder* order = ledger.ByNumber(dNumber)) {
+    if (order->state == OrderState::kClaimed)
+      return ApplyClaimReport(ledger, *order, dwTransID, dNumber, nBalance, nStatus);
     if (nStatus == kOrderLive) {
+      order->Seen();
       order->lots = std::min(order->lots, std::max(nBalance, 0));
       return {What::kConfirmed, *order, {}};
     }
@@ -129,6 +158,7 @@ LedgerChange ApplyOrderStatus(ExitLedger& ledger, std::uint32_t dwTransID, doubl
         return Gone(ledger, *order, What::kEnded);
       case OrderState::kPlacing:
       case OrderState::kLive:
+      case OrderState::kClaimed:
         break;
     }
     return Gone(ledger, *order, What::kCancelledByOthers);
@@ -136,6 +166,8 @@ LedgerChange ApplyOrderStatus(ExitLedger& ledger, std::uint32_t dwTransID, doubl
   // An order made by a placing or a move whose answer has not come yet (a cancel makes no
   // order, and a report carries the identifier of the transaction that made its order).
   ExitOrder* order = ledger.ByTransaction(dwTransID);
+  if (order != nullptr && order->state == OrderState::kClaimed && dNumber != 0)
+    return ApplyClaimReport(ledger, *order, dwTransID, dNumber, nBalance, nStatus);
   if (order == nullptr && dNumber != 0 && nStatus == kOrderLive) {
     if (std::optional<ExitOrder> late = ledger.TakeGivenUp(dwTransID))
       return TakeBack(ledger, *late, dNumber, std::min(late->lots, std::max(nBalance, 0)));

@@ -3,7 +3,8 @@
 // to a transaction, an order's status and a trade. A reply is matched by the identifier of the
 // transaction that waits for it (identifiers are unique, so a late answer finds nothing); a
 // status report by the order's number, or by the identifier of the placing or move that made the
-// order. Anything else is ignored.
+// order. A claimed order (one an earlier run left) is taken over only when the report carries the
+// identifier the file gave it, of its kind, and says it is live. Anything else is ignored.
 
 #include <cstdint>
 #include <optional>
@@ -44,6 +45,8 @@ struct LedgerChange {
     kCancelledByOthers,  // cancelled, not by the engine: the entry is gone, the side barred
     kUnreadable,         // carried out, but its order number cannot be read from the message
     kTakenBack,          // the order of a given-up placing or move turned up: an entry again
+    kTakenOver,          // a claimed order reported live under its identifier: the ledger's own
+    kNotOurs,            // a claimed order reported under another identifier: the entry is gone
   };
   What what = What::kNone;
   ExitOrder order;      // the entry as the notification left it (or as it was when it went)

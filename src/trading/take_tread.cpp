@@ -205,7 +205,9 @@ void TTaketread::OnOrderStatus(std::uint32_t dwTransID, double dNumber, std::int
     std::lock_guard lock(lock_);
     Touched();
     const LedgerChange change = ApplyOrderStatus(ledger_, dwTransID, dNumber, nBalance, nStatus);
-    if (change.what == LedgerChange::What::kNone && ledger_.ByNumber(dNumber) == nullptr) {
+    const bool others =
+        change.what == LedgerChange::What::kNone || change.what == LedgerChange::What::kNotOurs;
+    if (others && ledger_.ByNumber(dNumber) == nullptr) {
       // Another's order: an active one of these does not count as unknown in the order table.
       constexpr std::size_t kMostRemembered = 4096;
       if (nStatus == kOrderLive && others_live_.size() < kMostRemembered) {
@@ -219,10 +221,66 @@ void TTaketread::OnOrderStatus(std::uint32_t dwTransID, double dNumber, std::int
   Report(events);
 }
 
+std::size_t TTaketread::TakeOverFrom(ExitOrdersFile* file) {
+  ClaimedExitOrders claimed = file->Load();
+  std::vector<JournalEvent> events;
+  {
+    std::lock_guard lock(lock_);
+    orders_file_ = file;
+    for (ExitOrder& order : claimed.orders) {
+      // A run started again within the second its predecessor last sent in repeats none of its
+      // identifiers.
+      ids_.Above(std::max(order.trans_id, order.made_by));
+      if (order.SecCode() == instrument_->SecCode) order.contract = instrument_;
+      ledger_.Add(std::move(order));
+    }
+    if (!claimed.orders.empty() || !claimed.damage.empty())
+      events.push_back(ClaimsEvent(claimed.orders.size(), claimed.damage));
+    Touched();
+  }
+  Report(events);
+  return claimed.orders.size();
+}
+
+void TTaketread::OrdersReported() {
+  std::vector<JournalEvent> events;
+  {
+    std::lock_guard lock(lock_);
+    std::vector<std::uint64_t> unconfirmed;
+    for (const ExitOrder& order : ledger_.Entries()) {
+      if (order.state != OrderState::kClaimed) continue;
+      events.push_back(ClaimUnconfirmedEvent(order));
+      unconfirmed.push_back(order.key);
+    }
+    for (const std::uint64_t key : unconfirmed)
+      ledger_.Remove(key);
+    if (!unconfirmed.empty()) Touched();
+  }
+  Report(events);
+}
+
+void TTaketread::KeepFile(std::vector<JournalEvent>& events) {
+  ExitOrdersFile* file = nullptr;
+  std::vector<ExitOrder> orders;
+  std::uint64_t version = 0;
+  {
+    std::lock_guard lock(lock_);
+    if (orders_file_ == nullptr) return;
+    file = orders_file_;
+    orders = ledger_.Entries();
+    version = ++file_version_;
+  }
+  if (auto problem = file->Save(version, orders))
+    events.push_back({JournalKind::kRefused, "Файл заявок Velkor: " + *problem, ""});
+}
+
 void TTaketread::OnTrade(double dONumber, std::int32_t nQty) {
-  std::lock_guard lock(lock_);
-  Touched();
-  ApplyTrade(ledger_, dONumber, nQty);
+  {
+    std::lock_guard lock(lock_);
+    Touched();
+    ApplyTrade(ledger_, dONumber, nQty);
+  }
+  Report({});
 }
 
 void TTaketread::OnContractChanged(std::shared_ptr<const Instrument> instrument) {
@@ -306,6 +364,8 @@ void TTaketread::Cycle() {
     ReadOutside(cycle);
     std::optional<std::vector<Outgoing>> outgoing = Decide(cycle, clock_(), events);
     if (!outgoing) continue;
+    // On disk before it goes: a run that ends meanwhile leaves the order named for the next.
+    if (!outgoing->empty()) KeepFile(events);
     Send(std::move(*outgoing), events);
     break;
   }
@@ -519,7 +579,11 @@ void TTaketread::SendFailed(const Outgoing& sent) {
 }
 
 void TTaketread::Report(const std::vector<JournalEvent>& events) {
+  std::vector<JournalEvent> file_events;
+  KeepFile(file_events);
   for (const JournalEvent& event : events)
+    journal_.Record(event);
+  for (const JournalEvent& event : file_events)
     journal_.Record(event);
 }
 

@@ -34,6 +34,7 @@
 #include "state/shared_state.h"
 #include "trading/exit_ledger.h"
 #include "trading/exit_market.h"
+#include "trading/exit_orders_file.h"
 #include "trading/exit_plan.h"
 #include "trading/exit_position.h"
 #include "trading/exit_side.h"
@@ -148,6 +149,16 @@ class TTaketread {
   // doing, and said so, not a cancel by someone else.
   void OwnCancelsComing(const std::string& sec_code);
 
+  // Velkor's file of its live exit orders: the orders an earlier run left there are claimed
+  // (nothing is sent about them and no other exit of their contracts is placed until they are
+  // settled), and from now on the file is written at every change of the ledger. The claims; the
+  // caller resumes the engine when there are any, whatever the switches say. `file` outlives the
+  // engine.
+  std::size_t TakeOverFrom(ExitOrdersFile* file);
+  // The library's first report of a subscription has ended: what it did not name live of the
+  // claimed orders is not live, and is no longer claimed.
+  void OrdersReported();
+
   // The gateway's notifications. A reply whose order number cannot be read returns the error
   // text, to be shown once the lock is free; the entry keeps waiting for its order's report.
   std::optional<std::string> OnReply(std::int32_t aResult, std::int32_t aReplyCode,
@@ -224,6 +235,8 @@ class TTaketread {
   void Apply(const LedgerChange& change, std::vector<JournalEvent>& events);
   ExitSideView SideView(ExitKind kind) const;
   void Report(const std::vector<JournalEvent>& events);
+  // Writes the ledger to the file when it changed (a failure to write goes into `events`).
+  void KeepFile(std::vector<JournalEvent>& events);
   // Under the lock: counts a send of `kind`'s; the reason when it switched the side off.
   std::optional<std::string> CountStorm(ExitKind kind, const StormCause& cause);
 
@@ -260,6 +273,8 @@ class TTaketread {
   StormHandler storm_handler_;
   // Entries whose cancel by the kill switch is on its way.
   std::set<std::uint64_t> own_cancels_;
+  ExitOrdersFile* orders_file_ = nullptr;
+  std::uint64_t file_version_ = 0;
 
   // Last: it ends and is joined before anything it uses goes.
   platform::Thread thread_;

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
 #include <functional>
 #include <thread>
 
 #include "support/form_fixture.h"
+#include "trading/exit_orders_file.h"
 #include "trading/take_tread.h"
 #include "unit/exits/exit_scenario.h"
 
@@ -216,6 +218,54 @@ TEST_F(ExitFormTest, AnUnreadableReplyIsShownAndTheOrderStillAwaitsItsNumber) {
   EXPECT_TRUE(take.Pending);
   EXPECT_EQ(take.OrderNum, 0);
 }
+
+// The take-profit an earlier run left, as its file names it, and the library's first report of
+// it: taken over whether the report comes after the engine is made or before (the terminal
+// found only later).
+class ExitTakeOverForm : public ExitFormTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ExitTakeOverForm, TheFirstReportHandsTheEngineTheOrderItsFileNames) {
+  const bool engine_first = GetParam();
+  ExitOrder left;
+  left.class_code = "SPBFUT";
+  Instrument riz1;
+  riz1.SecCode = "RIZ1";
+  riz1.PriceScale = 1;
+  riz1.PriceStep = 10;
+  left.contract = std::make_shared<const Instrument>(riz1);
+  left.kind = ExitKind::Take;
+  left.number = 12345;
+  left.made_by = 1200005;
+  left.price = 150110;
+  left.lots = 3;
+  std::ofstream(Folder() / kExitOrdersFileName, std::ios::binary) << FormatExitOrders({left});
+  const auto report = [this] {
+    Fake().order_callback(1, 1200005, 12345, "SPBFUT", "RIZ1", 150110, 3, 0, 1, 1, 0);
+    Fake().order_callback(2, 0, 0, "", "", 0, 0, 0, 0, 0, 0);
+  };
+  if (engine_first) {
+    StartReady();
+    report();
+  } else {
+    Start();
+    ASSERT_EQ(form->Engine(), nullptr);
+    report();
+    Until([&] { return JournalShows("Квик сообщил заявки дня: 1"); });
+    RunTerminal(30, kBuild52458, "5.24.0.58");
+    window().AdvanceTime(1500ms);
+    Until([&] { return form->Engine() != nullptr; });
+  }
+  TTaketread& engine = *form->Engine();
+  Until([&] {
+    const std::vector<ExitOrder> orders = engine.View().Orders;
+    return orders.size() == 1 && orders[0].number == 12345 && orders[0].state == OrderState::kLive;
+  });
+  EXPECT_TRUE(JournalShows("заявка 12345 (продажа 3), оставленная Velkor до перезапуска, взята"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ExitTakeOverForm, ::testing::Bool(), [](const auto& info) {
+  return info.param ? "EngineFirst" : "ReportFirst";
+});
 
 }  // namespace
 }  // namespace velkor::testing

@@ -174,6 +174,10 @@ std::vector<std::string> PracticeTerminal::Deliver(TTaketread& engine, OwnOrders
                                       reply->order_num, reply->message))
         errors.push_back(*error);
     } else if (const auto* order = std::get_if<market::OrderEvent>(&event)) {
+      if (order->mode == market::kModeInitialEnd && order->number == 0) {
+        engine.OrdersReported();
+        continue;
+      }
       if (own) own->OnOrderStatus(order->trans_id, order->number, order->balance, order->status);
       engine.OnOrderStatus(order->trans_id, order->number, order->balance, order->status);
     } else if (const auto* trade = std::get_if<market::TradeEvent>(&event)) {
@@ -191,6 +195,17 @@ void PracticeTerminal::DropLink(bool dropped) {
   if (!restored) return;
   for (const market::Order& order : market_.Orders())
     if (order.Active()) queued_.push_back(market_.MakeOrderEvent(order, 1));
+}
+
+void PracticeTerminal::ReportDay(std::size_t orders) {
+  std::lock_guard lock(mutex_);
+  for (const market::Order& order : market_.Orders()) {
+    if (orders-- == 0) return;
+    queued_.push_back(market_.MakeOrderEvent(order, market::kModeInitial));
+  }
+  market::OrderEvent end;
+  end.mode = market::kModeInitialEnd;
+  queued_.push_back(end);
 }
 
 void PracticeTerminal::DropServer(bool dropped) {

@@ -69,6 +69,9 @@ class PracticeTerminal final : public TransactionSink {
   // back the library reports every live order again, as it does after connecting.
   void DropLink(bool dropped);
   void DropServer(bool dropped);
+  // The library's first report of a new subscription: every order of the day with the first
+  // report's mode, then its end; broken off after `orders` when the link drops meanwhile.
+  void ReportDay(std::size_t orders = SIZE_MAX);
   // Why a transaction cannot reach the exchange now, as the program asks its library.
   std::string LinkProblem() const;
   void RefuseNext(int transactions);

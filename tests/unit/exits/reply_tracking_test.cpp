@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 
+#include "trading/exit_reconcile.h"
 #include "trading/reply_tracking.h"
 
 namespace velkor {
@@ -177,6 +178,40 @@ INSTANTIATE_TEST_SUITE_P(
                },
                What::kNone, kLive, false, kLiveState, 5003, 950, 3}),
     [](const auto& info) { return info.param.name; });
+
+// After a terminal restart the order table may no longer hold an order: it counts as live only
+// for a bounded number of readings, unless a notification tells of it meanwhile.
+class MissingFromTheTable : public LedgerReplies, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(MissingFromTheTable, IsSettledAsGoneUnlessReported) {
+  const bool reported = GetParam();
+  LookUpAll(ledger);
+  const OrderTableFacts facts{{{5001, true}, {5002, true}}, false};
+  for (int reading = 1; reading < kAbsentReadings; ++reading) {
+    EXPECT_THAT(Reconcile(ledger, facts, false), ::testing::IsEmpty());
+    ExitReadRequest request;
+    AskForOrders(ledger, request);
+    if (reported && reading == kAbsentReadings / 2) {
+      ApplyOrderStatus(ledger, 0, 5003, 3, kOrderLive);
+      continue;
+    }
+    // Looked for again until then.
+    if (!reported || reading < kAbsentReadings / 2) {
+      EXPECT_THAT(request.order_numbers, ::testing::Contains(5003.0));
+    }
+  }
+  const std::vector<Reconciled> last = Reconcile(ledger, facts, false);
+  if (reported) {
+    EXPECT_THAT(last, ::testing::IsEmpty());
+    EXPECT_NE(ledger.ByKey(live), nullptr);
+    return;
+  }
+  ASSERT_EQ(last.size(), 1u);
+  EXPECT_EQ(last[0].what, Reconciled::What::kVanished);
+  EXPECT_EQ(ledger.ByKey(live), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, MissingFromTheTable, ::testing::Bool());
 
 }  // namespace
 }  // namespace velkor
