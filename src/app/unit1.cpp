@@ -453,6 +453,7 @@ void TForm1::UpdateCaption1() {
       !terminal || terminal->Has(TerminalTable::kTrades) || terminal->Layout() == nullptr;
   c.PositionText.SetCaption(positions ? std::to_string(state_.ShownPosition) : "");
   c.AveragePriceText.SetCaption(positions && trades ? PriceText(state_.ShownAvgPrice) : "");
+  ShowExits();
 }
 
 void TForm1::Button1Click() {
@@ -481,7 +482,7 @@ void TForm1::Button4Click() {
 
 void TForm1::Timer1Timer() {
   window_->SetCaption(state_.BaseCaption + ExitsCaption());
-  ShowStopTrigger();
+  ShowExits();
 }
 
 void TForm1::QuotesSourceClick() {

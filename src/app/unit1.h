@@ -216,8 +216,8 @@ class TForm1 {
   void UpDown4Click();
   // Breakeven and trailing: a change of their controls reaches the engine at once.
   void StopTriggerChange();
-  // The first tab's "стоп: 149960": the trigger in use.
-  void ShowStopTrigger();
+  // The first tab's price strip and exit lines: what Velkor holds in the market and why.
+  void ShowExits();
   void ShowExitPosition();
   void EntryPriceClick();
   void StopFillChange();

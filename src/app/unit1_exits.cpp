@@ -3,6 +3,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "app/exits_picture.h"
 #include "app/unit1.h"
 #include "core/number_text.h"
 #include "gateway/quik.h"
@@ -103,17 +104,30 @@ std::string TForm1::ExitsCaption() const {
          (c.StopEnabled.Checked() ? "S" : "") + trailing + ")";
 }
 
-void TForm1::ShowStopTrigger() {
-  // Where the stop goes out for the selected contract's position; nothing while there is no
-  // position or the stop is off.
-  std::string text;
+void TForm1::ShowExits() {
+  // What the poller and the engine know already, drawn for the selected contract.
+  const auto instrument = state_.Instrument.Snapshot();
+  auto& c = controls_;
+  ExitsFacts facts;
+  facts.sec_code = instrument->SecCode;
+  facts.price_scale = instrument->PriceScale;
+  facts.decimal_separator = DecimalSeparator();
+  facts.bid = state_.ShownBid;
+  facts.offer = state_.ShownOffer;
+  facts.position = state_.ShownPosition;
+  facts.average = state_.ShownAvgPrice;
+  facts.take_on = c.TakeEnabled.Checked();
+  facts.stop_on = c.StopEnabled.Checked();
   if (Taketread) {
-    const auto trigger = Taketread->StopTriggerInUse();
-    if (trigger && trigger->SecCode == state_.Instrument.Snapshot()->SecCode) {
-      text = "стоп: " + FormatScaledPrice(trigger->Price, trigger->PriceScale, DecimalSeparator());
-    }
+    facts.engine = Taketread->View();
+    facts.trigger = Taketread->StopTriggerInUse();
+    facts.position_view = Taketread->PositionView();
   }
-  if (controls_.LabelStopTrigger.Caption() != text) controls_.LabelStopTrigger.SetCaption(text);
+  if (!instrument->SecCode.empty()) facts.own = own_orders_.WorkingOf(instrument->SecCode);
+  ExitsPicture picture = PictureOf(facts);
+  c.PriceStrip1.SetMarks(std::move(picture.marks));
+  if (c.LabelTakeExit.Caption() != picture.take) c.LabelTakeExit.SetCaption(picture.take);
+  if (c.LabelStopExit.Caption() != picture.stop) c.LabelStopExit.SetCaption(picture.stop);
   ShowExitPosition();
 }
 
