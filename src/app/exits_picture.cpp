@@ -91,8 +91,9 @@ ExitsPicture PictureOf(const ExitsFacts& facts) {
     mark(stop->price, "стоп", Role::kStop);
   for (const OwnOrders::Working& own : facts.own) {
     if (own.price <= 0) continue;
+    // Short, for the strip's narrow column: "150060 прод. 2".
     mark(own.price,
-         std::string(own.side == Side::Sell ? "продажа " : "покупка ") + std::to_string(own.lots),
+         std::string(own.side == Side::Sell ? "прод. " : "пок. ") + std::to_string(own.lots),
          Role::kOwnOrder);
   }
   picture.take = SideLine(facts, words, ExitKind::Take);

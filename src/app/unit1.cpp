@@ -344,12 +344,12 @@ void TForm1::FormDestroy() {
   journal_.Record({JournalKind::kNotice, "Velkor закрыт", ""});
 }
 
-void TForm1::SaveSettings() {
+std::optional<std::string> TForm1::SaveSettings() {
   if (settings_backup_due_) {
     // The trader's file is not overwritten before it is kept.
     if (const auto error = KeepSettingsBackup(SettingsPath())) {
       system_.ShowError(*error + ". Настройки не записаны.");
-      return;
+      return error;
     }
     settings_backup_due_ = false;
     journal_.Record({JournalKind::kNotice,
@@ -360,9 +360,20 @@ void TForm1::SaveSettings() {
   // A loss limit half typed is written as it counts.
   for (RiskRow& row : controls_.RiskRows)
     DailyLossCommit(row);
-  if (const auto error = WriteSettingsFile(SettingsPath(), controls_, *window_, system_)) {
-    system_.ShowError(*error);
-  }
+  const auto error = WriteSettingsFile(SettingsPath(), controls_, *window_, system_);
+  if (error) system_.ShowError(*error);
+  return error;
+}
+
+void TForm1::ShowSaveOutcome(const std::string& error) {
+  // On the red lines, as every outcome of a press is: the trader sees the button did something.
+  auto& c = controls_;
+  c.MessageLine1.SetCaption(error.empty() ? "Настройки сохранены" : "Настройки не сохранены:");
+  c.MessageLine2.SetCaption(error.empty() ? "в " + SettingsPath() : error);
+  journal_.Record({JournalKind::kNotice,
+                   error.empty() ? "Настройки сохранены" : "Настройки не сохранены: " + error,
+                   SettingsPath()});
+  journal_view_.Pull();
 }
 
 void TForm1::ReportSettings() {
@@ -470,7 +481,7 @@ void TForm1::Button1Click() {
 }
 
 void TForm1::Button3Click() {
-  SaveSettings();
+  ShowSaveOutcome(SaveSettings().value_or(""));
 }
 
 void TForm1::Button4Click() {

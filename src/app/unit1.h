@@ -158,8 +158,10 @@ class TForm1 {
   std::string PressBlocker(bool terminal_readable, const std::string& lacked = {}) const;
   std::string SettingsPath() const;
   // Writes options.ini, keeping a file that could not be read whole as options.ini.bak first;
-  // a failure goes to the error box.
-  void SaveSettings();
+  // a failure goes to the error box and is returned.
+  std::optional<std::string> SaveSettings();
+  // What the save did, on the red lines and in the journal; `error` empty when it wrote the file.
+  void ShowSaveOutcome(const std::string& error);
   // Names each setting the file could not give, in the journal and in one message.
   void ReportSettings();
   void ShowSettingsMessage();

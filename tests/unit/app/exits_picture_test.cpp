@@ -141,7 +141,7 @@ TEST(ExitMarks, DrawTheMarketTheAverageTheExitsAndTheTradersOrdersEachWithItsPri
                                                   {15001000, "150010 средняя", Role::kAverage},
                                                   {14994000, "149940 ур. стопа", Role::kStopLevel},
                                                   {14996000, "149960 стоп", Role::kStop},
-                                                  {15011000, "150110 продажа 1", Role::kOwnOrder}};
+                                                  {15011000, "150110 прод. 1", Role::kOwnOrder}};
   EXPECT_EQ(PictureOf(facts).marks, expected);
 }
 
