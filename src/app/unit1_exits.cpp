@@ -30,6 +30,18 @@ void TForm1::WireExitHandlers() {
     updown->OnClick = [this] { StopTriggerChange(); };
 }
 
+namespace {
+
+// One line per order report: "Заявка 5000000002: активна, остаток 2".
+std::string OrderNotificationWords(double number, std::int32_t balance, std::int32_t status) {
+  std::string words = "Заявка " + FormatNumber(number, ',') + ": ";
+  if (status == kOrderLive) return words + "активна, остаток " + std::to_string(balance);
+  if (status == kOrderCancelled) return words + "снята, остаток " + std::to_string(balance);
+  return words + "исполнена";
+}
+
+}  // namespace
+
 void TForm1::WireReplyHandlers() {
   Quik->OnReply = [this](TQuik&, std::int32_t aResult, std::int32_t, std::int32_t aReplyCode,
                          std::uint32_t aTransactionId, double aOrderNum,
@@ -43,6 +55,8 @@ void TForm1::WireReplyHandlers() {
                               const std::string&) {
     switch (replay_.Order(nMode, dwTransID, dNumber, nBalance, nStatus)) {
       case NotificationReplay::Verdict::kNews:
+        journal_.Record(
+            {JournalKind::kNotice, OrderNotificationWords(dNumber, nBalance, nStatus), ""});
         NoteOrderForLayout(dNumber, nStatus);
         OnOrderReply1(dwTransID, dNumber, nBalance, nStatus);
         break;
@@ -60,6 +74,11 @@ void TForm1::WireReplyHandlers() {
                               std::int32_t IsSell, double, std::int32_t, const std::string&) {
     switch (replay_.Trade(nMode, dNumber)) {
       case NotificationReplay::Verdict::kNews:
+        journal_.Record({JournalKind::kNotice,
+                         "Сделка по заявке " + FormatNumber(dONumber, DecimalSeparator()) + ": " +
+                             (IsSell ? "продажа " : "покупка ") + std::to_string(nQty) + " по " +
+                             FormatNumber(dPrice, DecimalSeparator()),
+                         ""});
         NoteTradeForLayout(dPrice, nQty, IsSell);
         OnTradeReply1(dONumber, nQty);
         break;
@@ -218,6 +237,10 @@ void TForm1::SwitchExitSide(ExitKind kind, platform::CheckBox& box,
     box.SetChecked(false);
     return;
   }
+  journal_.Record({JournalKind::kEngine,
+                   std::string(kind == ExitKind::Take ? "Тэйк " : "Стоп ") +
+                       (box.Checked() ? "включён" : "выключен"),
+                   ""});
   if (box.Checked()) {
     c.MessageLine1.SetCaption("");
     c.MessageLine2.SetCaption("");
