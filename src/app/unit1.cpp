@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include "app/window_messages.h"
 
 #include "app/contract_lookup.h"
 #include "app/instrument_table.h"
@@ -10,6 +11,7 @@
 #include "app/settings_file.h"
 #include "app/single_copy.h"
 #include "app/terminal_session.h"
+#include "app/window_messages.h"
 #include "core/number_text.h"
 #include "gateway/quik.h"
 #include "reader/terminal.h"
@@ -206,24 +208,26 @@ void TForm1::ShowSearch() {
       return;
     case SessionStatus::Search::kLayoutRefused:
       window_->SetCaption("<>");
-      c.MessageLine1.SetCaption("Раскладка из " + std::string(kLayoutFileName) + " не подходит:");
-      c.MessageLine2.SetCaption(status.layout_refusal);
+      ShowRedLines(kLayoutRefused, status.layout_refusal);
       break;
     case SessionStatus::Search::kNotRunning:
     case SessionStatus::Search::kElsewhere:
       // Looked for every second: a press's reason on the same lines stays until the next press.
       if (journal_view_.ShowsRefusal()) break;
-      c.MessageLine1.SetCaption(status.lost ? "Квик потерян, ищу снова…" : "Не запущен квик.");
-      c.MessageLine2.SetCaption(status.search == SessionStatus::Search::kNotRunning
-                                    ? "Программа ждёт его запуска."
-                                    : "Запущен квик не из папки настроек.");
+      // Both lines say the same thing: a terminal from another folder is not "not running".
+      ShowRedLines(status.search == SessionStatus::Search::kElsewhere ? kQuikElsewhere
+                   : status.lost                                      ? kQuikLost
+                                                                      : kQuikNotRunning);
       break;
     case SessionStatus::Search::kVersionMismatch:
       window_->SetCaption("<>");
       // A build the program has no layout for may be the file's that was not taken.
       if (ShowLayoutFileProblem()) break;
-      c.MessageLine1.SetCaption("Не совпали версии квика");
-      c.MessageLine2.SetCaption("Проверте какая копия квиа запущена");
+      // A build Velkor has no layout for is found by the layout finder; a known build whose
+      // memory says another version is another copy of the terminal.
+      ShowRedLines(status.version.major != 0 && layouts_.For(status.version).layout == nullptr
+                       ? kNoLayout
+                       : kVersionMismatch);
       break;
   }
   // A started program keeps its stop button: its keys are registered until it is pressed.
@@ -266,8 +270,7 @@ void TForm1::TerminalLost() {
   // is taken first, and the loss goes over it.
   journal_view_.Pull();
   journal_view_.ClearRefusal();
-  c.MessageLine1.SetCaption("Квик потерян, ищу снова…");
-  c.MessageLine2.SetCaption("");
+  ShowRedLines(kQuikLost);
   if (c.StartStopButton.Caption() != kStop) c.StartStopButton.SetEnabled(false);
 }
 
@@ -280,22 +283,23 @@ void TForm1::BlankQuotes() {
 }
 
 void TForm1::ShowLibraryProblem() {
-  auto& c = controls_;
   const std::string folder = system_.ExecutableFolder();
   switch (api_.problem) {
     case Trans2QuikProblem::kNone:
       return;
     case Trans2QuikProblem::kMissing:
-      c.MessageLine1.SetCaption("Нет библиотеки TRANS2QUIK.DLL в папке:");
-      break;
+      return ShowRedLines(kDllMissing, folder);
     case Trans2QuikProblem::kNotLoadable:
-      c.MessageLine1.SetCaption("Не загружается TRANS2QUIK.DLL из папки:");
-      break;
+      return ShowRedLines(kDllNotLoadable, folder);
     case Trans2QuikProblem::kIncomplete:
-      c.MessageLine1.SetCaption("В TRANS2QUIK.DLL не все функции, папка:");
-      break;
+      return ShowRedLines(kDllIncomplete, folder);
   }
-  c.MessageLine2.SetCaption(folder);
+}
+
+void TForm1::ShowRedLines(const WindowMessage& message, std::string_view detail) {
+  auto& c = controls_;
+  c.MessageLine1.SetCaption(std::string(message.first));
+  c.MessageLine2.SetCaption(SecondLine(message, detail));
 }
 
 std::string TForm1::PressBlocker(bool terminal_readable, const std::string& lacked) const {
@@ -367,9 +371,11 @@ std::optional<std::string> TForm1::SaveSettings() {
 
 void TForm1::ShowSaveOutcome(const std::string& error) {
   // On the red lines, as every outcome of a press is: the trader sees the button did something.
-  auto& c = controls_;
-  c.MessageLine1.SetCaption(error.empty() ? "Настройки сохранены" : "Настройки не сохранены:");
-  c.MessageLine2.SetCaption(error.empty() ? "в " + SettingsPath() : error);
+  if (error.empty()) {
+    ShowRedLines(kSettingsSaved, SettingsPath());
+  } else {
+    ShowRedLines(kSettingsNotSaved, error);
+  }
   journal_.Record({JournalKind::kNotice,
                    error.empty() ? "Настройки сохранены" : "Настройки не сохранены: " + error,
                    SettingsPath()});

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "app/journal_view.h"
 #include "app/main_controls.h"
@@ -31,6 +32,7 @@
 
 namespace velkor {
 
+struct WindowMessage;
 class TQuik;
 class TerminalSession;
 class TDataTread;
@@ -125,6 +127,8 @@ class TForm1 {
   void BlankQuotes();
   // The two message lines when no terminal problem fills them: the library's problem, if any.
   void ShowLibraryProblem();
+  // One of the window's messages on the two red lines, `detail` in place of its "…".
+  void ShowRedLines(const WindowMessage& message, std::string_view detail = {});
 
   // Layouts beyond the built-in ones (unit1_layouts.cpp).
   // Reads layouts.ini and names the layouts in use in the journal.

@@ -16,6 +16,7 @@
 #include "app/notification_replay.h"
 #include "app/single_copy.h"
 #include "app/terminal_session.h"
+#include "app/window_messages.h"
 #include "reader/terminal.h"
 #include "trading/take_tread.h"
 #include "unit/hotkeys/trading_form.h"
@@ -164,8 +165,9 @@ TEST_F(ReattachTest, OnlyTheConfiguredFoldersTerminalIsRead) {
   EXPECT_EQ(Read(), nullptr);
   EXPECT_EQ(form->TerminalLink()->Status().search, SessionStatus::Search::kElsewhere);
   EXPECT_FALSE(form->TerminalLink()->Status().lost);
-  EXPECT_EQ(c().Label15.Caption(), "Не запущен квик.");
-  EXPECT_EQ(c().Label16.Caption(), "Запущен квик не из папки настроек.");
+  // Both red lines say the same: a terminal runs, from another folder.
+  EXPECT_EQ(c().Label15.Caption(), kQuikElsewhere.first);
+  EXPECT_EQ(c().Label16.Caption(), kQuikElsewhere.second);
   // The folder's own terminal starts, its path written in other letter case.
   StartAnother(kTradingBuild, "5.24.0.58", 5151, 0x7100, "c:\\program files\\quik\\info.exe");
   Watch();
@@ -406,8 +408,8 @@ TEST_F(ReattachTest, ALostTerminalLooksLostAtOnceAndItsLossGoesOverAnOldRefusal)
   EXPECT_EQ(c().PositionText.Caption(), "");
   EXPECT_EQ(c().AveragePriceText.Caption(), "");
   EXPECT_EQ(Read(), nullptr);
-  EXPECT_EQ(c().Label15.Caption(), "Квик потерян, ищу снова…");
-  EXPECT_EQ(c().Label16.Caption(), "Программа ждёт его запуска.");
+  EXPECT_EQ(c().Label15.Caption(), kQuikLost.first);
+  EXPECT_EQ(c().Label16.Caption(), kQuikLost.second);
   Watch();
   EXPECT_EQ(c().Label15.Caption(), "Квик потерян, ищу снова…");
   EXPECT_EQ(c().OfferQuote.Caption(), "------");
