@@ -146,6 +146,10 @@ TEST_F(FormTest, StatusLabelsFollowTheLibraryAndItsEvents) {
   // A link that is back is no longer red.
   EXPECT_EQ(c().Label13.GetFont().color, platform::kBlack);
   EXPECT_EQ(c().Label14.GetFont().color, platform::kBlack);
+  // Each change once in the journal, in words.
+  for (const char* line : {"Квик потерял связь с сервером", "Связь с квиком потеряна",
+                           "Квик подключен к серверу", "Связь с квиком есть"})
+    EXPECT_TRUE(JournalShows(line)) << line;
 }
 
 TEST_F(FormTest, BothExitsStartSwitchedOffWhateverTheFileSays) {

@@ -91,6 +91,8 @@ TEST_P(ExitSwitches, OnCopiesTheDistancesAndRunsTheEngineTheLastOffPausesIt) {
   GetParam().flip(c().CheckBox2);
   EXPECT_FALSE(engine.View().Stop.Enabled);
   EXPECT_TRUE(engine.Paused());  // both off and nothing to watch
+  for (const char* line : {"Стоп включён", "Тэйк включён", "Тэйк выключен", "Стоп выключен"})
+    EXPECT_TRUE(JournalShows(line)) << line;
   std::lock_guard sent_lock(Fake().sent_lock);
   EXPECT_TRUE(Fake().sent.empty());  // flat: nothing to place, and nothing cancelled
 }
