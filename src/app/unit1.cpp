@@ -37,11 +37,6 @@ std::string BuildCaption(const platform::FileVersion& version) {
 // Posted once the window is up, to show what the settings file could not give.
 constexpr std::uint32_t WM_SETTINGSREPORT = platform::kWmUser + 21;
 
-// The journal's folder beside the program.
-constexpr const char* kLogFolder = "logs";
-// The day's lock on opening, beside the program.
-constexpr const char* kLockFileName = "lock.ini";
-
 }  // namespace
 
 TForm1::TForm1(platform::Backend& backend, const Trans2QuikApi& api)

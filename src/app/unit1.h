@@ -54,6 +54,10 @@ inline constexpr std::uint32_t WM_STORMSTOPPED = platform::kWmUser + 32;
 // Posted by the poller when a reading failed after it had shown values.
 inline constexpr std::uint32_t WM_POLLFAILED = platform::kWmUser + 41;
 
+// Beside the program: the journal's folder and the day's lock on opening.
+inline constexpr const char* kLogFolder = "logs";
+inline constexpr const char* kLockFileName = "lock.ini";
+
 // The start button's two captions.
 inline constexpr const char* kStart = "Запуск";
 inline constexpr const char* kStop = "Остановка";

@@ -6,7 +6,11 @@
 #include <sstream>
 #include <string>
 
+#include "app/settings_file.h"
+#include "app/unit1.h"
 #include "app/window_messages.h"
+#include "journal/journal_entry.h"
+#include "layouts/layout_file.h"
 
 namespace velkor {
 namespace {
@@ -24,12 +28,15 @@ std::string GuideRows() {
   return rows;
 }
 
-TEST(GuideMessages, TheGuidesTableIsTheWindowsOwn) {
-  std::ifstream file(VELKOR_GUIDE);
-  ASSERT_TRUE(file) << VELKOR_GUIDE;
+std::string Read(const char* path) {
+  std::ifstream file(path);
   std::stringstream text;
   text << file.rdbuf();
-  const std::string guide = text.str();
+  return text.str();
+}
+
+TEST(GuideMessages, TheGuidesTableIsTheWindowsOwn) {
+  const std::string guide = Read(VELKOR_GUIDE);
   const auto begin = guide.find(kBegin);
   const auto end = guide.find(kEnd);
   ASSERT_NE(begin, std::string::npos) << "the guide lacks the line " << kBegin;
@@ -38,6 +45,26 @@ TEST(GuideMessages, TheGuidesTableIsTheWindowsOwn) {
   EXPECT_EQ(guide.substr(from, end - from), GuideRows())
       << "put these rows between the two lines in the guide:\n"
       << GuideRows();
+}
+
+// What the trader must find in the guide and in both readmes: the files Velkor writes, and in
+// the guide the journal's kinds as the journal names them.
+TEST(GuideMessages, TheGuideAndTheReadmesNameEveryFileAndEveryJournalKind) {
+  const std::string files[] = {kSettingsFileName,
+                               std::string(kSettingsFileName) + kSettingsBackupSuffix,
+                               kLockFileName, kLayoutFileName, kLogFolder};
+  for (const char* path : {VELKOR_GUIDE, VELKOR_README, VELKOR_PRACTICE_README}) {
+    const std::string text = Read(path);
+    ASSERT_FALSE(text.empty()) << path;
+    for (const std::string& file : files)
+      EXPECT_NE(text.find(file), std::string::npos) << path << ": " << file;
+  }
+  const std::string guide = Read(VELKOR_GUIDE);
+  for (const JournalKind kind : {JournalKind::kSent, JournalKind::kReply, JournalKind::kRefused,
+                                 JournalKind::kEngine, JournalKind::kRisk, JournalKind::kNotice}) {
+    const std::string word = std::string("**") + KindWord(kind) + "**";
+    EXPECT_NE(guide.find(word), std::string::npos) << word;
+  }
 }
 
 TEST(GuideMessages, EverySecondLineSaysWhatToDoOrWhatItNames) {
