@@ -293,24 +293,23 @@ void TForm1::ShowLibraryProblem() {
 
 void TForm1::ShowRedLines(const WindowMessage& message, std::string_view detail) {
   auto& c = controls_;
-  c.MessageLine1.SetCaption(std::string(message.first));
+  c.MessageLine1.SetCaption(FirstLine(message));
   c.MessageLine2.SetCaption(SecondLine(message, detail));
 }
 
 std::string TForm1::PressBlocker(bool terminal_readable, const std::string& lacked) const {
-  if (!lacked.empty()) return "В раскладке нет таблицы " + lacked + ": заявка не отправлена";
-  if (!terminal_readable) return "Квик не читается: заявка не отправлена";
+  if (!lacked.empty()) return RefusalText(kPressLacksTable, lacked);
+  if (!terminal_readable) return RefusalText(kPressQuikUnread);
   switch (api_.problem) {
     case Trans2QuikProblem::kNone:
       break;
     case Trans2QuikProblem::kMissing:
-      return "Нет TRANS2QUIK.DLL: заявка не отправлена";
+      return RefusalText(kPressDllMissing);
     case Trans2QuikProblem::kNotLoadable:
     case Trans2QuikProblem::kIncomplete:
-      return "Сбой TRANS2QUIK.DLL: заявка не отправлена";
+      return RefusalText(kPressDllBroken);
   }
-  if (!Session || !Session->Status().library_link)
-    return "Нет связи с квиком: заявка не отправлена";
+  if (!Session || !Session->Status().library_link) return RefusalText(kPressNoLink);
   return {};
 }
 

@@ -64,6 +64,27 @@ inline constexpr WindowMessage kDllIncomplete{
     "в библиотеке рядом с Velkor.exe нет функций, нужных для торговли",
     "возьмите TRANS2QUIK.DLL из папки терминала и перезапустите Velkor"};
 
+// Why a press sends nothing while the terminal or its library cannot take it.
+inline constexpr WindowMessage kPressLacksTable{
+    "В раскладке нет таблицы …:", "заявка не отправлена; нажмите «Найти раскладку» ещё раз",
+    "раскладка найдена, когда этих таблиц в терминале ещё не было",
+    "когда в терминале появятся позиции и заявки, нажмите «Найти раскладку» ещё раз"};
+inline constexpr WindowMessage kPressQuikUnread{
+    "Квик не читается:", "заявка не отправлена; Velkor ищет квик снова",
+    "терминал закрылся или перестал читаться", "запустите терминал; клавиши заработают сами"};
+inline constexpr WindowMessage kPressDllMissing{
+    "Нет TRANS2QUIK.DLL:", "заявка не отправлена; положите её рядом с Velkor.exe",
+    "рядом с Velkor.exe нет библиотеки терминала",
+    "скопируйте TRANS2QUIK.DLL из папки терминала и перезапустите Velkor"};
+inline constexpr WindowMessage kPressDllBroken{
+    "Сбой TRANS2QUIK.DLL:", "заявка не отправлена; замените её копией из папки квика",
+    "библиотека рядом с Velkor.exe не загружается или в ней не все функции",
+    "скопируйте TRANS2QUIK.DLL из папки терминала и перезапустите Velkor"};
+inline constexpr WindowMessage kPressNoLink{
+    "Нет связи с квиком:", "заявка не отправлена; Velkor подключается снова",
+    "библиотека не связана с терминалом («Квик не найден»)",
+    "проверьте, что терминал запущен; Velkor подключится сам, каждую секунду"};
+
 // "Сохранить" on the settings tab.
 inline constexpr WindowMessage kSettingsSaved{
     "Настройки сохранены", "в …", "файл настроек записан (во второй строке — куда)", "ничего"};
@@ -76,5 +97,9 @@ std::span<const WindowMessage* const> WindowMessages();
 
 // The second line with its "…" replaced by `detail`.
 std::string SecondLine(const WindowMessage& message, std::string_view detail = {});
+// The first line with its "…" replaced by `detail`.
+std::string FirstLine(const WindowMessage& message, std::string_view detail = {});
+// Both lines as one press refusal, "first second", which the red lines split again at the colon.
+std::string RefusalText(const WindowMessage& message, std::string_view detail = {});
 
 }  // namespace velkor

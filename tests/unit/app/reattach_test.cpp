@@ -87,8 +87,8 @@ TEST_F(ReattachTest, ATerminalThatEndsIsDroppedAndFoundAgainWithItsLookupsOnce) 
   system().foreground = form->MainWindow().Handle();
   Press(kBuyAtOfferHotkey);
   EXPECT_TRUE(HotkeyTexts().empty());
-  EXPECT_EQ(c().Label15.Caption(), "Квик не читается:");
-  EXPECT_EQ(c().Label16.Caption(), "заявка не отправлена");
+  EXPECT_EQ(c().Label15.Caption(), kPressQuikUnread.first);
+  EXPECT_EQ(c().Label16.Caption(), kPressQuikUnread.second);
   // The search goes on every second; the press's reason stays until the next press.
   Watch();
   EXPECT_EQ(c().Label15.Caption(), "Квик не читается:");
@@ -189,8 +189,8 @@ TEST_F(ReattachTest, ALostLibraryLinkIsConnectedAgainEverySecondAndSubscribedAga
   EXPECT_EQ(c().Button1.Caption(), "Остановка");
   Press(kBuyAtOfferHotkey);
   EXPECT_TRUE(HotkeyTexts().empty());
-  EXPECT_EQ(c().Label15.Caption(), "Нет связи с квиком:");
-  EXPECT_EQ(c().Label16.Caption(), "заявка не отправлена");
+  EXPECT_EQ(c().Label15.Caption(), kPressNoLink.first);
+  EXPECT_EQ(c().Label16.Caption(), kPressNoLink.second);
   Watch();
   Watch();
   EXPECT_EQ(Fake().connect_calls, 3);
@@ -364,11 +364,11 @@ TEST_F(ReattachTest, AMissingLibraryIsNamedWithItsFolder) {
   BreakLibrary(Trans2QuikProblem::kMissing);
   StartTrading();
   EXPECT_EQ(c().Label13.Caption(), "Нет TRANS2QUIK.DLL");
-  EXPECT_EQ(c().Label15.Caption(), "Нет библиотеки TRANS2QUIK.DLL в папке:");
+  EXPECT_EQ(c().Label15.Caption(), kDllMissing.first);
   EXPECT_EQ(c().Label16.Caption(), system().executable_folder);
   Press(kBuyAtOfferHotkey);
-  EXPECT_EQ(c().Label15.Caption(), "Нет TRANS2QUIK.DLL:");
-  EXPECT_EQ(c().Label16.Caption(), "заявка не отправлена");
+  EXPECT_EQ(c().Label15.Caption(), kPressDllMissing.first);
+  EXPECT_EQ(c().Label16.Caption(), kPressDllMissing.second);
 }
 
 TEST_F(ReattachTest, ASecondCopyTradingTheSameAccountThroughTheTerminalDoesNotStart) {
