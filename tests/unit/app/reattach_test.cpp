@@ -309,6 +309,10 @@ TEST_F(ReattachTest, WhatTheLibraryTellsAgainCountsOnce) {
   EXPECT_EQ(pending(), lots - 1);
   EXPECT_TRUE(JournalShows("Квик сообщил заявки дня: 2"));
   EXPECT_TRUE(JournalShows("Квик сообщил сделки дня: 1"));
+  // Each new report once, in words.
+  for (const char* line : {"Заявка 5001: активна, остаток ", "Заявка 4000: снята, остаток 1",
+                           "Сделка по заявке 5001: покупка 1 по 150015"})
+    EXPECT_TRUE(JournalShows(line)) << line;
   // What is new goes on as before: the rest trades.
   Fake().trade_callback(0, 9002, 5001, "SPBFUT", "RIZ1", 150015, lots - 1, 0, 0, 0);
   backend.RunUntilIdle();
