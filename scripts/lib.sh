@@ -38,7 +38,8 @@ build_win32() {
     -DVELKOR_DIST="$root/dist"
 }
 
-# A Wine prefix of our own, made once.
+# A Wine prefix of our own, made once. VELKOR_WINE_FONTS=stock makes it as a trader's fresh one is,
+# without the font replacement below (give it a VELKOR_WINEPREFIX of its own).
 wine_env() {
   export WINEPREFIX="${VELKOR_WINEPREFIX:-$build/wineprefix}"
   export WINEARCH=win32 WINEDEBUG=-all
@@ -48,8 +49,9 @@ wine_env() {
     wineboot -i >/dev/null 2>&1 || true
     # Wine has no MS Sans Serif with Cyrillic letters and falls back to a wide font, which pushes
     # the fourth tab out of the strip; a condensed face keeps the window's proportions.
-    wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'MS Sans Serif' \
-      /d 'DejaVu Sans Condensed' /f >/dev/null 2>&1 || true
+    [ "${VELKOR_WINE_FONTS:-}" = stock ] ||
+      wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'MS Sans Serif' \
+        /d 'DejaVu Sans Condensed' /f >/dev/null 2>&1 || true
     wineserver -w || true
   fi
 }

@@ -47,7 +47,7 @@ RiskRow::RiskRow(std::size_t index, platform::Control& tab)
       Day(Numbered("LabelRiskDay", index), &tab, 284, RiskRowTop(index) + 4, "") {}
 
 MainControls::MainControls()
-    : PageControl1("PageControl1", nullptr, Rect{0, 0, kTabControlWidth, 297}),
+    : PageControl1("PageControl1", nullptr, Rect{0, 0, kTabControlWidth, kTabControlHeight}),
       TabWork("TabSheet1", PageControl1, "Работа"),
       TabSettings("TabSheet2", PageControl1, "Настройки"),
       TabHotkeys("TabSheet3", PageControl1, "Настройка г.к."),
@@ -71,7 +71,6 @@ MainControls::MainControls()
       Label2("Label2", &TabWork, 40, 152, "------"),
       Label15("Label15", &TabWork, 8, 200, ""),
       Label16("Label16", &TabWork, 8, 216, ""),
-      LabelStopTrigger("LabelStopTrigger", &TabWork, 240, 152, ""),
       Button1("Button1", &TabWork, Rect{16, 232, 75, 25}, "Запуск"),
       Button2("Button2", &TabWork, Rect{120, 232, 75, 25}, "Выход"),
       LabelPositionLimit("LabelPositionLimit", &TabWork, 240, 64, ""),
@@ -80,11 +79,14 @@ MainControls::MainControls()
       LabelDay("LabelDay", &TabWork, 240, 168, ""),
       LabelLossLeft("LabelLossLeft", &TabWork, 240, 184, ""),
       ButtonKill("ButtonKill", &TabWork, Rect{240, 232, 105, 25}, "Закрыть всё"),
-      LabelEntryPrice("LabelEntryPrice", &TabWork, 240, 112, ""),
-      LabelExitRoom("LabelExitRoom", &TabWork, 240, 128, ""),
+      LabelEntryPrice("LabelEntryPrice", &TabWork, 200, 296, ""),
+      LabelExitRoom("LabelExitRoom", &TabWork, 8, 296, ""),
       LabelEntryPriceBox("LabelEntryPriceBox", &TabWork, 352, 216, "цена входа"),
       EditEntryPrice("EditEntryPrice", &TabWork, Rect{352, 234, 57, 21}, ""),
       ButtonEntryPrice("ButtonEntryPrice", &TabWork, Rect{412, 232, 33, 25}, "ОК"),
+      PriceStrip1("PriceStrip1", &TabWork, Rect{344, 40, 92, 170}),
+      LabelTakeExit("LabelTakeExit", &TabWork, 8, 264, ""),
+      LabelStopExit("LabelStopExit", &TabWork, 8, 280, ""),
 
       LabeledEdit1("LabeledEdit1", &TabSettings, Rect{0, 16, 233, 21}, "C:\\Program Files\\QUIK\\"),
       Button4("Button4", &TabSettings, Rect{232, 16, 25, 25}, "..."),
@@ -175,7 +177,7 @@ MainControls::MainControls()
 
       JournalList("JournalList", &TabJournal, Rect{0, 0, kTabControlWidth - 12, 186},
                   kJournalLines),
-      JournalDetail("JournalDetail", &TabJournal, Rect{0, 190, kTabControlWidth - 12, 76}, ""),
+      JournalDetail("JournalDetail", &TabJournal, Rect{0, 190, kTabControlWidth - 12, 116}, ""),
 
       LabelRiskContract("LabelRiskContract", &TabRisk, 8, 4, "Инструмент"),
       LabelRiskPosition("LabelRiskPosition", &TabRisk, 84, 4, "Позиция до"),
@@ -245,6 +247,7 @@ MainControls::MainControls()
     row.DailyLoss.commit_on_leave = true;
   ButtonUnlock.SetEnabled(false);
   LabelLocked.SetFont(Points(8, platform::kRed200));
+  PriceStrip1.SetFont(Points(7));
 }
 
 namespace {

@@ -13,7 +13,8 @@ namespace velkor {
 
 // Wide enough for the seven tabs' captions on one row.
 inline constexpr int kWindowWidth = 450;
-inline constexpr int kWindowHeight = 339;
+inline constexpr int kWindowHeight = 379;
+inline constexpr int kTabControlHeight = kWindowHeight - 42;
 inline constexpr int kTabControlWidth = kWindowWidth - 11;
 inline constexpr int kDesignedLeft = 744;
 inline constexpr int kDesignedTop = 99;
@@ -83,7 +84,6 @@ struct MainControls {
   platform::Label Label2;
   platform::Label Label15;
   platform::Label Label16;
-  platform::Label LabelStopTrigger;  // "стоп: 149960", where the stop goes out
   platform::Button Button1;
   platform::Button Button2;
   // The limits' state beside the offer (the position limit, the order rate, the lock), the
@@ -101,6 +101,11 @@ struct MainControls {
   platform::Label LabelEntryPriceBox;
   platform::Edit EditEntryPrice;
   platform::Button ButtonEntryPrice;
+  // What Velkor holds in the market: the price strip right of the quotes, and one line per exit
+  // under the buttons ("тейк: выставлен, продажа 2 по 150110", "стоп: ждёт уровня 149940").
+  platform::PriceStrip PriceStrip1;
+  platform::Label LabelTakeExit;
+  platform::Label LabelStopExit;
 
   // "Настройки"
   platform::Edit LabeledEdit1;

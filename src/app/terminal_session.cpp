@@ -199,12 +199,17 @@ void TerminalSession::OnLinkEvent(std::int32_t event) {
   ++link_events_;
   switch (event) {
     case kTrans2QuikQuikConnected:
+      if (!status_.server_link)
+        journal_.Record({JournalKind::kNotice, "Квик подключен к серверу", ""});
       status_.server_link = true;
       break;
     case kTrans2QuikQuikDisconnected:
+      if (status_.server_link)
+        journal_.Record({JournalKind::kNotice, "Квик потерял связь с сервером", ""});
       status_.server_link = false;
       break;
     case kTrans2QuikDllConnected:
+      if (!status_.library_link) journal_.Record({JournalKind::kNotice, "Связь с квиком есть", ""});
       status_.library_link = true;
       break;
     case kTrans2QuikDllDisconnected:

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include "app/window_messages.h"
 
 #include "app/contract_lookup.h"
 #include "app/instrument_table.h"
@@ -10,6 +11,7 @@
 #include "app/settings_file.h"
 #include "app/single_copy.h"
 #include "app/terminal_session.h"
+#include "app/window_messages.h"
 #include "core/number_text.h"
 #include "gateway/quik.h"
 #include "reader/terminal.h"
@@ -34,11 +36,6 @@ std::string BuildCaption(const platform::FileVersion& version) {
 
 // Posted once the window is up, to show what the settings file could not give.
 constexpr std::uint32_t WM_SETTINGSREPORT = platform::kWmUser + 21;
-
-// The journal's folder beside the program.
-constexpr const char* kLogFolder = "logs";
-// The day's lock on opening, beside the program.
-constexpr const char* kLockFileName = "lock.ini";
 
 }  // namespace
 
@@ -207,24 +204,26 @@ void TForm1::ShowSearch() {
       return;
     case SessionStatus::Search::kLayoutRefused:
       window_->SetCaption("<>");
-      c.MessageLine1.SetCaption("Раскладка из " + std::string(kLayoutFileName) + " не подходит:");
-      c.MessageLine2.SetCaption(status.layout_refusal);
+      ShowRedLines(kLayoutRefused, status.layout_refusal);
       break;
     case SessionStatus::Search::kNotRunning:
     case SessionStatus::Search::kElsewhere:
       // Looked for every second: a press's reason on the same lines stays until the next press.
       if (journal_view_.ShowsRefusal()) break;
-      c.MessageLine1.SetCaption(status.lost ? "Квик потерян, ищу снова…" : "Не запущен квик.");
-      c.MessageLine2.SetCaption(status.search == SessionStatus::Search::kNotRunning
-                                    ? "Программа ждёт его запуска."
-                                    : "Запущен квик не из папки настроек.");
+      // Both lines say the same thing: a terminal from another folder is not "not running".
+      ShowRedLines(status.search == SessionStatus::Search::kElsewhere ? kQuikElsewhere
+                   : status.lost                                      ? kQuikLost
+                                                                      : kQuikNotRunning);
       break;
     case SessionStatus::Search::kVersionMismatch:
       window_->SetCaption("<>");
       // A build the program has no layout for may be the file's that was not taken.
       if (ShowLayoutFileProblem()) break;
-      c.MessageLine1.SetCaption("Не совпали версии квика");
-      c.MessageLine2.SetCaption("Проверте какая копия квиа запущена");
+      // A build Velkor has no layout for is found by the layout finder; a known build whose
+      // memory says another version is another copy of the terminal.
+      ShowRedLines(status.version.major != 0 && layouts_.For(status.version).layout == nullptr
+                       ? kNoLayout
+                       : kVersionMismatch);
       break;
   }
   // A started program keeps its stop button: its keys are registered until it is pressed.
@@ -267,8 +266,7 @@ void TForm1::TerminalLost() {
   // is taken first, and the loss goes over it.
   journal_view_.Pull();
   journal_view_.ClearRefusal();
-  c.MessageLine1.SetCaption("Квик потерян, ищу снова…");
-  c.MessageLine2.SetCaption("");
+  ShowRedLines(kQuikLost);
   if (c.StartStopButton.Caption() != kStop) c.StartStopButton.SetEnabled(false);
 }
 
@@ -281,38 +279,38 @@ void TForm1::BlankQuotes() {
 }
 
 void TForm1::ShowLibraryProblem() {
-  auto& c = controls_;
   const std::string folder = system_.ExecutableFolder();
   switch (api_.problem) {
     case Trans2QuikProblem::kNone:
       return;
     case Trans2QuikProblem::kMissing:
-      c.MessageLine1.SetCaption("Нет библиотеки TRANS2QUIK.DLL в папке:");
-      break;
+      return ShowRedLines(kDllMissing, folder);
     case Trans2QuikProblem::kNotLoadable:
-      c.MessageLine1.SetCaption("Не загружается TRANS2QUIK.DLL из папки:");
-      break;
+      return ShowRedLines(kDllNotLoadable, folder);
     case Trans2QuikProblem::kIncomplete:
-      c.MessageLine1.SetCaption("В TRANS2QUIK.DLL не все функции, папка:");
-      break;
+      return ShowRedLines(kDllIncomplete, folder);
   }
-  c.MessageLine2.SetCaption(folder);
+}
+
+void TForm1::ShowRedLines(const WindowMessage& message, std::string_view detail) {
+  auto& c = controls_;
+  c.MessageLine1.SetCaption(FirstLine(message));
+  c.MessageLine2.SetCaption(SecondLine(message, detail));
 }
 
 std::string TForm1::PressBlocker(bool terminal_readable, const std::string& lacked) const {
-  if (!lacked.empty()) return "В раскладке нет таблицы " + lacked + ": заявка не отправлена";
-  if (!terminal_readable) return "Квик не читается: заявка не отправлена";
+  if (!lacked.empty()) return RefusalText(kPressLacksTable, lacked);
+  if (!terminal_readable) return RefusalText(kPressQuikUnread);
   switch (api_.problem) {
     case Trans2QuikProblem::kNone:
       break;
     case Trans2QuikProblem::kMissing:
-      return "Нет TRANS2QUIK.DLL: заявка не отправлена";
+      return RefusalText(kPressDllMissing);
     case Trans2QuikProblem::kNotLoadable:
     case Trans2QuikProblem::kIncomplete:
-      return "Сбой TRANS2QUIK.DLL: заявка не отправлена";
+      return RefusalText(kPressDllBroken);
   }
-  if (!Session || !Session->Status().library_link)
-    return "Нет связи с квиком: заявка не отправлена";
+  if (!Session || !Session->Status().library_link) return RefusalText(kPressNoLink);
   return {};
 }
 
@@ -345,12 +343,12 @@ void TForm1::FormDestroy() {
   journal_.Record({JournalKind::kNotice, "Velkor закрыт", ""});
 }
 
-void TForm1::SaveSettings() {
+std::optional<std::string> TForm1::SaveSettings() {
   if (settings_backup_due_) {
     // The trader's file is not overwritten before it is kept.
     if (const auto error = KeepSettingsBackup(SettingsPath())) {
       system_.ShowError(*error + ". Настройки не записаны.");
-      return;
+      return error;
     }
     settings_backup_due_ = false;
     journal_.Record({JournalKind::kNotice,
@@ -361,9 +359,22 @@ void TForm1::SaveSettings() {
   // A loss limit half typed is written as it counts.
   for (RiskRow& row : controls_.RiskRows)
     DailyLossCommit(row);
-  if (const auto error = WriteSettingsFile(SettingsPath(), controls_, *window_, system_)) {
-    system_.ShowError(*error);
+  const auto error = WriteSettingsFile(SettingsPath(), controls_, *window_, system_);
+  if (error) system_.ShowError(*error);
+  return error;
+}
+
+void TForm1::ShowSaveOutcome(const std::string& error) {
+  // On the red lines, as every outcome of a press is: the trader sees the button did something.
+  if (error.empty()) {
+    ShowRedLines(kSettingsSaved, SettingsPath());
+  } else {
+    ShowRedLines(kSettingsNotSaved, error);
   }
+  journal_.Record({JournalKind::kNotice,
+                   error.empty() ? "Настройки сохранены" : "Настройки не сохранены: " + error,
+                   SettingsPath()});
+  journal_view_.Pull();
 }
 
 void TForm1::ReportSettings() {
@@ -454,6 +465,7 @@ void TForm1::UpdateCaption1() {
       !terminal || terminal->Has(TerminalTable::kTrades) || terminal->Layout() == nullptr;
   c.PositionText.SetCaption(positions ? std::to_string(state_.ShownPosition) : "");
   c.AveragePriceText.SetCaption(positions && trades ? PriceText(state_.ShownAvgPrice) : "");
+  ShowExits();
 }
 
 void TForm1::Button1Click() {
@@ -470,7 +482,7 @@ void TForm1::Button1Click() {
 }
 
 void TForm1::Button3Click() {
-  SaveSettings();
+  ShowSaveOutcome(SaveSettings().value_or(""));
 }
 
 void TForm1::Button4Click() {
@@ -482,7 +494,7 @@ void TForm1::Button4Click() {
 
 void TForm1::Timer1Timer() {
   window_->SetCaption(state_.BaseCaption + ExitsCaption());
-  ShowStopTrigger();
+  ShowExits();
 }
 
 void TForm1::QuotesSourceClick() {

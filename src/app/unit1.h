@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "app/journal_view.h"
 #include "app/main_controls.h"
@@ -32,6 +33,7 @@
 
 namespace velkor {
 
+struct WindowMessage;
 class TQuik;
 class TerminalSession;
 class TDataTread;
@@ -52,6 +54,10 @@ inline constexpr std::uint32_t WM_EXITSOFF = platform::kWmUser + 31;
 inline constexpr std::uint32_t WM_STORMSTOPPED = platform::kWmUser + 32;
 // Posted by the poller when a reading failed after it had shown values.
 inline constexpr std::uint32_t WM_POLLFAILED = platform::kWmUser + 41;
+
+// Beside the program: the journal's folder and the day's lock on opening.
+inline constexpr const char* kLogFolder = "logs";
+inline constexpr const char* kLockFileName = "lock.ini";
 
 // The start button's two captions.
 inline constexpr const char* kStart = "Запуск";
@@ -126,6 +132,8 @@ class TForm1 {
   void BlankQuotes();
   // The two message lines when no terminal problem fills them: the library's problem, if any.
   void ShowLibraryProblem();
+  // One of the window's messages on the two red lines, `detail` in place of its "…".
+  void ShowRedLines(const WindowMessage& message, std::string_view detail = {});
 
   // Layouts beyond the built-in ones (unit1_layouts.cpp).
   // Reads layouts.ini and names the layouts in use in the journal.
@@ -159,8 +167,10 @@ class TForm1 {
   std::string PressBlocker(bool terminal_readable, const std::string& lacked = {}) const;
   std::string SettingsPath() const;
   // Writes options.ini, keeping a file that could not be read whole as options.ini.bak first;
-  // a failure goes to the error box.
-  void SaveSettings();
+  // a failure goes to the error box and is returned.
+  std::optional<std::string> SaveSettings();
+  // What the save did, on the red lines and in the journal; `error` empty when it wrote the file.
+  void ShowSaveOutcome(const std::string& error);
   // Names each setting the file could not give, in the journal and in one message.
   void ReportSettings();
   void ShowSettingsMessage();
@@ -217,8 +227,8 @@ class TForm1 {
   void UpDown4Click();
   // Breakeven and trailing: a change of their controls reaches the engine at once.
   void StopTriggerChange();
-  // The first tab's "стоп: 149960": the trigger in use.
-  void ShowStopTrigger();
+  // The first tab's price strip and exit lines: what Velkor holds in the market and why.
+  void ShowExits();
   void ShowExitPosition();
   void EntryPriceClick();
   void StopFillChange();

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "app/exits_picture.h"
 #include "app/unit1.h"
 #include "core/number_text.h"
 #include "gateway/quik.h"
@@ -29,6 +30,18 @@ void TForm1::WireExitHandlers() {
     updown->OnClick = [this] { StopTriggerChange(); };
 }
 
+namespace {
+
+// One line per order report: "Заявка 5000000002: активна, остаток 2".
+std::string OrderNotificationWords(double number, std::int32_t balance, std::int32_t status) {
+  std::string words = "Заявка " + FormatNumber(number, ',') + ": ";
+  if (status == kOrderLive) return words + "активна, остаток " + std::to_string(balance);
+  if (status == kOrderCancelled) return words + "снята, остаток " + std::to_string(balance);
+  return words + "исполнена";
+}
+
+}  // namespace
+
 void TForm1::WireReplyHandlers() {
   Quik->OnReply = [this](TQuik&, std::int32_t aResult, std::int32_t, std::int32_t aReplyCode,
                          std::uint32_t aTransactionId, double aOrderNum,
@@ -42,6 +55,8 @@ void TForm1::WireReplyHandlers() {
                               const std::string&) {
     switch (replay_.Order(nMode, dwTransID, dNumber, nBalance, nStatus)) {
       case NotificationReplay::Verdict::kNews:
+        journal_.Record(
+            {JournalKind::kNotice, OrderNotificationWords(dNumber, nBalance, nStatus), ""});
         NoteOrderForLayout(dNumber, nStatus);
         OnOrderReply1(dwTransID, dNumber, nBalance, nStatus);
         break;
@@ -61,6 +76,11 @@ void TForm1::WireReplyHandlers() {
                               std::int32_t IsSell, double, std::int32_t, const std::string&) {
     switch (replay_.Trade(nMode, dNumber)) {
       case NotificationReplay::Verdict::kNews:
+        journal_.Record({JournalKind::kNotice,
+                         "Сделка по заявке " + FormatNumber(dONumber, DecimalSeparator()) + ": " +
+                             (IsSell ? "продажа " : "покупка ") + std::to_string(nQty) + " по " +
+                             FormatNumber(dPrice, DecimalSeparator()),
+                         ""});
         NoteTradeForLayout(dPrice, nQty, IsSell);
         OnTradeReply1(dONumber, nQty);
         break;
@@ -117,17 +137,30 @@ std::string TForm1::ExitsCaption() const {
          (c.StopEnabled.Checked() ? "S" : "") + trailing + ")";
 }
 
-void TForm1::ShowStopTrigger() {
-  // Where the stop goes out for the selected contract's position; nothing while there is no
-  // position or the stop is off.
-  std::string text;
+void TForm1::ShowExits() {
+  // What the poller and the engine know already, drawn for the selected contract.
+  const auto instrument = state_.Instrument.Snapshot();
+  auto& c = controls_;
+  ExitsFacts facts;
+  facts.sec_code = instrument->SecCode;
+  facts.price_scale = instrument->PriceScale;
+  facts.decimal_separator = DecimalSeparator();
+  facts.bid = state_.ShownBid;
+  facts.offer = state_.ShownOffer;
+  facts.position = state_.ShownPosition;
+  facts.average = state_.ShownAvgPrice;
+  facts.take_on = c.TakeEnabled.Checked();
+  facts.stop_on = c.StopEnabled.Checked();
   if (Taketread) {
-    const auto trigger = Taketread->StopTriggerInUse();
-    if (trigger && trigger->SecCode == state_.Instrument.Snapshot()->SecCode) {
-      text = "стоп: " + FormatScaledPrice(trigger->Price, trigger->PriceScale, DecimalSeparator());
-    }
+    facts.engine = Taketread->View();
+    facts.trigger = Taketread->StopTriggerInUse();
+    facts.position_view = Taketread->PositionView();
   }
-  if (controls_.LabelStopTrigger.Caption() != text) controls_.LabelStopTrigger.SetCaption(text);
+  if (!instrument->SecCode.empty()) facts.own = own_orders_.WorkingOf(instrument->SecCode);
+  ExitsPicture picture = PictureOf(facts);
+  c.PriceStrip1.SetMarks(std::move(picture.marks));
+  if (c.LabelTakeExit.Caption() != picture.take) c.LabelTakeExit.SetCaption(picture.take);
+  if (c.LabelStopExit.Caption() != picture.stop) c.LabelStopExit.SetCaption(picture.stop);
   ShowExitPosition();
 }
 
@@ -218,6 +251,10 @@ void TForm1::SwitchExitSide(ExitKind kind, platform::CheckBox& box,
     box.SetChecked(false);
     return;
   }
+  journal_.Record({JournalKind::kEngine,
+                   std::string(kind == ExitKind::Take ? "Тэйк " : "Стоп ") +
+                       (box.Checked() ? "включён" : "выключен"),
+                   ""});
   if (box.Checked()) {
     c.MessageLine1.SetCaption("");
     c.MessageLine2.SetCaption("");

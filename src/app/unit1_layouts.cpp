@@ -9,6 +9,7 @@
 #include "app/layout_finding.h"
 #include "app/terminal_session.h"
 #include "app/unit1.h"
+#include "app/window_messages.h"
 #include "core/trim.h"
 #include "layouts/layout_check.h"
 #include "layouts/layout_line.h"
@@ -18,8 +19,6 @@
 
 namespace velkor {
 namespace {
-
-constexpr const char* kOwnLayoutRefused = "Раскладка из layouts.ini не подходит:";
 
 // The builds of the built-in table whose rows have addresses: "5.12.160, 5.17.167, ...".
 std::string BuiltInBuilds() {
@@ -105,17 +104,15 @@ std::optional<std::string> TForm1::OwnLayoutMismatch(const FoundTerminal& found)
 }
 
 void TForm1::ShowOwnLayoutRefusal(const std::string& row_and_why) {
-  auto& c = controls_;
   window_->SetCaption("<>");
-  c.MessageLine1.SetCaption(kOwnLayoutRefused);
-  c.MessageLine2.SetCaption(row_and_why);
+  ShowRedLines(kLayoutRefused, row_and_why);
 }
 
 std::string TForm1::OwnLayoutRefusalLine(const Terminal& terminal, const std::string& why) {
   const std::string row_and_why = RowName(terminal) + ": " + why;
   if (row_and_why != own_layout_refusal_) {
     own_layout_refusal_ = row_and_why;
-    journal_.Record({JournalKind::kNotice, std::string(kOwnLayoutRefused) + " " + row_and_why,
+    journal_.Record({JournalKind::kNotice, std::string(kLayoutRefused.first) + " " + row_and_why,
                      ExpectedVersionText(terminal.Version())});
   }
   return row_and_why;
@@ -181,12 +178,10 @@ void TForm1::NoteTradeForLayout(double dPrice, std::int32_t nQty, std::int32_t I
 
 bool TForm1::ShowLayoutFileProblem() {
   if (!layout_file_.Rejected()) return false;
-  auto& c = controls_;
-  c.MessageLine1.SetCaption(std::string("Файл ") + kLayoutFileName + " не принят:");
-  c.MessageLine2.SetCaption(layout_file_.error_line > 0
-                                ? "строка " + std::to_string(layout_file_.error_line) + ": " +
-                                      layout_file_.error
-                                : layout_file_.error);
+  ShowRedLines(kLayoutFileRejected,
+               layout_file_.error_line > 0
+                   ? "строка " + std::to_string(layout_file_.error_line) + ": " + layout_file_.error
+                   : layout_file_.error);
   return true;
 }
 

@@ -166,8 +166,9 @@ void TForm1::SendPress(int identifier, const HotkeyDecision& decision,
                      ")");
     return;
   }
-  const OwnOrders::Order order{decision.trans_id, values, decision.side,
-                               decision.new_order ? decision.lots : 0};
+  OwnOrders::Order order{decision.trans_id, values, decision.side,
+                         decision.new_order ? decision.lots : 0};
+  order.price = decision.price;
   const bool close = decision.gets_out && decision.new_order;
   // A close entered only while no close of ours for the position is on its way: the automatic
   // close may have gone since the press was decided.

@@ -198,6 +198,48 @@ Button::Button(std::string name, Control* parent, Rect bounds, std::string capti
   SetCaption(std::move(caption));
 }
 
+PriceStrip::PriceStrip(std::string name, Control* parent, Rect bounds)
+    : Control(ControlKind::kPriceStrip, std::move(name), parent, bounds) {}
+
+void PriceStrip::SetMarks(std::vector<PriceMark> marks) {
+  if (marks == marks_) return;
+  marks_ = std::move(marks);
+  Changed();
+}
+
+std::vector<PriceStripRow> PriceStripRows(const std::vector<PriceMark>& marks, int height,
+                                          int line_height) {
+  std::vector<PriceStripRow> rows(marks.size());
+  if (marks.empty()) return rows;
+  const auto [low, high] =
+      std::minmax_element(marks.begin(), marks.end(),
+                          [](const PriceMark& a, const PriceMark& b) { return a.price < b.price; });
+  const int half = line_height / 2;
+  const std::int64_t span = high->price - low->price;
+  const int usable = std::max(height - 2 * half, 0);
+  for (std::size_t i = 0; i < marks.size(); ++i) {
+    rows[i].tick = span == 0
+                       ? height / 2
+                       : half + static_cast<int>((high->price - marks[i].price) * usable / span);
+  }
+  // Top to bottom: by tick, and among equal prices in the marks' own order.
+  std::vector<std::size_t> order(marks.size());
+  for (std::size_t i = 0; i < order.size(); ++i)
+    order[i] = i;
+  std::stable_sort(order.begin(), order.end(),
+                   [&](std::size_t a, std::size_t b) { return rows[a].tick < rows[b].tick; });
+  const int count = static_cast<int>(order.size());
+  for (int k = 0; k < count; ++k) {
+    int top = rows[order[k]].tick - half;
+    // Not below where the labels under it still fit, not above the edge or the label before.
+    top = std::min(top, height - (count - k) * line_height);
+    top = std::max(top, 0);
+    if (k > 0) top = std::max(top, rows[order[k - 1]].label + line_height);
+    rows[order[k]].label = top;
+  }
+  return rows;
+}
+
 ListBox::ListBox(std::string name, Control* parent, Rect bounds, std::size_t capacity)
     : Control(ControlKind::kListBox, std::move(name), parent, bounds),
       capacity_(std::max<std::size_t>(capacity, 1)) {}

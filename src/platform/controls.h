@@ -42,6 +42,7 @@ enum class ControlKind {
   kComboBox,
   kButton,
   kListBox,
+  kPriceStrip,
 };
 
 // Told whenever code changes a control's state, so a native peer can mirror it.
@@ -282,6 +283,42 @@ class ListBox : public Control {
   std::uint64_t added_ = 0;
   int index_ = -1;
 };
+
+// One price on a price strip: where it is, its label, and what it stands for (the backend draws
+// each role in a colour of its own).
+struct PriceMark {
+  enum class Role : std::uint8_t { kOffer, kBid, kAverage, kTake, kStopLevel, kStop, kOwnOrder };
+  std::int64_t price = 0;  // scaled, as the labels' prices are
+  std::string label;       // "150110 тейк"
+  Role role = Role::kAverage;
+  bool operator==(const PriceMark&) const = default;
+};
+
+// A vertical price scale drawn by the window: each mark a tick at its price, the highest on top,
+// and its label beside it. Labels too close to each other are moved apart (PriceStripRows).
+class PriceStrip : public Control {
+ public:
+  PriceStrip(std::string name, Control* parent, Rect bounds);
+  const std::vector<PriceMark>& Marks() const { return marks_; }
+  // Marks other than the ones shown are drawn anew; the same ones change nothing.
+  void SetMarks(std::vector<PriceMark> marks);
+
+ private:
+  std::vector<PriceMark> marks_;
+};
+
+// Where a mark is drawn on a strip `height` pixels tall whose labels are `line_height` tall:
+// its tick's row, and the top of its label.
+struct PriceStripRow {
+  int tick = 0;
+  int label = 0;
+};
+// The rows of `marks`, in their order: ticks spread linearly between the highest price (top) and
+// the lowest (bottom), half a line in from either edge; labels centred on their ticks, then
+// moved apart so that none overlaps another and the higher price's label stays above, kept
+// within the strip while they fit in it.
+std::vector<PriceStripRow> PriceStripRows(const std::vector<PriceMark>& marks, int height,
+                                          int line_height);
 
 // Not a visible control: the backend runs it on the window thread while it is enabled.
 class Timer {

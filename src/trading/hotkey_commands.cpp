@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "core/number_text.h"
+#include "core/russian_plural.h"
 #include "trading/position_limit.h"
 #include "trading/price_grid.h"
 
@@ -141,7 +142,7 @@ std::optional<std::string> QuantityProblem(QuantityRule rule, std::int64_t quant
                                            const HotkeySnapshot& s) {
   if (quantity > 0 && quantity <= s.MaxLots) return std::nullopt;
   if (quantity > s.MaxLots) {
-    return std::to_string(quantity) + " лотов больше наибольшей заявки " +
+    return Counted(quantity, "лот", "лота", "лотов") + " больше наибольшей заявки " +
            std::to_string(s.MaxLots);
   }
   if (rule == QuantityRule::kBuySide && s.Position > 0) {
@@ -177,9 +178,11 @@ HotkeyDecision Order(int identifier, const HotkeySnapshot& s, QuantityRule rule,
   const auto quote = Quote(caption, s, why);
   if (!quote) return Refuse(refused + why);
   const auto lots = static_cast<std::int32_t>(lots_sent);
-  HotkeyDecision decision =
-      Send(NewOrderText(s.Values, trans_id, side, OnGrid(*quote + shift, side, s), lots), trans_id);
+  const auto price = OnGrid(*quote + shift, side, s);
+  HotkeyDecision decision = Send(NewOrderText(s.Values, trans_id, side, price, lots), trans_id);
   decision.new_order = true;
+  if (s.PriceScale > 0)
+    decision.price = static_cast<std::int32_t>(std::llround(price * s.PriceScale));
   decision.side = side;
   decision.lots = lots;
   decision.opens = !close && limited.opens;

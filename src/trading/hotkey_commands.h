@@ -94,6 +94,7 @@ struct HotkeyDecision {
   bool new_order = false;
   Side side = Side::Buy;
   std::int32_t lots = 0;
+  std::int32_t price = 0;  // scaled; 0 while the contract's scale is unknown
   bool opens = false;
   // A new order cut to the trader's limits: what was cut and why, the outcome before the first
   // colon and the reason after it.

@@ -192,6 +192,17 @@ std::int64_t OwnOrders::PendingLocked(std::string_view sec_code, Side side,
   return lots;
 }
 
+std::vector<OwnOrders::Working> OwnOrders::WorkingOf(std::string_view sec_code) const {
+  std::lock_guard lock(mutex_);
+  std::vector<Working> working;
+  for (const Entry& entry : entries_) {
+    const Order& order = entry.order;
+    if (entry.ended || order.lots <= 0 || order.values.SecCode != sec_code) continue;
+    working.push_back({order.side, order.price, order.lots});
+  }
+  return working;
+}
+
 bool OwnOrders::MayTrade(std::string_view sec_code) const {
   std::lock_guard lock(mutex_);
   return std::any_of(entries_.begin(), entries_.end(), [&](const Entry& e) {

@@ -36,10 +36,17 @@ class OwnOrders {
     std::uint32_t trans_id = 0;
     TransactionValues values;  // of its contract, for a cancel of it
     Side side = Side::Buy;
-    std::int32_t lots = 0;  // 0: a transaction that makes no order (a cancel)
-    bool closing = false;   // it closes the position: the close key's or the automatic close's
-    bool watched = false;   // its sender asks for its fate (FateOf)
-    double cancels = 0;     // for a cancel of one order: that order's number
+    std::int32_t lots = 0;   // 0: a transaction that makes no order (a cancel)
+    bool closing = false;    // it closes the position: the close key's or the automatic close's
+    bool watched = false;    // its sender asks for its fate (FateOf)
+    double cancels = 0;      // for a cancel of one order: that order's number
+    std::int32_t price = 0;  // a new order's price, scaled
+  };
+  // An order of ours that may still trade, as the first tab shows it.
+  struct Working {
+    Side side = Side::Buy;
+    std::int32_t price = 0;
+    std::int32_t lots = 0;
   };
   // A cancel that is due now: the order's number and its contract.
   struct Cancel {
@@ -79,6 +86,8 @@ class OwnOrders {
   // The lots of the contract's orders on `side` that may still trade; `closing_only` counts only
   // the closes'.
   std::int64_t Pending(std::string_view sec_code, Side side, bool closing_only = false) const;
+  // The contract's orders that may still trade, oldest first.
+  std::vector<Working> WorkingOf(std::string_view sec_code) const;
   // Some order of the contract may still trade.
   bool MayTrade(std::string_view sec_code) const;
 

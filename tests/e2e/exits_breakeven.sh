@@ -9,10 +9,10 @@
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/exit_session.bash"
 trap 'wineserver -k 2>/dev/null || true' EXIT
-trigger_at=244,174 # the first tab's "стоп: …"
+trigger_at=12,302 # the first tab's stop line, "стоп: ждёт уровня …"
 
 nothing_sent_since() { [ "$(journal_count "$quik")" = "$1" ]; }
-no_trigger_shown() { [ -z "$(label_at "$title" "$trigger_at")" ]; }
+no_trigger_shown() { ! shows_like "$title" "$trigger_at" "ждёт уровня"; }
 
 # Take-profit 100, stop activated 50 and placed 50 from the average; keys F11, F12; breakeven
 # after 100 to +10; trailing off, 100 in steps of 10, switched by F10.
@@ -23,12 +23,12 @@ check "stop on" wait_until 3 caption_is "$title" "Velkor(52458)(,S)"
 check "no position, no trigger" no_trigger_shown
 press F2
 check "position 2" wait_until 5 position_is RIZ1 2
-check "trigger at the activation" wait_until 5 shows_at "$title" "$trigger_at" "стоп: 149960"
+check "trigger at the activation" wait_until 5 shows_at "$title" "$trigger_at" "стоп: ждёт уровня 149960"
 bought=$(journal_count "$quik")
 
 echo "-- the market up 200 points"
 ctl "$quik" move RIZ1 20 >/dev/null
-check "trigger at breakeven" wait_until 5 shows_at "$title" "$trigger_at" "стоп: 150020"
+check "trigger at breakeven" wait_until 5 shows_at "$title" "$trigger_at" "стоп: ждёт уровня 150020"
 shot exits_breakeven_moved
 sleep 0.5
 check "the moved trigger sent nothing" nothing_sent_since "$bought"
@@ -37,7 +37,7 @@ echo "-- back down"
 ctl "$quik" move RIZ1 -10 >/dev/null # bid 150100, still above the trigger
 sleep 0.6
 check "nothing sent above the trigger" nothing_sent_since "$bought"
-check "the trigger stays" shows_at "$title" "$trigger_at" "стоп: 150020"
+check "the trigger stays" shows_at "$title" "$trigger_at" "стоп: ждёт уровня 150020"
 ctl "$quik" move RIZ1 -8 >/dev/null # bid 150020: the trigger
 check "the stop goes out at breakeven, at the market" journal_line_matches "$quik" $((bought + 1)) \
   "TRANS_ID=[0-9]+2;ACTION=NEW_ORDER;CLASSCODE=SPBFUT;SECCODE=RIZ1;ACCOUNT=SPBFUT;OPERATION=S;PRICE=149970;QUANTITY=2;TYPE=L;"

@@ -81,7 +81,8 @@ start_velkor "$work"
 check "window opens" probe wait "<>" 30
 dump=$(probe dump "<>")
 check "caption <>" has_line "$dump" "caption|<>"
-check "the versions do not match" contains "$dump" "|Не совпали версии квика|"
+check "no layout for the build" contains "$dump" "|Нет раскладки для этой сборки квика:|"
+check "the finder pointed to" contains "$dump" "|Нажмите «Найти раскладку» на вкладке «Настройки»|"
 check "start button disabled" contains "$dump" "|Запуск|0|1|"
 terminal=$(x_window "Практический терминал")
 front "$terminal" "${terminal_blank[@]}"
@@ -133,7 +134,7 @@ start_velkor "$work"
 check "window opens" probe wait "<>" 30
 check "the row is refused as missing the version text, not as another build" \
   refused_as "по столбцу 17 нет текста версии 5.19.0.77"
-check "not as a mismatch of versions" lacks "$(probe dump "<>")" "Не совпали версии квика"
+check "not as a build without a layout" lacks "$(probe dump "<>")" "Нет раскладки для этой сборки"
 screenshot layout_finder_no_version_text
 stop_velkor "<>"
 

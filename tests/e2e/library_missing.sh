@@ -23,7 +23,7 @@ check "quotes still show" wait_until 5 shows_at "$title" 44,78 150110
 front "$(x_window "$title")" 230 200
 xdotool key F2
 check "a press says why" wait_until 3 window_shows "$title" "Нет TRANS2QUIK.DLL:"
-check "and why" window_shows "$title" "заявка не отправлена"
+check "and what to do" window_shows "$title" "заявка не отправлена; положите её рядом с Velkor.exe"
 check "nothing journaled" test "$(journal_count "$quik")" -eq 0
 screenshot library_missing
 stop_velkor "$title"

@@ -32,7 +32,7 @@ before=$(journal_count "$quik")
 xdotool key F2
 check "a press says why it sends nothing" \
   wait_until 3 window_shows "$title" "Нет связи с квиком:"
-check "and why" window_shows "$title" "заявка не отправлена"
+check "and what to do" window_shows "$title" "заявка не отправлена; Velkor подключается снова"
 sleep 0.5
 check "nothing journaled" test "$(journal_count "$quik")" -eq "$before"
 screenshot link_drop_lost

@@ -63,9 +63,9 @@ start_velkor "$work"
 check "window opens for another folder" probe wait "$title" 30
 dump=$(probe dump "$title")
 check "caption without a build" has_line "$dump" "caption|Velkor("
-check "first red line: no terminal" contains "$dump" "|Не запущен квик.|"
-check "second red line: another folder's" \
-  contains "$dump" "|Запущен квик не из папки настроек.|"
+check "first red line: another folder's" contains "$dump" "|Запущен квик не из папки настроек.|"
+check "second red line: what to do" contains "$dump" \
+  "|Укажите папку квика в «Настройках», сохраните и перезапустите Velkor|"
 check "start button disabled" contains "$dump" "|Запуск|0|1|"
 screenshot practice_other_folder
 stop_velkor "$title"

@@ -100,7 +100,7 @@ xdotool key F8
 check "reverse over the largest order: says why" \
   wait_until 3 window_shows "$title" "Переворот не отправлен:"
 check "reverse over the largest order: the reason" \
-  window_shows "$title" "4 лотов больше наибольшей заявки 3"
+  window_shows "$title" "4 лота больше наибольшей заявки 3"
 set_position -1
 press "reverse short 1: 3 at offer+40" F8 "$(new_order 5 B 150050 3)" 2
 set_position 1

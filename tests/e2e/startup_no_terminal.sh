@@ -11,7 +11,7 @@ check "window opens" probe wait "Velkor(" 30
 dump=$(probe dump "Velkor(")
 check "caption" contains "$dump" "caption|Velkor("
 check "first red line" contains "$dump" "|Не запущен квик.|"
-check "second red line" contains "$dump" "|Программа ждёт его запуска.|"
+check "second red line" contains "$dump" "|Запустите квик: Velkor ждёт его и подключится сам|"
 check "start button disabled" contains "$dump" "|Запуск|0|1|"
 check "the missing library named" contains "$dump" "|Нет TRANS2QUIK.DLL|"
 

@@ -48,7 +48,7 @@ front "$velkor" 230 200
 xdotool key F2
 check "a press says why it sends nothing" \
   wait_until 3 window_shows "$title" "Квик не читается:"
-check "and why" window_shows "$title" "заявка не отправлена"
+check "and what to do" window_shows "$title" "заявка не отправлена; Velkor ищет квик снова"
 screenshot terminal_restart_lost
 
 told=$(log_count "Квик сообщил заявки дня: 2")

@@ -14,7 +14,7 @@ start_velkor "$work"
 check "window opens" probe wait "$title" 30
 dump=$(probe dump "$title")
 check "no terminal yet" contains "$dump" "|Не запущен квик.|"
-check "it waits for it" contains "$dump" "|Программа ждёт его запуска.|"
+check "it waits for it" contains "$dump" "|Запустите квик: Velkor ждёт его и подключится сам|"
 check "start button disabled" contains "$dump" "|Запуск|0|1|"
 screenshot velkor_first_waiting
 

@@ -160,4 +160,16 @@ class ButtonPeer final : public NativePeer {
   Button& button_;
 };
 
+// The price strip paints itself: a STATIC window whose painting the peer does in its place.
+class PriceStripPeer final : public NativePeer {
+ public:
+  PriceStripPeer(PeerHost& host, PriceStrip& model);
+
+ private:
+  void Push() override { InvalidateRect(Handle(), nullptr, TRUE); }
+  std::optional<LRESULT> OwnMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
+  void Paint(HDC dc, const RECT& area);
+  PriceStrip& strip_;
+};
+
 }  // namespace platform::win32

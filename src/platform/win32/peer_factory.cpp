@@ -28,6 +28,8 @@ std::unique_ptr<NativePeer> CreatePeer(PeerHost& host, Control& control) {
       return std::make_unique<ButtonPeer>(host, static_cast<Button&>(control));
     case ControlKind::kListBox:
       return std::make_unique<ListBoxPeer>(host, static_cast<ListBox&>(control));
+    case ControlKind::kPriceStrip:
+      return std::make_unique<PriceStripPeer>(host, static_cast<PriceStrip&>(control));
   }
   return nullptr;
 }

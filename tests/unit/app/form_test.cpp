@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/window_messages.h"
 #include "reader/terminal.h"
 #include "support/form_fixture.h"
 #include "trading/take_tread.h"
@@ -20,8 +21,8 @@ TEST_F(FormTest, WithoutTerminalTheWindowOpensAndSaysSo) {
   Start();
   EXPECT_EQ(window().Caption(), "Velkor(");
   EXPECT_FALSE(c().Button1.Enabled());
-  EXPECT_EQ(c().Label15.Caption(), "Не запущен квик.");
-  EXPECT_EQ(c().Label16.Caption(), "Программа ждёт его запуска.");
+  EXPECT_EQ(c().Label15.Caption(), kQuikNotRunning.first);
+  EXPECT_EQ(c().Label16.Caption(), kQuikNotRunning.second);
   EXPECT_EQ(c().Label13.Caption(), "Квик не найден");
   EXPECT_EQ(c().Label13.GetFont().color, platform::kRed200);
   EXPECT_EQ(c().Label14.Caption(), "Квик не подключен");
@@ -67,29 +68,36 @@ struct Mismatch {
   platform::FileVersion file;
   std::string stored;
   int layout;
+  const WindowMessage* shows;
 };
 
 class StartupMismatch : public FormTest, public ::testing::WithParamInterface<Mismatch> {};
 
+// A known build whose memory says another version is another copy of the terminal; a build with
+// no layout is the layout finder's.
 TEST_P(StartupMismatch, EndsWithTheMismatchTexts) {
   const Mismatch& m = GetParam();
   RunTerminal(m.layout, m.file, m.stored);
   Start();
   EXPECT_EQ(window().Caption(), "<>");
   EXPECT_FALSE(c().Button1.Enabled());
-  EXPECT_EQ(c().Label15.Caption(), "Не совпали версии квика");
-  EXPECT_EQ(c().Label16.Caption(), "Проверте какая копия квиа запущена");
+  EXPECT_EQ(c().Label15.Caption(), m.shows->first);
+  EXPECT_EQ(c().Label16.Caption(), m.shows->second);
   // A terminal whose memory does not read as its build's is never read.
   EXPECT_EQ(form->State().QuikTerminal.Snapshot(), nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, StartupMismatch,
-    ::testing::Values(Mismatch{"ReleaseDiffers", {5, 24, 3, 58}, "5.24.0.58", 30},
-                      Mismatch{
-                          "NulThenPrintable", {5, 24, 0, 58}, std::string("5.24.0.58\0x", 11), 30},
-                      Mismatch{"BuildNotKnown", {5, 99, 0, 1}, "5.99.0.1", 30},
-                      Mismatch{"NoVersionResource", {0, 0, 0, 0}, "0.0.0.0", 30}),
+    ::testing::Values(
+        Mismatch{"ReleaseDiffers", {5, 24, 3, 58}, "5.24.0.58", 30, &kVersionMismatch},
+        Mismatch{"NulThenPrintable",
+                 {5, 24, 0, 58},
+                 std::string("5.24.0.58\0x", 11),
+                 30,
+                 &kVersionMismatch},
+        Mismatch{"BuildNotKnown", {5, 99, 0, 1}, "5.99.0.1", 30, &kNoLayout},
+        Mismatch{"NoVersionResource", {0, 0, 0, 0}, "0.0.0.0", 30, &kVersionMismatch}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(FormTest, PriceScaleFollowsTheDecimalsAndKeepsUnknownOnes) {
@@ -138,6 +146,10 @@ TEST_F(FormTest, StatusLabelsFollowTheLibraryAndItsEvents) {
   // A link that is back is no longer red.
   EXPECT_EQ(c().Label13.GetFont().color, platform::kBlack);
   EXPECT_EQ(c().Label14.GetFont().color, platform::kBlack);
+  // Each change once in the journal, in words.
+  for (const char* line : {"Квик потерял связь с сервером", "Связь с квиком потеряна",
+                           "Квик подключен к серверу", "Связь с квиком есть"})
+    EXPECT_TRUE(JournalShows(line)) << line;
 }
 
 TEST_F(FormTest, BothExitsStartSwitchedOffWhateverTheFileSays) {

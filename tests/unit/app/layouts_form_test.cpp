@@ -9,6 +9,7 @@
 #include <sstream>
 #include <thread>
 
+#include "app/window_messages.h"
 #include "finder_scene.h"
 #include "layouts/layout_line.h"
 #include "practice/image/layout_placement.h"
@@ -82,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, StartupLayoutFile,
     ::testing::Values(
         FileCase{"NoFile", [](const MemoryLayout&) { return std::string(); }, false,
-                 "Не совпали версии квика", "Проверте какая копия квиа запущена", "(встроенные)"},
+                 std::string(kNoLayout.first), std::string(kNoLayout.second), "(встроенные)"},
         FileCase{"TheBuildsLine",
                  [](const MemoryLayout& row) { return "# found\r\n" + Row30Line(row); }, true, "",
                  "", "Квик найден: 5.19.0.77, раскладка из layouts.ini"},

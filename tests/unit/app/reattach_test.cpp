@@ -16,6 +16,7 @@
 #include "app/notification_replay.h"
 #include "app/single_copy.h"
 #include "app/terminal_session.h"
+#include "app/window_messages.h"
 #include "reader/terminal.h"
 #include "trading/take_tread.h"
 #include "unit/hotkeys/trading_form.h"
@@ -86,8 +87,8 @@ TEST_F(ReattachTest, ATerminalThatEndsIsDroppedAndFoundAgainWithItsLookupsOnce) 
   system().foreground = form->MainWindow().Handle();
   Press(kBuyAtOfferHotkey);
   EXPECT_TRUE(HotkeyTexts().empty());
-  EXPECT_EQ(c().Label15.Caption(), "Квик не читается:");
-  EXPECT_EQ(c().Label16.Caption(), "заявка не отправлена");
+  EXPECT_EQ(c().Label15.Caption(), kPressQuikUnread.first);
+  EXPECT_EQ(c().Label16.Caption(), kPressQuikUnread.second);
   // The search goes on every second; the press's reason stays until the next press.
   Watch();
   EXPECT_EQ(c().Label15.Caption(), "Квик не читается:");
@@ -164,8 +165,9 @@ TEST_F(ReattachTest, OnlyTheConfiguredFoldersTerminalIsRead) {
   EXPECT_EQ(Read(), nullptr);
   EXPECT_EQ(form->TerminalLink()->Status().search, SessionStatus::Search::kElsewhere);
   EXPECT_FALSE(form->TerminalLink()->Status().lost);
-  EXPECT_EQ(c().Label15.Caption(), "Не запущен квик.");
-  EXPECT_EQ(c().Label16.Caption(), "Запущен квик не из папки настроек.");
+  // Both red lines say the same: a terminal runs, from another folder.
+  EXPECT_EQ(c().Label15.Caption(), kQuikElsewhere.first);
+  EXPECT_EQ(c().Label16.Caption(), kQuikElsewhere.second);
   // The folder's own terminal starts, its path written in other letter case.
   StartAnother(kTradingBuild, "5.24.0.58", 5151, 0x7100, "c:\\program files\\quik\\info.exe");
   Watch();
@@ -187,8 +189,8 @@ TEST_F(ReattachTest, ALostLibraryLinkIsConnectedAgainEverySecondAndSubscribedAga
   EXPECT_EQ(c().Button1.Caption(), "Остановка");
   Press(kBuyAtOfferHotkey);
   EXPECT_TRUE(HotkeyTexts().empty());
-  EXPECT_EQ(c().Label15.Caption(), "Нет связи с квиком:");
-  EXPECT_EQ(c().Label16.Caption(), "заявка не отправлена");
+  EXPECT_EQ(c().Label15.Caption(), kPressNoLink.first);
+  EXPECT_EQ(c().Label16.Caption(), kPressNoLink.second);
   Watch();
   Watch();
   EXPECT_EQ(Fake().connect_calls, 3);
@@ -307,6 +309,10 @@ TEST_F(ReattachTest, WhatTheLibraryTellsAgainCountsOnce) {
   EXPECT_EQ(pending(), lots - 1);
   EXPECT_TRUE(JournalShows("Квик сообщил заявки дня: 2"));
   EXPECT_TRUE(JournalShows("Квик сообщил сделки дня: 1"));
+  // Each new report once, in words.
+  for (const char* line : {"Заявка 5001: активна, остаток ", "Заявка 4000: снята, остаток 1",
+                           "Сделка по заявке 5001: покупка 1 по 150015"})
+    EXPECT_TRUE(JournalShows(line)) << line;
   // What is new goes on as before: the rest trades.
   Fake().trade_callback(0, 9002, 5001, "SPBFUT", "RIZ1", 150015, lots - 1, 0, 0, 0);
   backend.RunUntilIdle();
@@ -362,11 +368,11 @@ TEST_F(ReattachTest, AMissingLibraryIsNamedWithItsFolder) {
   BreakLibrary(Trans2QuikProblem::kMissing);
   StartTrading();
   EXPECT_EQ(c().Label13.Caption(), "Нет TRANS2QUIK.DLL");
-  EXPECT_EQ(c().Label15.Caption(), "Нет библиотеки TRANS2QUIK.DLL в папке:");
+  EXPECT_EQ(c().Label15.Caption(), kDllMissing.first);
   EXPECT_EQ(c().Label16.Caption(), system().executable_folder);
   Press(kBuyAtOfferHotkey);
-  EXPECT_EQ(c().Label15.Caption(), "Нет TRANS2QUIK.DLL:");
-  EXPECT_EQ(c().Label16.Caption(), "заявка не отправлена");
+  EXPECT_EQ(c().Label15.Caption(), kPressDllMissing.first);
+  EXPECT_EQ(c().Label16.Caption(), kPressDllMissing.second);
 }
 
 TEST_F(ReattachTest, ASecondCopyTradingTheSameAccountThroughTheTerminalDoesNotStart) {
@@ -406,8 +412,8 @@ TEST_F(ReattachTest, ALostTerminalLooksLostAtOnceAndItsLossGoesOverAnOldRefusal)
   EXPECT_EQ(c().PositionText.Caption(), "");
   EXPECT_EQ(c().AveragePriceText.Caption(), "");
   EXPECT_EQ(Read(), nullptr);
-  EXPECT_EQ(c().Label15.Caption(), "Квик потерян, ищу снова…");
-  EXPECT_EQ(c().Label16.Caption(), "Программа ждёт его запуска.");
+  EXPECT_EQ(c().Label15.Caption(), kQuikLost.first);
+  EXPECT_EQ(c().Label16.Caption(), kQuikLost.second);
   Watch();
   EXPECT_EQ(c().Label15.Caption(), "Квик потерян, ищу снова…");
   EXPECT_EQ(c().OfferQuote.Caption(), "------");

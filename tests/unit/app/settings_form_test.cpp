@@ -59,6 +59,8 @@ TEST_F(SettingsFormTest, ADamagedFileIsNamedOnceKeptAsBakAndArmsOnlyTheKeysItNam
   // Kept byte for byte before the first overwrite, and only then.
   EXPECT_FALSE(std::filesystem::exists(Backup()));
   c().Button3.UserClick();
+  EXPECT_EQ(c().Label15.Caption(), "Настройки сохранены");
+  EXPECT_EQ(c().Label16.Caption(), "в " + SettingsPath());
   EXPECT_EQ(Bytes(Backup()), file);
   const std::string saved = Bytes(SettingsPath());
   EXPECT_NE(saved, file);
@@ -73,6 +75,10 @@ TEST_F(SettingsFormTest, AFileThatCannotBeKeptIsNotOverwritten) {
   WriteSettings(file);
   std::filesystem::create_directories(Backup());  // nothing can be copied there
   Start();
+  c().Button3.UserClick();
+  EXPECT_EQ(c().Label15.Caption(), "Настройки не сохранены:");
+  EXPECT_NE(c().Label16.Caption().find("Не удалось сохранить копию"), std::string::npos);
+  system().errors.clear();
   form.reset();
   EXPECT_EQ(Bytes(SettingsPath()), file);
   ASSERT_EQ(system().errors.size(), 1u);

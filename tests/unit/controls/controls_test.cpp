@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 namespace platform {
 namespace {
 
@@ -112,6 +114,71 @@ TEST(CheckBoxAndButton, CodeChangesClickLikeTheUserAndDisabledButtonsDoNothing) 
   button.SetEnabled(false);
   button.UserClick();
   EXPECT_EQ(presses, 0);
+}
+
+// Price strips: every label inside the strip, none over another, the higher price above, and a
+// label on its own tick wherever there is room for it.
+struct StripCase {
+  const char* name;
+  std::vector<std::int64_t> prices;
+  int height;
+  std::vector<int> ticks;  // expected, in the marks' order
+};
+
+class PriceStripRowsTest : public ::testing::TestWithParam<StripCase> {};
+
+TEST_P(PriceStripRowsTest, SpreadsTicksAndKeepsLabelsApart) {
+  constexpr int kLine = 10;
+  const StripCase& param = GetParam();
+  std::vector<PriceMark> marks;
+  for (const std::int64_t price : param.prices)
+    marks.push_back({price, "", PriceMark::Role::kBid});
+  const std::vector<PriceStripRow> rows = PriceStripRows(marks, param.height, kLine);
+  ASSERT_EQ(rows.size(), marks.size());
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    EXPECT_EQ(rows[i].tick, param.ticks[i]) << "tick " << i;
+    EXPECT_GE(rows[i].label, 0) << "label " << i;
+    EXPECT_LE(rows[i].label + kLine, param.height) << "label " << i;
+    for (std::size_t j = 0; j < rows.size(); ++j) {
+      if (marks[i].price > marks[j].price) {
+        EXPECT_LE(rows[i].label + kLine, rows[j].label);
+      }
+      if (i != j) {
+        EXPECT_GE(std::abs(rows[i].label - rows[j].label), kLine);
+      }
+    }
+  }
+  // Alone, a label sits centred on its tick.
+  if (rows.size() == 1) {
+    EXPECT_EQ(rows[0].label, rows[0].tick - kLine / 2);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PriceStripRowsTest,
+    ::testing::Values(StripCase{"One", {150000}, 100, {50}},
+                      StripCase{"TwoFarApart", {150100, 150000}, 110, {5, 105}},
+                      StripCase{"Between", {150100, 150050, 150000}, 110, {5, 55, 105}},
+                      // 150010 and 150000 tick two rows apart: their labels are pushed apart,
+                      // the lower one down, the top one never off the strip.
+                      StripCase{"Crowded", {150000, 150010, 151000}, 110, {105, 104, 5}},
+                      StripCase{"EqualPrices", {150000, 150000}, 40, {20, 20}}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(PriceStrip, NewMarksRefreshThePeerAndTheSameOnesDoNot) {
+  struct CountingPeer : ControlPeer {
+    int refreshes = 0;
+    void Refresh() override { ++refreshes; }
+  } peer;
+  PriceStrip strip("PriceStrip1", nullptr, Rect{0, 0, 90, 170});
+  strip.AttachPeer(&peer);
+  const std::vector<PriceMark> marks{{150980, "150980 оффер", PriceMark::Role::kOffer}};
+  strip.SetMarks(marks);
+  strip.SetMarks(marks);
+  EXPECT_EQ(peer.refreshes, 1);
+  strip.SetMarks({});
+  EXPECT_EQ(peer.refreshes, 2);
+  EXPECT_TRUE(strip.Marks().empty());
 }
 
 }  // namespace

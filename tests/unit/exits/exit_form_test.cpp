@@ -2,6 +2,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <functional>
@@ -92,6 +93,8 @@ TEST_P(ExitSwitches, OnCopiesTheDistancesAndRunsTheEngineTheLastOffPausesIt) {
   GetParam().flip(c().CheckBox2);
   EXPECT_FALSE(engine.View().Stop.Enabled);
   EXPECT_TRUE(engine.Paused());  // both off and nothing to watch
+  for (const char* line : {"Стоп включён", "Тэйк включён", "Тэйк выключен", "Стоп выключен"})
+    EXPECT_TRUE(JournalShows(line)) << line;
   std::lock_guard sent_lock(Fake().sent_lock);
   EXPECT_TRUE(Fake().sent.empty());  // flat: nothing to place, and nothing cancelled
 }
@@ -122,30 +125,34 @@ TEST_F(ExitFormTest, TheFirstTabShowsWhereTheStopGoesOutAndTheCaptionShowsTraili
   const auto shows = [this](const std::string& label, const std::string& caption_end) {
     for (int i = 0; i < 500; ++i) {
       const std::string caption = window().Caption();
-      if (c().LabelStopTrigger.Caption() == label && caption.size() >= caption_end.size() &&
+      if (c().LabelStopExit.Caption() == label && caption.size() >= caption_end.size() &&
           caption.compare(caption.size() - caption_end.size(), caption_end.size(), caption_end) ==
               0)
         return true;
       window().RunFor(10ms);
       window().AdvanceTime(10ms);
     }
-    ADD_FAILURE() << "shows «" << c().LabelStopTrigger.Caption() << "» and «" << window().Caption()
+    ADD_FAILURE() << "shows «" << c().LabelStopExit.Caption() << "» and «" << window().Caption()
                   << "», not «" << label << "» and «" << caption_end << "»";
     return false;
   };
-  EXPECT_TRUE(shows("", "(,)"));
+  EXPECT_TRUE(shows("стоп выключен", "(,)"));
   c().CheckBox2.UserClick();
-  EXPECT_TRUE(shows("стоп: 149960", "(,S)"));  // the activation 50 below the average 150010
+  EXPECT_TRUE(shows("стоп: ждёт уровня 149960", "(,S)"));  // the activation 50 below 150010
+  const platform::PriceMark level{149960, "149960 ур. стопа",
+                                  platform::PriceMark::Role::kStopLevel};
+  EXPECT_NE(std::find(c().PriceStrip1.Marks().begin(), c().PriceStrip1.Marks().end(), level),
+            c().PriceStrip1.Marks().end());
   // Breakeven typed on its tab: after 100 to 10 past the average; the bid 190 up reaches it.
   c().Edit9.UserType("100");
   c().UpDown10.ClickUp();
   terminal->image.SetIntegerCell(0, 0, 150200);
   terminal->image.SetDoubleCell(0, 1, 150210);
-  EXPECT_TRUE(shows("стоп: 150020", "(,S)"));
+  EXPECT_TRUE(shows("стоп: ждёт уровня 150020", "(,S)"));
   c().CheckBox3.UserClick();
-  EXPECT_TRUE(shows("стоп: 150100", "(,S,Тр)"));  // trailing 100 behind the best bid
+  EXPECT_TRUE(shows("стоп: ждёт уровня 150100", "(,S,Тр)"));  // trailing 100 behind the bid
   c().CheckBox2.UserClick();
-  EXPECT_TRUE(shows("", "(,,тр)"));  // trailing has no stop to move
+  EXPECT_TRUE(shows("стоп выключен", "(,,тр)"));  // trailing has no stop to move
 }
 
 TEST_F(ExitFormTest, ACarriedPositionShowsTheEntryPriceItCountsFromAndTakesTheTypedOne) {

@@ -72,7 +72,7 @@ TEST_F(HotkeyFormTest, AQuantityOutOfBoundsSendsNothingAndSaysWhyUntilTheNextPre
       {"sell while short the full lot", -3, 112,
        "Продажа не отправлена:", "короткая позиция 3 не меньше лота 3"},
       {"reverse above the largest order", 1, 117,
-       "Переворот не отправлен:", "4 лотов больше наибольшей заявки 3"},
+       "Переворот не отправлен:", "4 лота больше наибольшей заявки 3"},
   };
   for (const Case& k : cases) {
     terminal->image.SetPosition(position, k.position);

@@ -162,6 +162,13 @@ TEST(Win32Platform, MirrorsCodeWithoutEchoes) {
   const std::vector<Step> steps = {
       {"label caption", [&] { f.caption.SetCaption("Лот"); },
        [&] { return TextOf(f.Native(f.caption)) == "Лот"; }},
+      // A new colour is painted at once, not when the page is shown again.
+      {"label colour",
+       [&] {
+         PumpFor(20ms);
+         f.caption.SetFontColor(platform::kRed200);
+       },
+       [&] { return GetUpdateRect(f.Native(f.caption), nullptr, FALSE) != FALSE; }},
       {"edit text", [&] { f.lots.SetText("2"); }, [&] { return TextOf(f.Native(f.lots)) == "2"; }},
       {"check box", [&] { f.check.SetChecked(true); },
        [&] { return SendMessageW(f.Native(f.check), BM_GETCHECK, 0, 0) == BST_CHECKED; }},
@@ -203,6 +210,7 @@ TEST(Win32Platform, MirrorsCodeWithoutEchoes) {
   EXPECT_EQ(f.events.combo_changes - before.combo_changes, 0);
   EXPECT_EQ(f.events.arrow_clicks - before.arrow_clicks, 0);
 
+  f.caption.SetFontColor(platform::kBlack);
   f.button.SetEnabled(true);
   f.button.SetCaption("Запуск");
   f.check.SetChecked(false);

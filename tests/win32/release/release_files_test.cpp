@@ -99,6 +99,8 @@ TEST_F(VelkorVersion, RussianAndEnglishStringsNameTheVersion) {
     EXPECT_EQ(String(language.block, L"FileVersion"), version + L".0");
     EXPECT_EQ(String(language.block, L"OriginalFilename"), L"Velkor.exe");
     EXPECT_EQ(String(language.block, L"FileDescription"), Widen(language.description));
+    EXPECT_EQ(String(language.block, L"CompanyName"), L"Velkor");
+    EXPECT_EQ(String(language.block, L"LegalCopyright"), L"\u00a9 2027 Velkor");
   }
 }
 

@@ -1,0 +1,82 @@
+// The trader's guide lists the first tab's messages from the window's own table: a message
+// changed, added or dropped in one and not in the other fails here.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "app/settings_file.h"
+#include "app/unit1.h"
+#include "app/window_messages.h"
+#include "journal/journal_entry.h"
+#include "layouts/layout_file.h"
+
+namespace velkor {
+namespace {
+
+constexpr std::string_view kBegin = "<!-- сообщения окна: из src/app/window_messages.h -->\n";
+constexpr std::string_view kEnd = "<!-- конец сообщений окна -->\n";
+
+// The guide's rows, as the guide writes them.
+std::string GuideRows() {
+  std::string rows = "| Сообщение | Что значит | Что делать |\n|---|---|---|\n";
+  for (const WindowMessage* message : WindowMessages()) {
+    rows += "| «" + std::string(message->first) + "» / «" + std::string(message->second) + "» | " +
+            std::string(message->when) + " | " + std::string(message->todo) + " |\n";
+  }
+  return rows;
+}
+
+std::string Read(const char* path) {
+  std::ifstream file(path);
+  std::stringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+TEST(GuideMessages, TheGuidesTableIsTheWindowsOwn) {
+  const std::string guide = Read(VELKOR_GUIDE);
+  const auto begin = guide.find(kBegin);
+  const auto end = guide.find(kEnd);
+  ASSERT_NE(begin, std::string::npos) << "the guide lacks the line " << kBegin;
+  ASSERT_NE(end, std::string::npos) << "the guide lacks the line " << kEnd;
+  const auto from = begin + kBegin.size();
+  EXPECT_EQ(guide.substr(from, end - from), GuideRows())
+      << "put these rows between the two lines in the guide:\n"
+      << GuideRows();
+}
+
+// What the trader must find in the guide and in both readmes: the files Velkor writes, and in
+// the guide the journal's kinds as the journal names them.
+TEST(GuideMessages, TheGuideAndTheReadmesNameEveryFileAndEveryJournalKind) {
+  const std::string files[] = {kSettingsFileName,
+                               std::string(kSettingsFileName) + kSettingsBackupSuffix,
+                               kLockFileName, kLayoutFileName, kLogFolder};
+  for (const char* path : {VELKOR_GUIDE, VELKOR_README, VELKOR_PRACTICE_README}) {
+    const std::string text = Read(path);
+    ASSERT_FALSE(text.empty()) << path;
+    for (const std::string& file : files)
+      EXPECT_NE(text.find(file), std::string::npos) << path << ": " << file;
+  }
+  const std::string guide = Read(VELKOR_GUIDE);
+  for (const JournalKind kind : {JournalKind::kSent, JournalKind::kReply, JournalKind::kRefused,
+                                 JournalKind::kEngine, JournalKind::kRisk, JournalKind::kNotice}) {
+    const std::string word = std::string("**") + KindWord(kind) + "**";
+    EXPECT_NE(guide.find(word), std::string::npos) << word;
+  }
+}
+
+TEST(GuideMessages, EverySecondLineSaysWhatToDoOrWhatItNames) {
+  for (const WindowMessage* message : WindowMessages()) {
+    EXPECT_FALSE(message->first.empty());
+    EXPECT_FALSE(message->second.empty()) << message->first;
+    EXPECT_FALSE(message->todo.empty()) << message->first;
+  }
+  EXPECT_EQ(SecondLine(kDllMissing, "C:\\Velkor\\"), "C:\\Velkor\\");
+  EXPECT_EQ(SecondLine(kSettingsSaved, "C:\\Velkor\\options.ini"), "в C:\\Velkor\\options.ini");
+  EXPECT_EQ(SecondLine(kQuikElsewhere, "ignored"), kQuikElsewhere.second);
+}
+
+}  // namespace
+}  // namespace velkor
