@@ -43,8 +43,8 @@ inline constexpr RedLineMessage kPressShortReached{
     "позиция уже не меньше лота: продажа была бы на 0 лотов или меньше",
     "ничего: позиция уже набрана; чтобы добавить — увеличьте лот"};
 inline constexpr RedLineMessage kPressNoLots{"… не отправлена:", "количество …",
-                                             "в поле лота 0: заявка была бы пустой",
-                                             "задайте лот на вкладке «Работа»"};
+                                             "заявка была бы на 0 лотов или меньше",
+                                             "проверьте поле «Лот» на вкладке «Работа»"};
 inline constexpr RedLineMessage kPressTooManyLots{
     "… не отправлена:", "… больше наибольшей заявки …",
     "такой заявки биржа не примет (чаще всего переворот большой позиции)",
@@ -64,6 +64,12 @@ inline constexpr RedLineMessage kPressLockedWithOrders{
     "… не отправлена:", "открытие заблокировано (…), с заявками позиция …",
     "открытие заблокировано, а заявка вместе с вашими неисполненными увеличила бы позицию",
     "снимите свои заявки; снять блокировку — на вкладке «Риск»"};
+inline constexpr RedLineMessage kPressRatePerSecond{
+    "… не отправлена:", "не больше … в секунду", "превышена частота заявок с клавиш",
+    "подождите секунду; закрытие и снятие идут всегда"};
+inline constexpr RedLineMessage kPressRatePerMinute{
+    "… не отправлена:", "не больше … в минуту", "превышена частота заявок с клавиш за минуту",
+    "подождите или поднимите предел на вкладке «Риск»; закрытие и снятие идут всегда"};
 inline constexpr RedLineMessage kPressCloseInFlight{
     "Закрытие не отправлено:", "прежняя заявка на закрытие ещё в пути",
     "закрытие уже отправлено и ещё не исполнено", "дождитесь его или снимите заявку"};
@@ -88,10 +94,12 @@ inline constexpr RedLineMessage kPressCancelsFirst{
 
 // Each of them, in the order the guide lists them.
 inline constexpr const RedLineMessage* kPressMessages[] = {
-    &kPressNoContract,        &kPressQuoteNotNumber, &kPressQuoteOffMarket,   &kPressLongReached,
-    &kPressShortReached,      &kPressNoLots,         &kPressTooManyLots,      &kPressAtLimit,
-    &kPressAtLimitWithOrders, &kPressLocked,         &kPressLockedWithOrders, &kPressCloseInFlight,
-    &kNothingToCancel,        &kNothingToClose,      &kNothingToReverse,      &kPressCut,
+    &kPressNoContract,    &kPressQuoteNotNumber,   &kPressQuoteOffMarket,
+    &kPressLongReached,   &kPressShortReached,     &kPressNoLots,
+    &kPressTooManyLots,   &kPressAtLimit,          &kPressAtLimitWithOrders,
+    &kPressLocked,        &kPressLockedWithOrders, &kPressRatePerSecond,
+    &kPressRatePerMinute, &kPressCloseInFlight,    &kNothingToCancel,
+    &kNothingToClose,     &kNothingToReverse,      &kPressCut,
     &kPressCancelsFirst};
 
 // The words of a refusal or a cut, "first second", the "…" of each line filled.
