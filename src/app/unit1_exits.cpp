@@ -198,7 +198,7 @@ void TForm1::EntryPriceClick() {
   const bool a_price = scaled >= 1 && scaled < 99999999;
   const auto price = a_price ? static_cast<std::int32_t>(std::llround(scaled)) : 0;
   if (!carried || !a_price || !state_.CarriedEntries.Type(instrument->SecCode, price)) {
-    ShowPressRefusal(carried ? FirstLine(kEntryPriceNotPrice, c.EditEntryPrice.Text())
+    ShowPressRefusal(carried ? Filled(kEntryPriceNotPrice.first, {c.EditEntryPrice.Text()})
                              : PressWords(kEntryPriceNotNeeded, {}));
     return;
   }
