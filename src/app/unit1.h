@@ -33,7 +33,8 @@
 
 namespace velkor {
 
-struct WindowMessage;
+struct RedLineMessage;
+using WindowMessage = RedLineMessage;
 class TQuik;
 class TerminalSession;
 class TDataTread;

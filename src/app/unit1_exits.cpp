@@ -5,6 +5,7 @@
 
 #include "app/exits_picture.h"
 #include "app/unit1.h"
+#include "app/window_messages.h"
 #include "core/number_text.h"
 #include "gateway/quik.h"
 #include "trading/kill_switch.h"
@@ -197,8 +198,8 @@ void TForm1::EntryPriceClick() {
   const bool a_price = scaled >= 1 && scaled < 99999999;
   const auto price = a_price ? static_cast<std::int32_t>(std::llround(scaled)) : 0;
   if (!carried || !a_price || !state_.CarriedEntries.Type(instrument->SecCode, price)) {
-    ShowPressRefusal(carried ? "Цена входа «" + c.EditEntryPrice.Text() + "» не цена"
-                             : "Цена входа не нужна: перенесённой позиции нет");
+    ShowPressRefusal(carried ? Filled(kEntryPriceNotPrice.first, {c.EditEntryPrice.Text()})
+                             : PressWords(kEntryPriceNotNeeded, {}));
     return;
   }
   journal_.Record({JournalKind::kNotice,
@@ -246,8 +247,8 @@ void TForm1::SwitchExitSide(ExitKind kind, platform::CheckBox& box,
                             const platform::CheckBox& other) {
   auto& c = controls_;
   if (const std::string lacked = ExitsLack(state_); !lacked.empty() && box.Checked()) {
-    ShowPressRefusal(std::string(kind == ExitKind::Take ? "Тэйк" : "Стоп") +
-                     " не включён: в раскладке нет таблицы " + lacked);
+    ShowPressRefusal(
+        PressWords(kExitNotSwitchedOn, {kind == ExitKind::Take ? "Тэйк" : "Стоп"}, {lacked}));
     box.SetChecked(false);
     return;
   }

@@ -10,6 +10,7 @@
 #include "app/instrument_table.h"
 #include "app/settings_fields.h"
 #include "app/unit1.h"
+#include "app/window_messages.h"
 #include "core/number_text.h"
 #include "gateway/quik.h"
 #include "trading/day_watch.h"
@@ -122,8 +123,7 @@ void TForm1::RegisterKillKey() {
   if (!KillThread) return;
   const std::uint16_t code = controls_.HotKeyKill.Code();
   if (KillThread->RegisterKey(code)) return;
-  ShowPressRefusal("Клавиша «Закрыть всё» не действует: " + HotKeyName(code) +
-                   " занята другой программой");
+  ShowPressRefusal(PressWords(kKillKeyBusy, {}, {HotKeyName(code)}));
 }
 
 std::string TForm1::LinkProblem() {

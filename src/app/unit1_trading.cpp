@@ -10,6 +10,7 @@
 #include "app/instrument_table.h"
 #include "app/opd_tread.h"
 #include "app/unit1.h"
+#include "app/window_messages.h"
 #include "gateway/quik.h"
 #include "reader/order_lookup.h"
 #include "reader/terminal_snapshot.h"
@@ -132,7 +133,7 @@ void TForm1::WMHotKey(std::uintptr_t identifier) {
       break;
     case HotkeyDecision::Kind::kSend:
       if (decision.transaction.Empty()) {
-        ShowPressRefusal("Транзакция не отправлена: недопустимое значение в её полях");
+        ShowPressRefusal(PressWords(kPressUnsafeValue, {}));
       } else if (Quik) {
         SendPress(static_cast<int>(identifier), decision, s.Values);
       }
@@ -151,19 +152,18 @@ void TForm1::WMHotKey(std::uintptr_t identifier) {
 
 void TForm1::SendPress(int identifier, const HotkeyDecision& decision,
                        const TransactionValues& values) {
-  const std::string not_sent = NotSent(identifier) + ": ";
+  const std::string not_sent = NotSent(identifier);
   const std::uint32_t now = system_.TickCount();
   // The way out is never held back by the rate: a cancel or a close goes however many went
   // before it.
   if (const std::string over = order_rate_.Over(now); !over.empty() && !decision.gets_out) {
-    ShowPressRefusal(not_sent + over);
+    ShowPressRefusal(not_sent + ": " + over);
     return;
   }
   // An opening press decided before a lock that came meanwhile does not go; one that passed the
   // gate is handed on before the lock's own transactions.
   if (decision.opens && !day_lock_.BeginOpening()) {
-    ShowPressRefusal(not_sent + "открытие заблокировано (" + LockCauseText(day_lock_.State()) +
-                     ")");
+    ShowPressRefusal(PressRefusal(not_sent, kPressLocked, {LockCauseText(day_lock_.State())}));
     return;
   }
   OwnOrders::Order order{decision.trans_id, values, decision.side,
@@ -174,7 +174,7 @@ void TForm1::SendPress(int identifier, const HotkeyDecision& decision,
   // close may have gone since the press was decided.
   const std::uint64_t key = close ? own_orders_.SendingClose(order, 0) : own_orders_.Sending(order);
   if (key == 0) {
-    ShowPressRefusal(not_sent + "прежняя заявка на закрытие ещё в пути");
+    ShowPressRefusal(PressRefusal(not_sent, kPressCloseInFlight));
     return;
   }
   if (!decision.cut.empty()) {

@@ -1,6 +1,8 @@
 #include "app/window_messages.h"
 
+#include <algorithm>
 #include <array>
+#include <iterator>
 
 namespace velkor {
 
@@ -14,24 +16,26 @@ std::span<const WindowMessage* const> WindowMessages() {
   return kAll;
 }
 
-namespace {
-
-std::string Filled(std::string_view text, std::string_view detail) {
-  std::string line(text);
-  if (const auto at = line.find("…"); at != std::string::npos)
-    line.replace(at, std::string_view("…").size(), detail);
-  return line;
+std::span<const WindowMessage* const> PressMessages() {
+  static constexpr auto kAll = [] {
+    constexpr const WindowMessage* kWindows[] = {&kPressUnsafeValue, &kExitNotSwitchedOn,
+                                                 &kEntryPriceNotPrice, &kEntryPriceNotNeeded,
+                                                 &kKillKeyBusy};
+    std::array<const WindowMessage*, std::size(kPressMessages) + std::size(kWindows)> all{};
+    std::copy(std::begin(kWindows), std::end(kWindows),
+              std::copy(std::begin(kPressMessages), std::end(kPressMessages), all.begin()));
+    return all;
+  }();
+  return kAll;
 }
-
-}  // namespace
 
 std::string FirstLine(const WindowMessage& message, std::string_view detail) {
   // The lost terminal's "ищу снова…" is an ellipsis of its own, not a place for a detail.
-  return detail.empty() ? std::string(message.first) : Filled(message.first, detail);
+  return detail.empty() ? std::string(message.first) : Filled(message.first, {detail});
 }
 
 std::string SecondLine(const WindowMessage& message, std::string_view detail) {
-  return Filled(message.second, detail);
+  return Filled(message.second, {detail});
 }
 
 std::string RefusalText(const WindowMessage& message, std::string_view detail) {

@@ -8,16 +8,13 @@
 #include <string>
 #include <string_view>
 
+#include "trading/press_messages.h"
+
 namespace velkor {
 
-struct WindowMessage {
-  // The two red lines. A "…" in the second stands for what the moment gives (a folder, a row
-  // of layouts.ini and why it was refused).
-  std::string_view first;
-  std::string_view second;
-  std::string_view when;  // what it means, in the trader's words
-  std::string_view todo;  // what to do about it
-};
+// The two red lines, what they mean and what to do. A "…" in the second stands for what the
+// moment gives (a folder, a row of layouts.ini and why it was refused).
+using WindowMessage = RedLineMessage;
 
 // The terminal and its library at start-up and while Velkor runs.
 inline constexpr WindowMessage kQuikNotRunning{
@@ -94,6 +91,30 @@ inline constexpr WindowMessage kSettingsNotSaved{
 
 // Every message above, in the order the guide lists them.
 std::span<const WindowMessage* const> WindowMessages();
+
+// What a press or a button of the window sends nothing for, beside the commands' own refusals
+// (trading/press_messages.h).
+inline constexpr WindowMessage kPressUnsafeValue{
+    "Транзакция не отправлена:", "недопустимое значение в её полях",
+    "в счёте или коде есть «;», «=» или управляющий символ",
+    "исправьте торговый счёт на вкладке «Настройки», сохраните, перезапустите"};
+inline constexpr WindowMessage kExitNotSwitchedOn{
+    "… не включён:", "в раскладке нет таблицы …",
+    "тэйк или стоп не включается: раскладка найдена, когда этих таблиц в терминале ещё не было",
+    "когда в терминале появятся позиции и сделки, нажмите «Найти раскладку» ещё раз"};
+inline constexpr WindowMessage kEntryPriceNotPrice{
+    "Цена входа «…» не цена", "", "в поле цены входа не цена: не число или не больше нуля",
+    "введите цену входа числом, как в котировках"};
+inline constexpr WindowMessage kEntryPriceNotNeeded{
+    "Цена входа не нужна:", "перенесённой позиции нет",
+    "цену входа вводят только для позиции, перенесённой со вчера", "—"};
+inline constexpr WindowMessage kKillKeyBusy{
+    "Клавиша «Закрыть всё» не действует:", "… занята другой программой",
+    "клавишу аварийного закрытия зарегистрировала другая программа",
+    "задайте другую клавишу на вкладке «Риск» или закройте ту программу"};
+
+// The commands' refusals and the ones above, in the order the guide lists them.
+std::span<const WindowMessage* const> PressMessages();
 
 // The second line with its "…" replaced by `detail`.
 std::string SecondLine(const WindowMessage& message, std::string_view detail = {});

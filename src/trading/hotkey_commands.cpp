@@ -8,6 +8,7 @@
 #include "core/number_text.h"
 #include "core/russian_plural.h"
 #include "trading/position_limit.h"
+#include "trading/press_messages.h"
 #include "trading/price_grid.h"
 
 namespace velkor {
@@ -96,14 +97,15 @@ LimitOutcome ApplyLimits(Side side, std::int64_t lots, const HotkeySnapshot& s) 
   const LimitedPress press = LimitPress(side, lots, s.Position, pending, limit);
   LimitOutcome outcome{press.lots, press.lots > press.reducing, {}};
   if (!limited || press.lots == lots) return outcome;
-  outcome.why = locked ? "открытие заблокировано (" + s.LockedBy + ")"
-                       : "предел позиции " + std::to_string(s.MaxPosition);
   // The worst case as a net position, long positive.
-  const std::int64_t worst = side == Side::Buy ? press.worst : -press.worst;
-  if (pending > 0) {
-    outcome.why += ", с заявками позиция " + std::to_string(worst);
-  } else if (!locked) {
-    outcome.why += ", позиция " + std::to_string(worst);
+  const std::string worst = std::to_string(side == Side::Buy ? press.worst : -press.worst);
+  if (locked) {
+    outcome.why = pending > 0 ? Filled(kPressLockedWithOrders.second, {s.LockedBy, worst})
+                              : Filled(kPressLocked.second, {s.LockedBy});
+  } else {
+    const std::string limit = std::to_string(s.MaxPosition);
+    outcome.why =
+        Filled(pending > 0 ? kPressAtLimitWithOrders.second : kPressAtLimit.second, {limit, worst});
   }
   return outcome;
 }
@@ -112,12 +114,12 @@ LimitOutcome ApplyLimits(Side side, std::int64_t lots, const HotkeySnapshot& s) 
 std::optional<double> Quote(const std::string& caption, const HotkeySnapshot& s, std::string& why) {
   const auto value = ParseNumber(caption, s.Values.DecimalSeparator);
   if (!value) {
-    why = "котировка «" + caption + "» не число";
+    why = Filled(kPressQuoteNotNumber.second, {caption});
     return std::nullopt;
   }
   const double no_offer = kNoOffer / (s.PriceScale == 0 ? 1 : s.PriceScale);
   if (*value <= 0 || *value >= no_offer) {
-    why = "котировка «" + caption + "» не рыночная";
+    why = Filled(kPressQuoteOffMarket.second, {caption});
     return std::nullopt;
   }
   return value;
@@ -142,30 +144,32 @@ std::optional<std::string> QuantityProblem(QuantityRule rule, std::int64_t quant
                                            const HotkeySnapshot& s) {
   if (quantity > 0 && quantity <= s.MaxLots) return std::nullopt;
   if (quantity > s.MaxLots) {
-    return Counted(quantity, "лот", "лота", "лотов") + " больше наибольшей заявки " +
-           std::to_string(s.MaxLots);
+    return Filled(kPressTooManyLots.second,
+                  {Counted(quantity, "лот", "лота", "лотов"), std::to_string(s.MaxLots)});
   }
   if (rule == QuantityRule::kBuySide && s.Position > 0) {
-    return "длинная позиция " + std::to_string(s.Position) + " не меньше лота " +
-           std::to_string(s.OrderQty);
+    return Filled(kPressLongReached.second,
+                  {std::to_string(s.Position), std::to_string(s.OrderQty)});
   }
   if (rule == QuantityRule::kSellSide && s.Position < 0) {
-    return "короткая позиция " + std::to_string(-static_cast<std::int64_t>(s.Position)) +
-           " не меньше лота " + std::to_string(s.OrderQty);
+    return Filled(
+        kPressShortReached.second,
+        {std::to_string(-static_cast<std::int64_t>(s.Position)), std::to_string(s.OrderQty)});
   }
-  return "количество " + std::to_string(quantity);
+  return Filled(kPressNoLots.second, {std::to_string(quantity)});
 }
 
 // A new order of `rule`'s lots at the quote of `caption` shifted by `shift`, or why not.
 HotkeyDecision Order(int identifier, const HotkeySnapshot& s, QuantityRule rule,
                      std::uint32_t trans_id, Side side, const std::string& caption, double shift) {
-  const std::string refused = NotSent(identifier) + ": ";
-  if (s.MaxLots <= 0) return Refuse(refused + "не выбран инструмент");
+  const std::string not_sent = NotSent(identifier);
+  const std::string refused = not_sent + ": ";
+  if (s.MaxLots <= 0) return Refuse(PressRefusal(not_sent, kPressNoContract));
   const auto quantity = RuleQuantity(rule, s.Position, s.OrderQty, s.MaxLots);
-  if (!quantity) return Refuse(refused + "позиции нет");
+  if (!quantity) return Refuse(PressRefusal(not_sent, kNothingToClose));
   const bool close = rule == QuantityRule::kClose;
   if (close && (side == Side::Buy ? s.ClosingBuys : s.ClosingSells) > 0)
-    return Refuse(refused + "прежняя заявка на закрытие ещё в пути");
+    return Refuse(PressRefusal(not_sent, kPressCloseInFlight));
   // The limits first: a reverse above the largest order may be cut to one that fits. A close
   // is never cut: what would carry it past the limit is cancelled first.
   const LimitOutcome limited =
@@ -189,11 +193,12 @@ HotkeyDecision Order(int identifier, const HotkeySnapshot& s, QuantityRule rule,
   decision.gets_out = close;
   decision.cancel_first = cancel_first;
   if (cancel_first) {
-    decision.cut = std::string("Заявки на ") + (side == Side::Buy ? "покупку" : "продажу") +
-                   " снимаются перед закрытием: " + limited.why;
+    decision.cut =
+        PressWords(kPressCancelsFirst, {side == Side::Buy ? "покупку" : "продажу"}, {limited.why});
   } else if (limited.lots != *quantity) {
-    decision.cut = CutWords(identifier) + " с " + std::to_string(*quantity) + " до " +
-                   std::to_string(limited.lots) + ": " + limited.why;
+    decision.cut = PressWords(
+        kPressCut, {CutWords(identifier), std::to_string(*quantity), std::to_string(limited.lots)},
+        {limited.why});
   }
   return decision;
 }
@@ -269,16 +274,16 @@ HotkeyDecision DecideHotkey(int identifier, const HotkeySnapshot& s) {
       return Order(identifier, s, QuantityRule::kSellSide, kPlaceSellTransId, Side::Sell,
                    s.OfferCaption, -place);
     case kKillAllHotkey:
-      if (s.LastActiveOrder == 0) return Refuse("Снимать нечего: активных заявок нет");
+      if (s.LastActiveOrder == 0) return Refuse(PressWords(kNothingToCancel, {}));
       return CancelOf(KillAllFuturesOrdersText(v), kKillAllTransId);
     case kCloseHotkey:
-      if (s.Position == 0) return Refuse("Закрывать нечего: позиции нет");
+      if (s.Position == 0) return Refuse(PressWords(kNothingToClose, {}));
       return AgainstPosition(identifier, s, QuantityRule::kClose, s.CloseOffset);
     case kReverseHotkey:
-      if (s.Position == 0) return Refuse("Переворачивать нечего: позиции нет");
+      if (s.Position == 0) return Refuse(PressWords(kNothingToReverse, {}));
       return AgainstPosition(identifier, s, QuantityRule::kReverse, s.ReverseOffset);
     case kKillLastHotkey:
-      if (s.LastActiveOrder == 0) return Refuse("Снимать нечего: активных заявок нет");
+      if (s.LastActiveOrder == 0) return Refuse(PressWords(kNothingToCancel, {}));
       return CancelOf(KillOrderText(v, kHotkeyOrderTransId, s.LastActiveOrder),
                       kHotkeyOrderTransId);
     case kToggleTakeHotkey:

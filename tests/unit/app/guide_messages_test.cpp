@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <span>
 #include <sstream>
 #include <string>
 
@@ -15,15 +16,13 @@
 namespace velkor {
 namespace {
 
-constexpr std::string_view kBegin = "<!-- сообщения окна: из src/app/window_messages.h -->\n";
-constexpr std::string_view kEnd = "<!-- конец сообщений окна -->\n";
-
-// The guide's rows, as the guide writes them.
-std::string GuideRows() {
+// The guide's rows, as the guide writes them; a message of one line shows only it.
+std::string GuideRows(std::span<const WindowMessage* const> messages) {
   std::string rows = "| Сообщение | Что значит | Что делать |\n|---|---|---|\n";
-  for (const WindowMessage* message : WindowMessages()) {
-    rows += "| «" + std::string(message->first) + "» / «" + std::string(message->second) + "» | " +
-            std::string(message->when) + " | " + std::string(message->todo) + " |\n";
+  for (const WindowMessage* message : messages) {
+    rows += "| «" + std::string(message->first) + "»";
+    if (!message->second.empty()) rows += " / «" + std::string(message->second) + "»";
+    rows += " | " + std::string(message->when) + " | " + std::string(message->todo) + " |\n";
   }
   return rows;
 }
@@ -35,16 +34,30 @@ std::string Read(const char* path) {
   return text.str();
 }
 
-TEST(GuideMessages, TheGuidesTableIsTheWindowsOwn) {
+// Each marked table of the guide and the list of the code it comes from.
+struct GuideTable {
+  std::string_view begin;
+  std::string_view end;
+  std::span<const WindowMessage* const> (*messages)();
+};
+
+TEST(GuideMessages, TheGuidesTablesAreTheWindowsOwn) {
   const std::string guide = Read(VELKOR_GUIDE);
-  const auto begin = guide.find(kBegin);
-  const auto end = guide.find(kEnd);
-  ASSERT_NE(begin, std::string::npos) << "the guide lacks the line " << kBegin;
-  ASSERT_NE(end, std::string::npos) << "the guide lacks the line " << kEnd;
-  const auto from = begin + kBegin.size();
-  EXPECT_EQ(guide.substr(from, end - from), GuideRows())
-      << "put these rows between the two lines in the guide:\n"
-      << GuideRows();
+  for (const GuideTable& table :
+       {GuideTable{"<!-- сообщения окна: из src/app/window_messages.h -->\n",
+                   "<!-- конец сообщений окна -->\n", WindowMessages},
+        GuideTable{"<!-- сообщения после нажатия: из src/trading/press_messages.h и "
+                   "src/app/window_messages.h -->\n",
+                   "<!-- конец сообщений после нажатия -->\n", PressMessages}}) {
+    const auto begin = guide.find(table.begin);
+    const auto end = guide.find(table.end);
+    ASSERT_NE(begin, std::string::npos) << "the guide lacks the line " << table.begin;
+    ASSERT_NE(end, std::string::npos) << "the guide lacks the line " << table.end;
+    const auto from = begin + table.begin.size();
+    const std::string rows = GuideRows(table.messages());
+    EXPECT_EQ(guide.substr(from, end - from), rows)
+        << "put these rows between the lines " << table.begin << "and " << table.end << rows;
+  }
 }
 
 // What the trader must find in the guide and in both readmes: the files Velkor writes, and in

@@ -9,6 +9,9 @@
 
 #include <limits>
 #include <string>
+#include <vector>
+
+#include "trading/press_messages.h"
 
 namespace velkor {
 namespace {
@@ -350,6 +353,110 @@ TEST(HotkeyCommandsTest, UnsafeValuesGiveAnEmptyTextToSend) {
   EXPECT_EQ(DecideHotkey(111, s).kind, Kind::kSend);
   EXPECT_EQ(DecideHotkey(111, s).transaction.text, "");
 }
+
+// Each state of a refused or cut press gives the words of its row of the messages' table, the
+// "…" filled with what the moment gives.
+struct PressMessageCase {
+  const char* name;
+  const RedLineMessage* message;
+  int identifier;
+  // The moment of the press: Snapshot(position, 3, 5) with an active order, then these.
+  struct Moment {
+    std::int32_t position = 0;
+    std::int32_t max_lots = 5;
+    std::int32_t order_qty = 3;
+    std::int32_t max_position = 0;
+    const char* locked_by = "";
+    std::int64_t pending_buys = 0;
+    std::int64_t pending_sells = 0;
+    std::int64_t closing_buys = 0;
+    const char* bid = "1500";
+    const char* offer = "1510";
+    double last_active_order = 77;
+  } moment;
+  std::vector<std::string_view> first;  // the first line's details; none for a command's outcome
+  std::vector<std::string_view> second;
+};
+
+std::string Filled(std::string_view pattern, const std::vector<std::string_view>& details) {
+  std::string line(pattern);
+  std::size_t from = 0;
+  for (const std::string_view detail : details) {
+    from = line.find("…", from);
+    if (from == std::string::npos) break;
+    line.replace(from, std::string_view("…").size(), detail);
+    from += detail.size();
+  }
+  return line;
+}
+
+std::string Words(const PressMessageCase& c) {
+  const std::string first = c.message->first.starts_with("… не отправлена:")
+                                ? NotSent(c.identifier) + ":"
+                                : Filled(c.message->first, c.first);
+  return first + " " + Filled(c.message->second, c.second);
+}
+
+class PressMessages : public ::testing::TestWithParam<PressMessageCase> {};
+
+TEST_P(PressMessages, GiveTheTablesWords) {
+  const PressMessageCase& c = GetParam();
+  const PressMessageCase::Moment& m = c.moment;
+  HotkeySnapshot s = Snapshot(m.position, 3, m.max_lots);
+  s.OrderQty = m.order_qty;
+  s.MaxPosition = m.max_position;
+  s.LockedBy = m.locked_by;
+  s.PendingBuys = m.pending_buys;
+  s.PendingSells = m.pending_sells;
+  s.ClosingBuys = m.closing_buys;
+  s.BidCaption = m.bid;
+  s.OfferCaption = m.offer;
+  s.LastActiveOrder = m.last_active_order;
+  const HotkeyDecision d = DecideHotkey(c.identifier, s);
+  const bool cut = c.message == &kPressCut || c.message == &kPressCancelsFirst;
+  EXPECT_EQ(d.kind, cut ? Kind::kSend : Kind::kRefuse);
+  EXPECT_EQ(cut ? d.cut : d.why, Words(c));
+}
+
+using M = PressMessageCase::Moment;
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PressMessages,
+    ::testing::Values(
+        PressMessageCase("NoContract", &kPressNoContract, 113, M{.max_lots = 0}, {}, {}),
+        PressMessageCase("QuoteNotNumber", &kPressQuoteNotNumber, 116,
+                         M{.position = 1, .bid = "------"}, {}, {"------"}),
+        PressMessageCase("QuoteOffMarket", &kPressQuoteOffMarket, 111, M{.offer = "99999999"}, {},
+                         {"99999999"}),
+        PressMessageCase("LongReached", &kPressLongReached, 111, M{.position = 3}, {}, {"3", "3"}),
+        PressMessageCase("ShortReached", &kPressShortReached, 114, M{.position = -4}, {},
+                         {"4", "3"}),
+        PressMessageCase("NoLots", &kPressNoLots, 112, M{.order_qty = 0}, {}, {"0"}),
+        PressMessageCase("TooManyLots", &kPressTooManyLots, 117, M{.position = 4}, {},
+                         {"7 лотов", "5"}),
+        PressMessageCase("AtLimit", &kPressAtLimit, 111, M{.position = 2, .max_position = 2}, {},
+                         {"2", "2"}),
+        PressMessageCase("AtLimitWithOrders", &kPressAtLimitWithOrders, 112,
+                         M{.position = -1, .max_position = 3, .pending_sells = 2}, {}, {"3", "-3"}),
+        PressMessageCase("Locked", &kPressLocked, 111, M{.locked_by = "лимит убытка RIZ1"}, {},
+                         {"лимит убытка RIZ1"}),
+        PressMessageCase("LockedWithOrders", &kPressLockedWithOrders, 113,
+                         M{.locked_by = "аварийное закрытие", .pending_buys = 1}, {},
+                         {"аварийное закрытие", "1"}),
+        PressMessageCase("CloseInFlight", &kPressCloseInFlight, 116,
+                         M{.position = -2, .closing_buys = 2}, {}, {}),
+        PressMessageCase("NothingToKillAll", &kNothingToCancel, 115,
+                         M{.position = 1, .last_active_order = 0}, {}, {}),
+        PressMessageCase("NothingToKillLast", &kNothingToCancel, 118,
+                         M{.position = 1, .last_active_order = 0}, {}, {}),
+        PressMessageCase("NothingToClose", &kNothingToClose, 116, M{}, {}, {}),
+        PressMessageCase("NothingToReverse", &kNothingToReverse, 117, M{}, {}, {}),
+        PressMessageCase("Cut", &kPressCut, 117, M{.position = 1, .max_position = 2},
+                         {"Переворот урезан", "4", "3"}, {"предел позиции 2, позиция 1"}),
+        PressMessageCase("CancelsFirst", &kPressCancelsFirst, 116,
+                         M{.position = 2, .max_position = 1, .pending_sells = 2}, {"продажу"},
+                         {"предел позиции 1, с заявками позиция 0"})),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace velkor
