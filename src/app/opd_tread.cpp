@@ -39,20 +39,22 @@ std::optional<PolledValues> ReadPolledValues(SharedState& state,
 }
 
 TDataTread::TDataTread(SharedState& state, Journal& journal, char decimal_separator,
-                       Publish publish, Unreadable unreadable)
+                       Publish publish, Unreadable unreadable, QuotesMoved moved)
     : thread_([&state, &journal, decimal_separator, publish = std::move(publish),
-               unreadable = std::move(unreadable)](platform::Thread& self) {
+               unreadable = std::move(unreadable),
+               moved = std::move(moved)](platform::Thread& self) {
         Execute(
             state, journal, decimal_separator, publish,
             [&self](std::chrono::milliseconds duration) { self.Sleep(duration); },
-            [&self] { return self.Terminated(); }, unreadable);
+            [&self] { return self.Terminated(); }, unreadable, moved);
       }) {}
 
 TDataTread::~TDataTread() = default;
 
 void TDataTread::Execute(SharedState& state, Journal& journal, char decimal_separator,
                          const Publish& publish, const Sleep& sleep,
-                         const StopRequested& stop_requested, const Unreadable& unreadable) {
+                         const StopRequested& stop_requested, const Unreadable& unreadable,
+                         const QuotesMoved& moved) {
   std::optional<PolledValues> shown;
   std::shared_ptr<const Instrument> shown_for;
   for (;;) {
@@ -60,6 +62,7 @@ void TDataTread::Execute(SharedState& state, Journal& journal, char decimal_sepa
     const std::optional<PolledValues> polled =
         ReadPolledValues(state, instrument, journal, decimal_separator);
     if (polled && (!shown || *polled != *shown || instrument != shown_for)) {
+      if (moved && (!shown || polled->Bid != shown->Bid || polled->Offer != shown->Offer)) moved();
       shown = polled;
       shown_for = std::move(instrument);
       if (!publish(*shown, shown_for)) return;

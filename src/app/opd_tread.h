@@ -51,12 +51,15 @@ class TDataTread {
   using StopRequested = std::function<bool()>;
   // The first reading that failed after a publication; it must not wait for the window.
   using Unreadable = std::function<void()>;
+  // The best bid or offer changed; told before the publication, and it must not wait for the
+  // window either.
+  using QuotesMoved = std::function<void()>;
 
   static constexpr std::chrono::milliseconds kInterval{100};
 
   // The thread is created suspended, one priority step below normal.
   TDataTread(SharedState& state, Journal& journal, char decimal_separator, Publish publish,
-             Unreadable unreadable = {});
+             Unreadable unreadable = {}, QuotesMoved moved = {});
   // Asks the thread to end and waits for it.
   ~TDataTread();
   TDataTread(const TDataTread&) = delete;
@@ -73,7 +76,8 @@ class TDataTread {
   // Each pass takes one snapshot of the instrument.
   static void Execute(SharedState& state, Journal& journal, char decimal_separator,
                       const Publish& publish, const Sleep& sleep,
-                      const StopRequested& stop_requested, const Unreadable& unreadable = {});
+                      const StopRequested& stop_requested, const Unreadable& unreadable = {},
+                      const QuotesMoved& moved = {});
 
  private:
   platform::Thread thread_;

@@ -17,6 +17,7 @@
 #include "platform/backend.h"
 #include "platform/controls.h"
 #include "platform/sync.h"
+#include "platform/wake_relay.h"
 #include "reader/known_builds.h"
 #include "state/journal.h"
 #include "state/shared_state.h"
@@ -300,6 +301,8 @@ class TForm1 {
   std::unique_ptr<TerminalSession> Session;
   // The automatic exits' view of the terminal.
   std::unique_ptr<ExitMarket> ExitView;
+  // The poller's new quotes on their way to the engine; it outlives both.
+  platform::WakeRelay quote_wake_;
   // The two worker threads go first at shutdown: both use the gateway and the window.
   std::unique_ptr<TDataTread> DataTread;
   std::unique_ptr<TTaketread> Taketread;

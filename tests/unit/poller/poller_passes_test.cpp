@@ -21,8 +21,9 @@ namespace {
 // request. `between[i]` runs
 // during the i-th sleep; the stop request is granted after the last of them has run once more
 // through a pass.
+// With `moves`, "M" marks where the poller says the quotes moved.
 std::string Passes(Market& m, const std::vector<std::function<void()>>& between,
-                   std::function<bool(const PolledValues&)> accept = nullptr) {
+                   std::function<bool(const PolledValues&)> accept = nullptr, bool moves = false) {
   std::string events;
   std::size_t sleeps = 0;
   TDataTread::Execute(
@@ -42,7 +43,10 @@ std::string Passes(Market& m, const std::vector<std::function<void()>>& between,
         events += "?";
         return sleeps > between.size();
       },
-      [&] { events += "U"; });
+      [&] { events += "U"; },
+      [&] {
+        if (moves) events += "M";
+      });
   return events;
 }
 
@@ -79,6 +83,26 @@ TEST(PollerPassesTest, PublishesFirstWhateverThenOnlyOnAChange) {
   for (const Case& k : cases) {
     Market m;
     EXPECT_EQ(Passes(m, {[&] { k.change(m); }}), k.events) << k.name;
+  }
+}
+
+TEST(PollerPassesTest, AMoveOfTheQuotesIsSaidBeforeItIsPublishedAndNothingElseIs) {
+  struct Case {
+    const char* name;
+    std::function<void(Market&)> change;
+    std::string events;
+  };
+  const Case cases[] = {
+      {"the offer", [](Market& m) { m.terminal.image.SetDoubleCell(0, 1, 150020); },
+       std::string("M") + kRiz + "S100?MP(150000,150020,1,149980)S100?"},
+      {"the position alone", [](Market& m) { m.terminal.image.SetPosition(m.riz_position, 2); },
+       std::string("M") + kRiz + "S100?P(150000,150010,2,0)S100?"},
+      {"the same contract chosen again", [](Market& m) { m.Select(m.riz); },
+       std::string("M") + kRiz + "S100?" + kRiz + "S100?"},
+  };
+  for (const Case& k : cases) {
+    Market m;
+    EXPECT_EQ(Passes(m, {[&] { k.change(m); }}, nullptr, true), k.events) << k.name;
   }
 }
 
