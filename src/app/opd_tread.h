@@ -16,6 +16,7 @@
 #include <optional>
 
 #include "platform/thread.h"
+#include "reader/trade_tally.h"
 #include "state/instrument.h"
 #include "state/journal.h"
 #include "state/shared_state.h"
@@ -36,10 +37,12 @@ struct PolledValues {
 // by its quote source. The average price is the one the position counts from
 // (trading/entry_price.h), and the reading follows the contract's carried lots in `state`; a
 // reference taken for them from the market is said in `journal`. Nothing when the terminal
-// cannot be read. `instrument` is set to the instrument read for.
+// cannot be read. `instrument` is set to the instrument read for. The trades are read through
+// `tally`, the poller's own, when given.
 std::optional<PolledValues> ReadPolledValues(SharedState& state,
                                              std::shared_ptr<const Instrument>& instrument,
-                                             Journal& journal, char decimal_separator);
+                                             Journal& journal, char decimal_separator,
+                                             TradeTally* tally = nullptr);
 
 class TDataTread {
  public:

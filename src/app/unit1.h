@@ -19,6 +19,7 @@
 #include "platform/sync.h"
 #include "platform/wake_relay.h"
 #include "reader/known_builds.h"
+#include "reader/trade_tally.h"
 #include "state/journal.h"
 #include "state/shared_state.h"
 #include "state/snapshot_cell.h"
@@ -287,6 +288,8 @@ class TForm1 {
   LayoutEvidence layout_evidence_;
   std::string own_layout_doubt_;  // why the last check again failed; empty when it passed
   int own_layout_looks_ = 0;      // checks again that passed since the terminal was found
+  // The trades the checks again have read so far: each reads only those added since.
+  TradeTally layout_tally_;
   // A file's layout refused while its terminal was read: refused for that process.
   struct RefusedLayout {
     std::uint32_t process_id = 0;
