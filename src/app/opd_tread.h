@@ -1,5 +1,5 @@
 #pragma once
-// TDataTread: the market-data poller. Every 100 ms it reads the selected contract's best bid
+// TDataTread: the market-data poller. Every 40 ms it reads the selected contract's best bid
 // and offer, the net position and the position's average price out of the terminal, in one
 // reading, and, when any of them changed since it last published, hands all four to the window
 // thread, waiting until they are shown. The first reading is published whatever it holds, so the
@@ -58,7 +58,7 @@ class TDataTread {
   // window either.
   using QuotesMoved = std::function<void()>;
 
-  static constexpr std::chrono::milliseconds kInterval{100};
+  static constexpr std::chrono::milliseconds kInterval{40};
 
   // The thread is created suspended, one priority step below normal.
   TDataTread(SharedState& state, Journal& journal, char decimal_separator, Publish publish,
