@@ -13,6 +13,7 @@
 # Needs the win32 build; VELKOR_E2E_DIST measures another build's programs. Starts a virtual
 # display of its own.
 set -euo pipefail
+export LC_ALL=C
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../../scripts/lib.sh"
 wine_env
@@ -52,6 +53,13 @@ new_order_since() {
   done
   now_ms
 }
+own_wineserver() {
+  local pid
+  for pid in $(pgrep wineserver); do
+    tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qxF "WINEPREFIX=$WINEPREFIX" && echo "$pid"
+  done
+  return 0
+}
 # ticks PID...: the CPU ticks the processes used so far.
 ticks() {
   local sum=0 pid
@@ -84,8 +92,9 @@ for n in "${sizes[@]}"; do
   echo "== $n trades"
   practice_history=$n practice_lots=1 start_practice_velkor "reactions_$n" >/dev/null
   wait_until 5 shows_at "$title" "$offer_at" 150010
-  velkor_pids=$(pgrep -f 'Velkor.exe' | tr '\n' ' ')
-  server_pids=$(pgrep -x wineserver | tr '\n' ' ')
+  # Velkor's own process (start_velkor's) and the wineserver of this prefix, not another's.
+  velkor_pids=$velkor_pid
+  server_pids=$(own_wineserver)
   sleep 3 # settled after the start
   idle_velkor=() idle_server=()
   for _ in 1 2 3; do
