@@ -56,7 +56,7 @@ new_order_since() {
 own_wineserver() {
   local pid
   for pid in $(pgrep wineserver); do
-    tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qxF "WINEPREFIX=$WINEPREFIX" && echo "$pid"
+    { tr "\\0" "\\n" <"/proc/$pid/environ"; } 2>/dev/null | grep -qxF "WINEPREFIX=$WINEPREFIX" && echo "$pid"
   done
   return 0
 }
@@ -78,7 +78,7 @@ cpu() {
   before=$(ticks "$@")
   sleep "$seconds"
   after=$(ticks "$@")
-  awk -v t=$((after - before)) -v hz="$hz" -v s="$seconds" 'BEGIN { printf "%.1f", 100 * t / hz / s }'
+  LC_ALL=C awk -v t=$((after - before)) -v hz="$hz" -v s="$seconds" 'BEGIN { printf "%.1f", 100 * t / hz / s }'
 }
 # Velkor's orders near the market: the history's own live orders rest fifty steps away.
 near_orders() { live_orders | awk '$2 == "RIZ1" && $4 > 149600 && $4 < 150400'; }
@@ -94,7 +94,7 @@ table=()
 for n in "${sizes[@]}"; do
   echo "== $n trades"
   practice_history=$n practice_lots=1 start_practice_velkor "reactions_$n" >/dev/null
-  wait_until 5 shows_at "$title" "$offer_at" 150010
+  wait_until 5 shows_at "$title" "$offer_at" 150010 || true
   # Velkor's own process (start_velkor's) and the wineserver of this prefix, not another's.
   velkor_pids=$velkor_pid
   server_pids=$(own_wineserver)
@@ -120,7 +120,7 @@ for n in "${sizes[@]}"; do
     labels+=($([ -n "$shown" ] && echo $((shown - moved)) || echo 9999))
   done
   ctl "$quik" quotes RIZ1 150000 150010 1000 >/dev/null
-  wait_until 5 shows_at "$title" "$offer_at" 150010
+  wait_until 5 shows_at "$title" "$offer_at" 150010 || true
 
   presses=()
   for _ in $(seq "$rounds"); do
@@ -135,7 +135,7 @@ for n in "${sizes[@]}"; do
   done
 
   press F11
-  wait_until 3 caption_is "$title" "Velkor(52458)(T,)"
+  wait_until 3 caption_is "$title" "Velkor(52458)(T,)" || true
   takes=()
   for _ in $(seq "$rounds"); do
     before=$(journal_count "$quik")
@@ -148,10 +148,10 @@ for n in "${sizes[@]}"; do
   done
 
   press F12
-  wait_until 3 caption_is "$title" "Velkor(52458)(T,S)"
+  wait_until 3 caption_is "$title" "Velkor(52458)(T,S)" || true
   press F2
-  wait_until 5 position_is RIZ1 1
-  wait_until 5 has_orders
+  wait_until 5 position_is RIZ1 1 || true
+  wait_until 5 has_orders || true
   sleep 2
   active_velkor=() active_server=()
   for _ in 1 2 3; do
@@ -163,10 +163,10 @@ for n in "${sizes[@]}"; do
   stops=()
   for _ in $(seq "$rounds"); do
     ctl "$quik" quotes RIZ1 150000 150010 1000 >/dev/null
-    wait_until 5 shows_at "$title" "$offer_at" 150010
+    wait_until 5 shows_at "$title" "$offer_at" 150010 || true
     press F2
-    wait_until 5 position_is RIZ1 1
-    wait_until 5 has_orders
+    wait_until 5 position_is RIZ1 1 || true
+    wait_until 5 has_orders || true
     sleep 0.3 # the engine is asleep again
     before=$(journal_count "$quik")
     reached=$(now_ms)
