@@ -2,7 +2,8 @@
 # The Wine benchmark of the terminal's readings: for each history size, a practice terminal is
 # started with that many past trades and orders (and 100 positions of other accounts), and
 # terminal_bench reads it the way a poller pass, an engine cycle, a hotkey press and the
-# start-up lookups do, field by field and in blocks, side by side. Prints a table. Not a test:
+# start-up lookups do, field by field, in blocks and with the trades read as they come (a
+# tally kept between readings), side by side. Prints a table. Not a test:
 # its figures depend on the machine and on what else runs.
 #
 #   bench/wine/run.sh [SIZES...]        default: 0 1000 10000 100000

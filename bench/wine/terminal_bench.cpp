@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,9 @@ double NowMs() {
 struct Way {
   const char* name;
   BlockSizes sizes;
+  // The trades read through a tally kept from one reading to the next, as the engine, the
+  // poller and the day watch read them: after its warm-up, readings with nothing new.
+  bool tallied = false;
 };
 
 // One reading's values, to compare the ways.
@@ -52,12 +56,15 @@ struct Figures {
   Values values;
 };
 
-Figures Measure(const Terminal& terminal, const Way& way, const Kind& kind, int repeats) {
+Figures Measure(const Terminal& terminal, const Way& way, const Kind& kind, int repeats,
+                velkor::TradeTally& tally) {
   Figures figures;
   std::vector<double> times;
   for (int i = 0; i < repeats; ++i) {
     const double start = NowMs();
-    const Reading reading(terminal, way.sizes);
+    std::optional<Reading> own;
+    const Reading& reading =
+        way.tallied ? own.emplace(terminal, tally, way.sizes) : own.emplace(terminal, way.sizes);
     Values values = kind(reading);
     times.push_back(NowMs() - start);
     figures.calls = std::max(figures.calls, reading.Calls());
@@ -161,14 +168,17 @@ int main(int argc, char** argv) {
       {"fields", {.table = 64 * 1024, .most = 64u << 20, .fields_only = true}},
       {"blocks 64K", {.table = 64 * 1024, .most = 64u << 20, .fields_only = false}},
       {"blocks 256K", {.table = 256 * 1024, .most = 64u << 20, .fields_only = false}},
+      {"tallied 256K", {.table = 256 * 1024, .most = 64u << 20, .fields_only = false}, true},
   };
   for (const auto& [name, kind] : kinds) {
     Values expected;
     for (const Way& way : ways) {
-      // The terminal's regions are found once and kept, as in a running Velkor: one warm-up.
-      if (!way.sizes.fields_only) Measure(terminal, way, kind, 1);
+      // The terminal's regions are found once and kept, as in a running Velkor: one warm-up,
+      // which is also a tally's first walk of the whole table.
+      velkor::TradeTally tally;
+      if (!way.sizes.fields_only) Measure(terminal, way, kind, 1, tally);
       const Figures f =
-          Measure(terminal, way, kind, way.sizes.fields_only ? field_repeats : repeats);
+          Measure(terminal, way, kind, way.sizes.fields_only ? field_repeats : repeats, tally);
       if (expected.empty()) expected = f.values;
       std::printf("%s|%s|%s|%llu|%.2f|%.2f|%s\n", label.c_str(), name, way.name,
                   static_cast<unsigned long long>(f.calls), f.median, f.worst,

@@ -10,11 +10,14 @@ namespace velkor {
 
 std::optional<PolledValues> ReadPolledValues(SharedState& state,
                                              std::shared_ptr<const Instrument>& instrument,
-                                             Journal& journal, char decimal_separator) {
+                                             Journal& journal, char decimal_separator,
+                                             TradeTally* tally) {
   const TerminalSnapshot snapshot = TakeSnapshot(state);
   instrument = snapshot.instrument;
   if (!snapshot) return std::nullopt;
-  const Reading reading(*snapshot.terminal);
+  std::optional<Reading> own;
+  const Reading& reading =
+      tally != nullptr ? own.emplace(*snapshot.terminal, *tally) : own.emplace(*snapshot.terminal);
   PolledValues values;
   const BookQuotes quotes = reading.BestQuotes(*instrument, state.QuotesFromBook.load() == 1);
   values.Bid = quotes.bid;
@@ -39,27 +42,31 @@ std::optional<PolledValues> ReadPolledValues(SharedState& state,
 }
 
 TDataTread::TDataTread(SharedState& state, Journal& journal, char decimal_separator,
-                       Publish publish, Unreadable unreadable)
+                       Publish publish, Unreadable unreadable, QuotesMoved moved)
     : thread_([&state, &journal, decimal_separator, publish = std::move(publish),
-               unreadable = std::move(unreadable)](platform::Thread& self) {
+               unreadable = std::move(unreadable),
+               moved = std::move(moved)](platform::Thread& self) {
         Execute(
             state, journal, decimal_separator, publish,
             [&self](std::chrono::milliseconds duration) { self.Sleep(duration); },
-            [&self] { return self.Terminated(); }, unreadable);
+            [&self] { return self.Terminated(); }, unreadable, moved);
       }) {}
 
 TDataTread::~TDataTread() = default;
 
 void TDataTread::Execute(SharedState& state, Journal& journal, char decimal_separator,
                          const Publish& publish, const Sleep& sleep,
-                         const StopRequested& stop_requested, const Unreadable& unreadable) {
+                         const StopRequested& stop_requested, const Unreadable& unreadable,
+                         const QuotesMoved& moved) {
   std::optional<PolledValues> shown;
   std::shared_ptr<const Instrument> shown_for;
+  TradeTally tally;
   for (;;) {
     std::shared_ptr<const Instrument> instrument;
     const std::optional<PolledValues> polled =
-        ReadPolledValues(state, instrument, journal, decimal_separator);
+        ReadPolledValues(state, instrument, journal, decimal_separator, &tally);
     if (polled && (!shown || *polled != *shown || instrument != shown_for)) {
+      if (moved && (!shown || polled->Bid != shown->Bid || polled->Offer != shown->Offer)) moved();
       shown = polled;
       shown_for = std::move(instrument);
       if (!publish(*shown, shown_for)) return;

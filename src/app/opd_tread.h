@@ -1,5 +1,5 @@
 #pragma once
-// TDataTread: the market-data poller. Every 100 ms it reads the selected contract's best bid
+// TDataTread: the market-data poller. Every 40 ms it reads the selected contract's best bid
 // and offer, the net position and the position's average price out of the terminal, in one
 // reading, and, when any of them changed since it last published, hands all four to the window
 // thread, waiting until they are shown. The first reading is published whatever it holds, so the
@@ -16,6 +16,7 @@
 #include <optional>
 
 #include "platform/thread.h"
+#include "reader/trade_tally.h"
 #include "state/instrument.h"
 #include "state/journal.h"
 #include "state/shared_state.h"
@@ -36,10 +37,12 @@ struct PolledValues {
 // by its quote source. The average price is the one the position counts from
 // (trading/entry_price.h), and the reading follows the contract's carried lots in `state`; a
 // reference taken for them from the market is said in `journal`. Nothing when the terminal
-// cannot be read. `instrument` is set to the instrument read for.
+// cannot be read. `instrument` is set to the instrument read for. The trades are read through
+// `tally`, the poller's own, when given.
 std::optional<PolledValues> ReadPolledValues(SharedState& state,
                                              std::shared_ptr<const Instrument>& instrument,
-                                             Journal& journal, char decimal_separator);
+                                             Journal& journal, char decimal_separator,
+                                             TradeTally* tally = nullptr);
 
 class TDataTread {
  public:
@@ -51,12 +54,15 @@ class TDataTread {
   using StopRequested = std::function<bool()>;
   // The first reading that failed after a publication; it must not wait for the window.
   using Unreadable = std::function<void()>;
+  // The best bid or offer changed; told before the publication, and it must not wait for the
+  // window either.
+  using QuotesMoved = std::function<void()>;
 
-  static constexpr std::chrono::milliseconds kInterval{100};
+  static constexpr std::chrono::milliseconds kInterval{40};
 
   // The thread is created suspended, one priority step below normal.
   TDataTread(SharedState& state, Journal& journal, char decimal_separator, Publish publish,
-             Unreadable unreadable = {});
+             Unreadable unreadable = {}, QuotesMoved moved = {});
   // Asks the thread to end and waits for it.
   ~TDataTread();
   TDataTread(const TDataTread&) = delete;
@@ -73,7 +79,8 @@ class TDataTread {
   // Each pass takes one snapshot of the instrument.
   static void Execute(SharedState& state, Journal& journal, char decimal_separator,
                       const Publish& publish, const Sleep& sleep,
-                      const StopRequested& stop_requested, const Unreadable& unreadable = {});
+                      const StopRequested& stop_requested, const Unreadable& unreadable = {},
+                      const QuotesMoved& moved = {});
 
  private:
   platform::Thread thread_;

@@ -18,7 +18,9 @@
 #include "platform/backend.h"
 #include "platform/controls.h"
 #include "platform/sync.h"
+#include "platform/wake_relay.h"
 #include "reader/known_builds.h"
+#include "reader/trade_tally.h"
 #include "state/journal.h"
 #include "state/shared_state.h"
 #include "state/snapshot_cell.h"
@@ -300,6 +302,8 @@ class TForm1 {
   LayoutEvidence layout_evidence_;
   std::string own_layout_doubt_;  // why the last check again failed; empty when it passed
   int own_layout_looks_ = 0;      // checks again that passed since the terminal was found
+  // The trades the checks again have read so far: each reads only those added since.
+  TradeTally layout_tally_;
   // A file's layout refused while its terminal was read: refused for that process.
   struct RefusedLayout {
     std::uint32_t process_id = 0;
@@ -314,6 +318,8 @@ class TForm1 {
   std::unique_ptr<TerminalSession> Session;
   // The automatic exits' view of the terminal.
   std::unique_ptr<ExitMarket> ExitView;
+  // The poller's new quotes on their way to the engine; it outlives both.
+  platform::WakeRelay quote_wake_;
   // The two worker threads go first at shutdown: both use the gateway and the window.
   std::unique_ptr<TDataTread> DataTread;
   std::unique_ptr<TTaketread> Taketread;

@@ -107,6 +107,8 @@ void TForm1::CreateTaketread() {
   });
   if (KillThread) KillThread->SetEngine(Taketread.get());
   Taketread->SetOwnOrders(&own_orders_);
+  TQuik::SetNotificationWake(Taketread.get());
+  quote_wake_.Set(Taketread.get());
   StopTriggerChange();
   StopFillChange();
   // The exit orders an earlier run left are looked after whatever the switches say. A report
@@ -125,6 +127,8 @@ void TForm1::CreateTaketread() {
 
 void TForm1::StopTaketread() {
   if (KillThread) KillThread->SetEngine(nullptr);
+  TQuik::SetNotificationWake(nullptr);
+  quote_wake_.Set(nullptr);
   // Ends the engine after the cycle it is in and waits: the gateway goes next.
   Taketread.reset();
 }

@@ -124,8 +124,8 @@ void TForm1::RecheckOwnLayout() {
   const std::shared_ptr<const Instrument> instrument = state_.Instrument.Snapshot();
   // A contract being looked up anew is checked once it has been.
   if (instrument->TerminalGeneration != terminal->Generation()) return;
-  const LayoutCheck check =
-      RecheckTerminalTables(*terminal, *instrument, state_.Account, &layout_evidence_);
+  const LayoutCheck check = RecheckTerminalTables(*terminal, *instrument, state_.Account,
+                                                  &layout_evidence_, &layout_tally_);
   if (!check.readable) return;
   if (!check.passed) {
     // One reading may fall between the terminal's writes of a trade and of its position, or

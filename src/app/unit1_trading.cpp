@@ -219,8 +219,10 @@ void TForm1::StartPoller() {
   };
   // A reading that failed blanks the values at once and has the terminal looked at.
   const auto unreadable = [this] { window_->Post(WM_POLLFAILED); };
-  DataTread =
-      std::make_unique<TDataTread>(state_, journal_, DecimalSeparator(), publish, unreadable);
+  // A stop waiting for its trigger hears of a new quote at once, not on its next cycle.
+  const auto moved = [this] { quote_wake_.Wake(); };
+  DataTread = std::make_unique<TDataTread>(state_, journal_, DecimalSeparator(), publish,
+                                           unreadable, moved);
   DataTread->Resume();
 }
 

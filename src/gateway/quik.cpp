@@ -5,6 +5,7 @@
 #include <atomic>
 #include <stdexcept>
 #include <thread>
+#include <type_traits>
 #include <utility>
 
 namespace velkor {
@@ -26,6 +27,10 @@ std::atomic<int> CallbacksInFlight{0};
 // they never fill its message queue: a post refused for a full queue would leave the last of
 // them waiting for a notification that might never come.
 std::atomic<bool> ReplyPosted{false};
+
+// Woken straight from the library's thread by every reply, order and trade notification: the
+// engine must not wait for the window thread, which may be busy with a press.
+platform::WakeRelay NotificationWake;
 
 // Posts unless a message is on its way; a refused post leaves it to the next notification.
 void PostUnlessOnItsWay(platform::Window& window) {
@@ -53,6 +58,7 @@ void QueueNotification(const char* text, const Fields& fields) noexcept {
   try {
     ReplyQueue.Add(TReplyQueueItem{text != nullptr ? std::string(text) : std::string(), fields});
     if (ReplyWindow.load() == window) PostUnlessOnItsWay(*window);
+    if constexpr (!std::is_same_v<Fields, TStatusFields>) NotificationWake.Wake();
   } catch (...) {
   }
 }
@@ -308,6 +314,10 @@ void TQuik::Raise(const TReplyQueueItem& item) {
     }
   };
   std::visit(Visitor{*this, item.Text}, item.Fields);
+}
+
+void TQuik::SetNotificationWake(platform::Wakeable* target) {
+  NotificationWake.Set(target);
 }
 
 std::size_t PendingReplyCount() {

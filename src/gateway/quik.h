@@ -20,6 +20,7 @@
 #include "gateway/trans2quik_api.h"
 #include "gateway/transaction_sink.h"
 #include "platform/system.h"
+#include "platform/wake_relay.h"
 #include "platform/window.h"
 #include "state/journal.h"
 
@@ -95,6 +96,11 @@ class TQuik : public TransactionSink {
   // journaled, in its words and as its text, before the library gets it, so that its reply can
   // never come first.
   std::int32_t SendTransaction(const Transaction& transaction) override;
+
+  // Woken on the library's thread by every reply, order and trade notification, before the
+  // window thread raises its event; null for none. Once this returns the old one is never
+  // woken again.
+  static void SetNotificationWake(platform::Wakeable* target);
 
   // The message of the last call (UTF-8) and its extended error code; any thread.
   std::string LastMessage() const;

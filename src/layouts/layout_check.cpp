@@ -155,7 +155,8 @@ LayoutCheck CheckTerminalLayout(const Terminal& terminal, const LayoutCheckInput
 }
 
 LayoutCheck RecheckTerminalTables(const Terminal& terminal, const Instrument& instrument,
-                                  std::string_view account, const LayoutEvidence* evidence) {
+                                  std::string_view account, const LayoutEvidence* evidence,
+                                  TradeTally* tally) {
   if (terminal.Layout() == nullptr || terminal.Process() == nullptr ||
       instrument.TerminalGeneration != terminal.Generation() || instrument.SecIndex < 0) {
     return Unreadable();
@@ -174,6 +175,8 @@ LayoutCheck RecheckTerminalTables(const Terminal& terminal, const Instrument& in
       ReadTableQuote(&cache, instrument.ClassIndex, instrument.SecIndex, tables.offer_column,
                      layout)};
   tables.evidence = evidence;
+  tables.tally = tally;
+  tables.generation = terminal.Generation();
   // The value rows the layout reads follow the market the book shows, where it shows one: an
   // old copy of them does not.
   if (terminal.Has(TerminalTable::kBook) && QuotesMakeSense(tables.quotes, instrument.PriceStep)) {

@@ -45,8 +45,10 @@ LayoutCheck CheckTerminalLayout(const Terminal& terminal, const LayoutCheckInput
 
 // The tables again, while the terminal is read by its layout, with `instrument` looked up in
 // it: its quotes need not show a market now, and the position read from its trades on top of
-// the instrument's base must still be the positions table's.
+// the instrument's base must still be the positions table's. The trades are read through
+// `tally`, kept by the caller's thread between checks, when given.
 LayoutCheck RecheckTerminalTables(const Terminal& terminal, const Instrument& instrument,
-                                  std::string_view account, const LayoutEvidence* evidence);
+                                  std::string_view account, const LayoutEvidence* evidence,
+                                  TradeTally* tally = nullptr);
 
 }  // namespace velkor

@@ -305,8 +305,17 @@ class Checker {
         !result_.taken.Contains(TerminalTable::kTrades))
       return;
     const std::int32_t held = ReadPositionTable(process_, input_.sec_code, input_.account, layout_);
-    const std::int32_t followed =
-        SumTrades(process_, input_.sec_index, layout_, *input_.position_base);
+    std::int32_t followed = 0;
+    if (input_.tally != nullptr) {
+      // Wrapping like signed 32-bit, as the walk adds them.
+      const auto net = static_cast<std::uint32_t>(
+          input_.tally->Update(process_, input_.sec_index, layout_, input_.generation)
+              .Totals()
+              .net_lots);
+      followed = static_cast<std::int32_t>(static_cast<std::uint32_t>(*input_.position_base) + net);
+    } else {
+      followed = SumTrades(process_, input_.sec_index, layout_, *input_.position_base);
+    }
     if (held != followed) {
       Fail("позиция " + std::string(input_.sec_code) + " по сделкам " + std::to_string(followed) +
            ", в таблице позиций " + std::to_string(held));

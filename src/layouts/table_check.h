@@ -24,6 +24,7 @@
 #include "platform/process_memory.h"
 #include "reader/layout_table.h"
 #include "reader/quote_readers.h"
+#include "reader/trade_tally.h"
 
 namespace velkor {
 
@@ -40,6 +41,10 @@ struct TableCheckInput {
   // The part of the position the trades do not explain, as it was taken with the positions and
   // trades of this layout; nothing while they are not both taken.
   std::optional<std::int32_t> position_base;
+  // When given, the trades are read through it (only those added since its last reading), as
+  // those of the terminal of `generation`.
+  TradeTally* tally = nullptr;
+  std::uint64_t generation = 0;
 };
 
 struct TableCheck {

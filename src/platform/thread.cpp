@@ -61,7 +61,14 @@ bool Thread::WaitWhilePaused() {
 
 void Thread::Sleep(std::chrono::milliseconds duration) {
   std::unique_lock lock(mutex_);
-  wake_.wait_for(lock, duration, [this] { return terminated_; });
+  wake_.wait_for(lock, duration, [this] { return terminated_ || woken_; });
+  woken_ = false;
+}
+
+void Thread::Wake() {
+  std::lock_guard lock(mutex_);
+  woken_ = true;
+  wake_.notify_all();
 }
 
 void Thread::Run() {

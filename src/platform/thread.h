@@ -40,8 +40,12 @@ class Thread {
 
   // For the body, at its cycle boundary: blocks while paused. False once terminated.
   bool WaitWhilePaused();
-  // For the body: sleeps for `duration`, waking early on a terminate request.
+  // For the body: sleeps for `duration`, waking early on a terminate request or a Wake. A wake
+  // that came while the body was busy ends its next sleep at once, so nothing it announced is
+  // left for a whole period; however many came, they end one sleep.
   void Sleep(std::chrono::milliseconds duration);
+  // Any thread: ends the body's current or next sleep. It does not lift a pause.
+  void Wake();
 
  private:
   void Run();
@@ -54,6 +58,7 @@ class Thread {
   bool paused_ = false;
   bool terminated_ = false;
   bool finished_ = false;
+  bool woken_ = false;
   std::thread thread_;
 };
 

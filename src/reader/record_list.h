@@ -40,6 +40,9 @@ class RecordList {
   // Element `i` (0 <= i < size()): a pointer read from the array, or the record's address in
   // the block. Nothing when it cannot be read; a walk stops there.
   std::optional<std::uint32_t> At(std::int32_t i) const;
+  // Where the table lies: its pointer array, or its block's first record (0 when empty). A
+  // table found elsewhere than before has been made anew.
+  TerminalAddress Where() const { return first_; }
 
  private:
   RecordList(const TerminalMemory& memory, std::int32_t count, TerminalAddress first, int stride,

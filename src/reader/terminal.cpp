@@ -75,6 +75,16 @@ Reading::Reading(const Terminal& terminal, BlockSizes sizes)
       process_(ProcessOf(terminal)),
       cache_(process_, &terminal.Regions(), sizes) {}
 
+Reading::Reading(const Terminal& terminal, TradeTally& tally, BlockSizes sizes)
+    : terminal_(terminal),
+      process_(ProcessOf(terminal)),
+      cache_(process_, &terminal.Regions(), sizes),
+      tally_(&tally) {}
+
+const ContractTrades& Reading::Tallied(const Instrument& instrument) const {
+  return tally_->Update(&cache_, instrument.SecIndex, Rows(), terminal_.Generation());
+}
+
 LayoutRef Reading::Rows() const {
   const MemoryLayout* layout = terminal_.Layout();
   return layout != nullptr ? LayoutRef(*layout) : LayoutRef(0);
@@ -130,23 +140,32 @@ std::int32_t Reading::Position(const Instrument& instrument, std::string_view ac
 
 std::int32_t Reading::TradeSum(const Instrument& instrument, std::int32_t base) const {
   if (!Needs(TerminalTable::kTrades)) return base;
-  return SumTrades(&cache_, instrument.SecIndex, Rows(), base);
+  if (tally_ == nullptr) return SumTrades(&cache_, instrument.SecIndex, Rows(), base);
+  // Wrapping like signed 32-bit, as the walk adds them.
+  const auto net = static_cast<std::uint32_t>(Tallied(instrument).Totals().net_lots);
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(base) + net);
 }
 
 std::int32_t Reading::AveragePrice(const Instrument& instrument, std::int32_t position) const {
   if (!Needs(TerminalTable::kTrades)) return 0;
-  return ReadAveragePrice(&cache_, instrument.SecIndex, position, Rows(), instrument.PriceStep);
+  if (tally_ == nullptr)
+    return ReadAveragePrice(&cache_, instrument.SecIndex, position, Rows(), instrument.PriceStep);
+  if (position == 0) return 0;
+  return AveragePriceOf(Tallied(instrument).OfPosition(position), position, instrument.PriceStep);
 }
 
 PositionTrades Reading::TradesOfPosition(const Instrument& instrument,
                                          std::int32_t position) const {
   if (!Needs(TerminalTable::kTrades)) return {};
-  return ReadPositionTrades(&cache_, instrument.SecIndex, position, Rows());
+  if (tally_ == nullptr) return ReadPositionTrades(&cache_, instrument.SecIndex, position, Rows());
+  if (position == 0) return {};
+  return Tallied(instrument).OfPosition(position);
 }
 
 TradeTotals Reading::Trades(const Instrument& instrument) const {
   if (!Needs(TerminalTable::kTrades)) return {};
-  return ReadTradeTotals(&cache_, instrument.SecIndex, Rows());
+  if (tally_ == nullptr) return ReadTradeTotals(&cache_, instrument.SecIndex, Rows());
+  return Tallied(instrument).Totals();
 }
 
 double Reading::LastActiveOrder(const Instrument& instrument) const {

@@ -20,6 +20,7 @@
 #include "reader/quote_readers.h"
 #include "reader/region_cache.h"
 #include "reader/trade_readers.h"
+#include "reader/trade_tally.h"
 #include "state/instrument.h"
 
 namespace velkor {
@@ -86,6 +87,9 @@ class Terminal {
 class Reading {
  public:
   explicit Reading(const Terminal& terminal, BlockSizes sizes = {});
+  // The trades are read through `tally`, which the caller's thread keeps from one reading to
+  // the next: only the trades added since its last reading are read.
+  Reading(const Terminal& terminal, TradeTally& tally, BlockSizes sizes = {});
   Reading(const Reading&) = delete;
   Reading& operator=(const Reading&) = delete;
 
@@ -129,10 +133,13 @@ class Reading {
   LayoutRef Rows() const;
   // False, and the reading failed, when the layout lacks `table`.
   bool Needs(TerminalTable table) const;
+  // The contract's trades brought up to date in the tally.
+  const ContractTrades& Tallied(const Instrument& instrument) const;
 
   const Terminal& terminal_;
   const platform::ProcessMemory& process_;
   BlockCache cache_;
+  TradeTally* const tally_ = nullptr;
   mutable bool lacking_ = false;
 };
 

@@ -152,7 +152,13 @@ PositionTrades ReadPositionTrades(const platform::ProcessMemory* process, int se
 std::int32_t ReadAveragePrice(const platform::ProcessMemory* process, int sec_index,
                               std::int32_t position, LayoutRef layout, std::int32_t price_step) {
   if (position == 0) return 0;
-  const PositionTrades taken = ReadPositionTrades(process, sec_index, position, layout);
+  return AveragePriceOf(ReadPositionTrades(process, sec_index, position, layout), position,
+                        price_step);
+}
+
+std::int32_t AveragePriceOf(const PositionTrades& taken, std::int32_t position,
+                            std::int32_t price_step) {
+  if (position == 0) return 0;
   const std::int64_t lots = position > 0 ? std::int64_t{position} : -std::int64_t{position};
   // Divided by the whole position, as the terminal's own average is shown; the sum wraps like a
   // signed 32-bit value, so the rounded quotient fits 32 bits.

@@ -54,6 +54,9 @@ PositionTrades ReadPositionTrades(const platform::ProcessMemory* process, int se
 // a multiple of `price_step`. 0 for a flat position.
 std::int32_t ReadAveragePrice(const platform::ProcessMemory* process, int sec_index,
                               std::int32_t position, LayoutRef layout, std::int32_t price_step);
+// The same average from what the trades say of the position.
+std::int32_t AveragePriceOf(const PositionTrades& taken, std::int32_t position,
+                            std::int32_t price_step);
 
 // The number of the last active order in the table, as the terminal stores it; 0 when no order
 // is active (or the number is not a finite value).

@@ -136,7 +136,7 @@ ContractDay DayWatch::Watch(const Instrument& listed,
   bool read = false;
   for (int i = 0; i < kMostReadings && !read; ++i) {
     const std::uint64_t generation = Notifications();
-    const Reading reading(*terminal);
+    const Reading reading(*terminal, tally_);
     trades = reading.Trades(*contract);
     // Only the chosen contract's book is kept open in the terminal.
     quotes = reading.BestQuotes(*contract, chosen && links_.state.QuotesFromBook.load() == 1);

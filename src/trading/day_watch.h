@@ -120,6 +120,7 @@ class DayWatch {
   std::set<std::string> starts_due_;  // contracts whose new day's start is not known yet
   std::set<std::string> reached_;     // contracts past their limit at the last look
   std::map<std::string, std::shared_ptr<const Instrument>> known_;  // looked up, by code
+  TradeTally tally_;                                                // the trades read so far
   platform::Thread thread_;
 };
 

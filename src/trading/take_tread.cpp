@@ -193,6 +193,7 @@ std::optional<std::string> TTaketread::OnReply(std::int32_t aResult, std::int32_
         ApplyTransactionReply(ledger_, aResult, aReplyCode, aTransactionId, aOrderNum, aMessage);
     Apply(change, events);
   }
+  Wake();
   Report(events);
   if (change.what == LedgerChange::What::kUnreadable) return change.message;
   return std::nullopt;
@@ -218,6 +219,7 @@ void TTaketread::OnOrderStatus(std::uint32_t dwTransID, double dNumber, std::int
     }
     Apply(change, events);
   }
+  Wake();
   Report(events);
 }
 
@@ -281,6 +283,7 @@ void TTaketread::OnTrade(double dONumber, std::int32_t nQty) {
     ApplyTrade(ledger_, dONumber, nQty);
   }
   Report({});
+  Wake();
 }
 
 void TTaketread::OnContractChanged(std::shared_ptr<const Instrument> instrument) {
@@ -447,6 +450,8 @@ std::optional<std::vector<TTaketread::Outgoing>> TTaketread::Decide(
       Plan({instrument_->SecCode, snapshot, cycle.other_codes, distances_, sides_, ledger_,
             trigger_settings_, instrument_->PriceStep, stop_fill_, trader_lots});
   sides_ = plan.sides;
+  const ExitSide& stop = SideOf(ExitKind::Stop);
+  quotes_awaited_ = stop.enabled && !stop.triggered && position != 0;
   position_view_ = {instrument_->SecCode, position < 0 ? -position : position, trader_lots,
                     plan.room};
   StormCause cause{

@@ -3,17 +3,21 @@
 // the selected contract, and looks after every exit order it ever sent until the terminal
 // reports it ended, whatever the switches say and whichever contract is selected.
 //
-// Each cycle (150 ms) it reads the terminal once through its ExitMarket, decides (Plan) and
-// sends its transactions through the transaction sink; the terminal's notifications reach it
-// through the On* methods. Its state is its own and private: every method takes the engine's
-// lock for the state it changes, and memory reads, sends, journal records and waits happen with
-// the lock free.
+// Each cycle it reads the terminal once through its ExitMarket, decides (Plan) and sends its
+// transactions through the transaction sink; the terminal's notifications reach it through the
+// On* methods. It sleeps between cycles until something may have changed: a notification of
+// the library (Wake, straight from the library's thread, and again once the window thread has
+// applied it), a new quote while the stop waits for its trigger (QuoteMoved), or at most 150 ms.
+// A wake during a cycle runs one more cycle at once. Its state is its own and private: every method
+// takes the engine's lock for the state it changes, and memory reads, sends, journal records and
+// waits happen with the lock free.
 //
 // The thread starts with the first Resume (the window resumes it whenever a side is switched
 // on), runs while a side is on or the ledger holds an order, and pauses itself between cycles
 // otherwise.
 
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -30,6 +34,7 @@
 #include "gateway/transaction_sink.h"
 #include "platform/system.h"
 #include "platform/thread.h"
+#include "platform/wake_relay.h"
 #include "state/journal.h"
 #include "state/shared_state.h"
 #include "trading/exit_ledger.h"
@@ -83,7 +88,7 @@ struct ExitEngineView {
   bool Holding = false;           // the terminal cannot be read
 };
 
-// The engine's pause between two cycles, and the millisecond clock its storm count reads.
+// The engine's longest pause between two cycles, and the millisecond clock its storm count reads.
 struct TaketreadTiming {
   std::chrono::milliseconds Cycle{150};
   std::function<std::uint32_t()> Millis = [] {
@@ -93,7 +98,7 @@ struct TaketreadTiming {
   };
 };
 
-class TTaketread {
+class TTaketread : public platform::Wakeable {
  public:
   using Clock = std::function<platform::TimeOfDay()>;
   using Timing = TaketreadTiming;
@@ -173,6 +178,15 @@ class TTaketread {
 
   // One cycle on the calling thread.
   void Cycle();
+
+  // Any thread, and cheap: ends the engine's sleep, or has the cycle under way followed by
+  // another at once. It takes none of the engine's locks (the library's threads call it).
+  void Wake() override { thread_.Wake(); }
+  // The poller saw the best bid or offer change: wakes the engine while its stop waits for the
+  // market to reach its trigger, and does nothing otherwise.
+  void QuoteMoved() {
+    if (quotes_awaited_.load(std::memory_order_relaxed)) thread_.Wake();
+  }
 
   // Starts or continues the cycles; no effect on a running engine.
   void Resume() { thread_.Resume(); }
@@ -271,6 +285,9 @@ class TTaketread {
   std::condition_variable sends_done_;
   StormGuard storm_;
   StormHandler storm_handler_;
+  // Set by each decision: the stop is on for an open position and not yet triggered, so a new
+  // quote may be what triggers it.
+  std::atomic<bool> quotes_awaited_{false};
   // Entries whose cancel by the kill switch is on its way.
   std::set<std::uint64_t> own_cancels_;
   ExitOrdersFile* orders_file_ = nullptr;

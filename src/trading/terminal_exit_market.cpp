@@ -41,7 +41,7 @@ std::optional<ExitSnapshot> TerminalExitMarket::Read(const ExitReadRequest& requ
       request.current->SecIndex < 0) {
     return std::nullopt;
   }
-  const Reading reading(*terminal);
+  const Reading reading(*terminal, tally_);
   const auto contract_reading = [&](const Instrument& contract, TradeTotals& session) {
     ContractReading r;
     session = reading.Trades(contract);

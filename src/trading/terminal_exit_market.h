@@ -1,7 +1,9 @@
 #pragma once
 // The exit engine's view of the terminal, over the readers of the terminal's memory. Each
-// reading also follows the current contract's carried lots in the shared state.
+// reading also follows the current contract's carried lots in the shared state. It is read on
+// one thread, the engine's.
 
+#include "reader/trade_tally.h"
 #include "state/shared_state.h"
 #include "trading/exit_market.h"
 
@@ -14,6 +16,8 @@ class TerminalExitMarket final : public ExitMarket {
 
  private:
   SharedState& state_;
+  // The engine's own: its readings read only the trades added since the last.
+  TradeTally tally_;
 };
 
 }  // namespace velkor

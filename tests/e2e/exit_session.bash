@@ -15,7 +15,8 @@ velkor_blank=(230 200)
 # the market, as the program's default has it, unless the script sets stop_as_limit=TRUE before:
 # then it rests as a limit at its own price ("лимитный по цене стопа"). before_velkor, when set,
 # names a command run once the terminal runs and before Velkor starts.
-# practice_lots, when set, is the lots an order trades instead of two.
+# practice_lots, when set, is the lots an order trades instead of two; practice_history, when
+# set, the past trades and orders the terminal starts with.
 start_practice_velkor() {
   work=$(new_practice_workdir "$1")
   quik="$work/quik"
@@ -27,7 +28,7 @@ start_practice_velkor() {
   [ "${stop_as_limit:-FALSE}" = TRUE ] && later[${#later[@]} - 1]=FALSE
   printf '%s\r\n' quik SPBFUT "${practice_lots:-2}" -50 20 30 40 0 113 114 115 116 117 118 119 120 \
     FALSE FALSE 0 670 FALSE "${exits[@]}" "${later[@]}" >"$work/options.ini"
-  check "terminal starts" start_terminal "$quik" --paused
+  check "terminal starts" start_terminal "$quik" --paused ${practice_history:+--history "$practice_history"}
   ctl "$quik" quotes RIZ1 150000 150010 1000 >/dev/null
   [ -n "${before_velkor:-}" ] && "$before_velkor"
   start_velkor "$work"

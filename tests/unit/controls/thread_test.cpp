@@ -1,8 +1,11 @@
 #include "platform/thread.h"
+#include "platform/wake_relay.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <memory>
+#include <thread>
 
 namespace platform {
 namespace {
@@ -48,6 +51,49 @@ TEST(Thread, EndsFromAPauseWhenDestroyed) {
     thread.Pause();
   }
   EXPECT_TRUE(finished);
+}
+
+TEST(Thread, AWakeEndsOneSleepWhetherItCameDuringOneOrBeforeIt) {
+  using namespace std::chrono_literals;
+  std::atomic<int> cycles{0};
+  std::atomic<bool> gate_open{false};
+  Thread thread([&](Thread& self) {
+    while (self.WaitWhilePaused()) {
+      if (++cycles == 2) {
+        while (!gate_open)
+          std::this_thread::yield();
+      }
+      self.Sleep(1h);
+    }
+  });
+  thread.Resume();
+  while (cycles < 1)
+    std::this_thread::yield();
+  thread.Wake();  // during the first cycle or its sleep: the second cycle comes either way
+  while (cycles < 2)
+    std::this_thread::yield();
+  // Three wakes while the second cycle works: its sleep ends at once, and only that one.
+  for (int i = 0; i < 3; ++i)
+    thread.Wake();
+  gate_open = true;
+  while (cycles < 3)
+    std::this_thread::yield();
+  std::this_thread::sleep_for(50ms);
+  EXPECT_EQ(cycles, 3);
+}
+
+TEST(WakeRelay, ReachesItsTargetUntilItIsTakenAway) {
+  struct Counted : Wakeable {
+    int wakes = 0;
+    void Wake() override { ++wakes; }
+  } target;
+  WakeRelay relay;
+  relay.Wake();
+  relay.Set(&target);
+  relay.Wake();
+  relay.Set(nullptr);
+  relay.Wake();
+  EXPECT_EQ(target.wakes, 1);
 }
 
 }  // namespace

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <thread>
 
 #include "support/form_fixture.h"
@@ -203,6 +205,17 @@ TEST_F(ExitFormTest, TheGatewaysNotificationsReachTheEnginesOrder) {
   const std::string placing = Sent(1).at(0);
   ASSERT_EQ(Pairs(placing)["ACTION"], "NEW_ORDER");
   const auto id = static_cast<std::uint32_t>(std::stoul(Pairs(placing)["TRANS_ID"]));
+  // The notifications wake the engine at once; it waits after its reading until the ledger has
+  // been looked at, so that it does not move the order meanwhile.
+  const auto hold = std::make_shared<std::atomic<bool>>(true);
+  engine.SetAfterReading([hold] {
+    while (*hold)
+      std::this_thread::yield();
+  });
+  const struct Release {
+    std::shared_ptr<std::atomic<bool>> hold;
+    ~Release() { *hold = false; }
+  } release{hold};
   Fake().reply_callback(0, 0, 3, id, 12345, "");
   Fake().order_callback(0, id, 12345, "SPBFUT", "RIZ1", 150110, 2, 0, 1, 1, 0);
   Until([&] { return engine.View().Take.Qty == 2; });

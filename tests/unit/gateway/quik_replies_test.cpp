@@ -102,6 +102,23 @@ TEST_F(QuikReplies, EachCallbackRaisesItsEventWithEveryValueInPlace) {
   EXPECT_EQ(PendingReplyCount(), 0u);
 }
 
+TEST_F(QuikReplies, RepliesOrdersAndTradesWakeTheEngineBeforeTheWindowThreadRuns) {
+  struct Woken : platform::Wakeable {
+    std::atomic<int> wakes{0};
+    void Wake() override { ++wakes; }
+  } engine;
+  TQuik::SetNotificationWake(&engine);
+  Fake().status_callback(10, 0, "");
+  Fake().reply_callback(3, 4, 5, 6, 7, "OK");
+  Fake().order_callback(1, 930151, 98765, "SPBFUT", "RIZ1", 150.5, 7, 1054.5, 9, 2, 42);
+  Fake().trade_callback(6, 555, 98765, "SPBFUT", "RIZ1", 150.25, 3, 450.75, 8, 77);
+  EXPECT_EQ(engine.wakes, 3);
+  TQuik::SetNotificationWake(nullptr);
+  Fake().trade_callback(6, 556, 98765, "SPBFUT", "RIZ1", 150.25, 3, 450.75, 8, 77);
+  EXPECT_EQ(engine.wakes, 3);
+  window->RunUntilIdle();
+}
+
 TEST_F(QuikReplies, ManyQueuedBeforeTheWindowRunsPostOneMessageThatBringsThemAll) {
   // However many come while the window thread is busy, one message is on its way: they can
   // never fill the thread's message queue.

@@ -21,8 +21,9 @@ namespace {
 // request. `between[i]` runs
 // during the i-th sleep; the stop request is granted after the last of them has run once more
 // through a pass.
+// With `moves`, "M" marks where the poller says the quotes moved.
 std::string Passes(Market& m, const std::vector<std::function<void()>>& between,
-                   std::function<bool(const PolledValues&)> accept = nullptr) {
+                   std::function<bool(const PolledValues&)> accept = nullptr, bool moves = false) {
   std::string events;
   std::size_t sleeps = 0;
   TDataTread::Execute(
@@ -42,7 +43,10 @@ std::string Passes(Market& m, const std::vector<std::function<void()>>& between,
         events += "?";
         return sleeps > between.size();
       },
-      [&] { events += "U"; });
+      [&] { events += "U"; },
+      [&] {
+        if (moves) events += "M";
+      });
   return events;
 }
 
@@ -55,30 +59,50 @@ TEST(PollerPassesTest, PublishesFirstWhateverThenOnlyOnAChange) {
     std::string events;
   };
   const Case cases[] = {
-      {"nothing changes", [](Market&) {}, std::string(kRiz) + "S100?S100?"},
+      {"nothing changes", [](Market&) {}, std::string(kRiz) + "S40?S40?"},
       {"the bid alone", [](Market& m) { m.terminal.image.SetIntegerCell(0, 0, 149990); },
-       std::string(kRiz) + "S100?P(149990,150010,1,149980)S100?"},
+       std::string(kRiz) + "S40?P(149990,150010,1,149980)S40?"},
       // The one buy of 1 at 149980 now explains half of the position: no average until the
       // other lot has its reference.
       {"the position, quotes unchanged",
        [](Market& m) { m.terminal.image.SetPosition(m.riz_position, 2); },
-       std::string(kRiz) + "S100?P(150000,150010,2,0)S100?"},
+       std::string(kRiz) + "S40?P(150000,150010,2,0)S40?"},
       {"the average alone",
        [](Market& m) {
          m.terminal.image.AddTrade({0, 0, 149960, 1});
        },
-       std::string(kRiz) + "S100?P(150000,150010,1,149960)S100?"},
+       std::string(kRiz) + "S40?P(150000,150010,1,149960)S40?"},
       {"the quote source", [](Market& m) { m.state.QuotesFromBook = 1; },
-       std::string(kRiz) + "S100?P(149990,150000,1,149980)S100?"},
+       std::string(kRiz) + "S40?P(149990,150000,1,149980)S40?"},
       {"the instrument", [](Market& m) { m.Select(m.edz); },
-       std::string(kRiz) + "S100?P(11700,11705,-2,11710)S100?"},
+       std::string(kRiz) + "S40?P(11700,11705,-2,11710)S40?"},
       // The window shows no quotes after a change of contract until the poller publishes.
       {"the same contract chosen again", [](Market& m) { m.Select(m.riz); },
-       std::string(kRiz) + "S100?" + kRiz + "S100?"},
+       std::string(kRiz) + "S40?" + kRiz + "S40?"},
   };
   for (const Case& k : cases) {
     Market m;
     EXPECT_EQ(Passes(m, {[&] { k.change(m); }}), k.events) << k.name;
+  }
+}
+
+TEST(PollerPassesTest, AMoveOfTheQuotesIsSaidBeforeItIsPublishedAndNothingElseIs) {
+  struct Case {
+    const char* name;
+    std::function<void(Market&)> change;
+    std::string events;
+  };
+  const Case cases[] = {
+      {"the offer", [](Market& m) { m.terminal.image.SetDoubleCell(0, 1, 150020); },
+       std::string("M") + kRiz + "S40?MP(150000,150020,1,149980)S40?"},
+      {"the position alone", [](Market& m) { m.terminal.image.SetPosition(m.riz_position, 2); },
+       std::string("M") + kRiz + "S40?P(150000,150010,2,0)S40?"},
+      {"the same contract chosen again", [](Market& m) { m.Select(m.riz); },
+       std::string("M") + kRiz + "S40?" + kRiz + "S40?"},
+  };
+  for (const Case& k : cases) {
+    Market m;
+    EXPECT_EQ(Passes(m, {[&] { k.change(m); }}, nullptr, true), k.events) << k.name;
   }
 }
 
@@ -102,7 +126,7 @@ TEST(PollerPassesTest, NothingIsPublishedWhileTheTerminalCannotBeRead) {
   for (const Case& k : cases) {
     Market m;
     k.lose(m);
-    EXPECT_EQ(Passes(m, {[] {}}), "S100?S100?") << k.name;
+    EXPECT_EQ(Passes(m, {[] {}}), "S40?S40?") << k.name;
   }
 }
 
@@ -111,7 +135,7 @@ TEST(PollerPassesTest, AFailureAfterAPublicationIsSaidOnceAndTheNextReadingShown
   const auto terminal = m.state.QuikTerminal.Snapshot();
   EXPECT_EQ(Passes(m, {[&] { m.state.QuikTerminal.Publish(nullptr); }, [] {},
                        [&] { m.state.QuikTerminal.Publish(terminal); }}),
-            std::string(kRiz) + "S100?US100?S100?" + kRiz + "S100?");
+            std::string(kRiz) + "S40?US40?S40?" + kRiz + "S40?");
 }
 
 TEST(PollerPassesTest, TheFirstReadingOfATerminalFoundAnewIsPublished) {
@@ -123,7 +147,7 @@ TEST(PollerPassesTest, TheFirstReadingOfATerminalFoundAnewIsPublished) {
                      again.TerminalGeneration = 2;
                      m.Select(again);
                    }}),
-            std::string("S100?") + kRiz + "S100?");
+            std::string("S40?") + kRiz + "S40?");
 }
 
 TEST(PollerPassesTest, ACarriedLotCountsFromTheBidOnceSeenThenFromTheTypedPrice) {
@@ -136,8 +160,8 @@ TEST(PollerPassesTest, ACarriedLotCountsFromTheBidOnceSeenThenFromTheTypedPrice)
   between.push_back([&] { m.state.CarriedEntries.Type("RIZ1", 150100); });
   between.push_back([&] { m.terminal.image.SetPosition(m.riz_position, 0); });
   EXPECT_EQ(Passes(m, between), std::string("P(150000,150010,2,0)") +
-                                    "S100?S100?P(150000,150010,2,149990)" +
-                                    "S100?P(150000,150010,2,150040)S100?P(150000,150010,0,0)S100?");
+                                    "S40?S40?P(150000,150010,2,149990)" +
+                                    "S40?P(150000,150010,2,150040)S40?P(150000,150010,0,0)S40?");
   EXPECT_FALSE(m.state.CarriedEntries.Of("RIZ1").has_value());
   const std::vector<JournalEvent> said = m.journal.Events();
   ASSERT_EQ(said.size(), 1u);
@@ -154,7 +178,7 @@ TEST(PollerPassesTest, ARefusedPublicationEndsThePoller) {
   int publications = 0;
   EXPECT_EQ(Passes(m, {[&] { m.terminal.image.SetIntegerCell(0, 0, 1); }, [] {}},
                    [&](const PolledValues&) { return ++publications < 2; }),
-            std::string(kRiz) + "S100?P(1,150010,1,149980)");
+            std::string(kRiz) + "S40?P(1,150010,1,149980)");
 }
 
 }  // namespace
