@@ -98,7 +98,7 @@ struct TaketreadTiming {
   };
 };
 
-class TTaketread : public platform::Wakeable {
+class TTaketread final : public platform::Wakeable {
  public:
   using Clock = std::function<platform::TimeOfDay()>;
   using Timing = TaketreadTiming;
