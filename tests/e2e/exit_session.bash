@@ -71,6 +71,8 @@ choose_contract() {
 log_has() { grep -qF -- "$1" "$work"/logs/velkor-*.log 2>/dev/null; }
 
 # journal_since N: the journal's transactions after its first N lines.
+# sent_count: how many transactions the terminal has been handed so far.
+sent_count() { journal_count "$quik"; }
 journal_since() { tail -n +"$(($1 + 1))" "$quik/journal.txt" | tr -d '\r'; }
 # sent_since_matches N REGEX, sent_since_line N LINE: one of those transactions matches the
 # extended regular expression, or reads exactly LINE. The journal is read afresh at each call,

@@ -26,6 +26,7 @@ restart_velkor() {
   check "started" wait_until 5 window_shows "$title" "Остановка"
   velkor=$(x_window "$title")
 }
+buy_of_three() { live_orders | grep -qE '^RIZ1 B [0-9]+ 3/3$'; }
 taken_over() { [ "$(cat "$work"/logs/velkor-*.log 2>/dev/null | grep -cF -- "взята под наблюдение")" -ge "$1" ]; }
 
 # 1. Killed with its take-profit live.
@@ -118,5 +119,41 @@ check "exits fit the position" exits_fit "$quik"
 press F7
 check "flat a fourth time" wait_until 5 position_is RIZ1 0
 check "nothing live at the end" wait_until 5 orders_are ""
+check "exits fit the position" exits_fit "$quik"
+
+# 5. A short carried over from an earlier day, with its take-profit live, and Velkor killed; the
+# market moves, and Velkor starts again while the library's link is down. Nothing goes while the
+# link is down; once it is back the old take-profit is taken over, never doubled, and the
+# position closes only through it.
+ctl "$quik" quotes RIZ1 150000 150010 1000 >/dev/null
+ctl "$quik" position SPBFUT RIZ1 -3 >/dev/null
+check "short 3 carried" wait_until 5 position_is RIZ1 -3
+check "its entry price taken" wait_until 10 log_has "от цены входа 150010"
+check "its take-profit" wait_until 5 orders_are "RIZ1 B 149910 3/3"
+adopted=$(cat "$work"/logs/velkor-*.log | grep -cF -- "взята под наблюдение")
+kill_velkor
+ctl "$quik" quotes RIZ1 150040 150050 1000 >/dev/null
+ctl "$quik" dll drop >/dev/null
+before=$(sent_count)
+restart_velkor
+check "the link is down" wait_until 5 window_shows "$title" "Квик не найден"
+press F11 F12
+sleep 1
+check "nothing went while the link is down" test "$(sent_count)" -eq "$before"
+check "the take-profit alone" orders_are "RIZ1 B 149910 3/3"
+ctl "$quik" dll restore >/dev/null
+check "taken over once the link is back" wait_until 10 taken_over $((adopted + 1))
+sleep 1
+check "one exit for the carried short" test "$(live_orders | wc -l)" -eq 1
+check "a buy of the 3 lots" wait_until 5 buy_of_three
+check "still short 3" position_is RIZ1 -3
+check "exits fit the position" exits_fit "$quik"
+shot exits_restart_carried
+ctl "$quik" quotes RIZ1 149800 149810 1000 >/dev/null # down through the take-profit
+check "flat through the take-profit" wait_until 5 position_is RIZ1 0
+check "nothing live" wait_until 5 orders_are ""
+ctl "$quik" quotes RIZ1 149600 149610 1000 >/dev/null
+sleep 0.6
+check "still flat" position_is RIZ1 0
 check "exits fit the position" exits_fit "$quik"
 end_exit_session exits_restart

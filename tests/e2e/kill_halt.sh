@@ -7,7 +7,6 @@
 # terminal's live orders of ours fit the position.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/exit_session.bash"
-sent_count() { journal_count "$quik"; }
 log_has() { grep -qF -- "$1" "$work"/logs/velkor-*.log 2>/dev/null; }
 export VELKOR_PRACTICE_SLOW_SEND_MS=3000
 practice_lots=1

@@ -10,7 +10,6 @@
 # twice to take the position past flat.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/exit_session.bash"
-sent_count() { journal_count "$quik"; }
 log_has() { grep -qF -- "$1" "$work"/logs/velkor-*.log 2>/dev/null; }
 log_count() { cat "$work"/logs/velkor-*.log 2>/dev/null | grep -cF -- "$1" || true; }
 count_above() { [ "$("${@:2}")" -gt "$1" ]; }

@@ -11,7 +11,6 @@ source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/exit_session.bash"
 box="=Velkor" # a message box's whole caption: the program's name
 lock_file() { echo "$work/lock.ini"; }
-sent_count() { journal_count "$quik"; }
 sent_since() { [ "$(sent_count)" -gt "$1" ]; }
 log_has() { grep -qF -- "$1" "$work"/logs/velkor-*.log 2>/dev/null; }
 log_count() { cat "$work"/logs/velkor-*.log 2>/dev/null | grep -cF -- "$1" || true; }
