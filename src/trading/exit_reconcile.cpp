@@ -19,7 +19,9 @@ std::vector<ExitOrder> AgeOutstanding(ExitLedger& ledger) {
     if (order.waited == kReplyWaitCycles) {
       order.overdue = true;
       order.look_up = true;
-      overdue.push_back(order);
+      // A claim waits for the library's report of the day, not for an answer: nothing of it is
+      // overdue to say.
+      if (order.state != OrderState::kClaimed) overdue.push_back(order);
     } else if (order.waited > kReplyWaitCycles &&
                (order.waited - kReplyWaitCycles) % kRecheckCycles == 0) {
       order.look_up = true;

@@ -10,6 +10,7 @@
 #include <iterator>
 
 #include "trading/exit_orders_file.h"
+#include "trading/exit_reconcile.h"
 #include "unit/exits/exit_scenario.h"
 
 namespace velkor::testing {
@@ -41,6 +42,14 @@ class TakeOverFixture : public ExitScenario {
   // terminal and file, and the library reports the day (broken off after `first_report` orders
   // by a dropped link, then told again whole).
   void Restart(bool take, bool stop, std::size_t first_report = SIZE_MAX) {
+    StartNext(take, stop);
+    terminal.ReportDay(first_report);
+    if (first_report == SIZE_MAX) return;
+    EXPECT_THAT(StepNext(5), IsEmpty());  // nothing placed beside what is still claimed
+    terminal.ReportDay();
+  }
+  // The next run started with these sides, before the library has reported anything.
+  void StartNext(bool take, bool stop) {
     next_ = std::make_unique<TTaketread>(
         terminal.State(), view, terminal, journal, [this] { return now; }, '.');
     next_->SetStopFill({false, 50});
@@ -48,10 +57,6 @@ class TakeOverFixture : public ExitScenario {
     next_->TakeOverFrom(next_file_.get());
     if (take) next_->SwitchOn(ExitKind::Take, kDistances, stop);
     if (stop) next_->SwitchOn(ExitKind::Stop, kDistances, take);
-    terminal.ReportDay(first_report);
-    if (first_report == SIZE_MAX) return;
-    EXPECT_THAT(StepNext(5), IsEmpty());  // nothing placed beside what is still claimed
-    terminal.ReportDay();
   }
   std::vector<std::string> StepNext(int cycles = 1) {
     const std::size_t before = terminal.Received().size();
@@ -237,6 +242,19 @@ TEST_F(TakeOverCases, AnOrderReportedTwiceIsTakenOverOnce) {
   EXPECT_THAT(SettleNext(), IsEmpty());
   EXPECT_EQ(next_->View().Orders.size(), 1u);
   EXPECT_THAT(LiveExits(), ElementsAre("RIZ1 S 2 at 150110"));
+  Check();
+}
+
+TEST_F(TakeOverCases, AClaimWaitsForTheReportWithoutCallingItAnOverdueAnswer) {
+  TakeProfitLive(*this);
+  // The next run starts while the library's link is down: no report for many cycles.
+  StartNext(true, false);
+  EXPECT_THAT(StepNext(2 * kReplyWaitCycles), IsEmpty());
+  terminal.ReportDay();
+  EXPECT_THAT(SettleNext(), IsEmpty());
+  EXPECT_THAT(LiveExits(), ElementsAre("RIZ1 S 2 at 150110"));
+  for (const std::string& words : Words())
+    EXPECT_EQ(words.find("задерживается"), std::string::npos) << words;
   Check();
 }
 
