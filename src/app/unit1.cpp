@@ -431,7 +431,7 @@ void TForm1::ShowQuikNotFound() {
   c.QuikFoundStatus.SetFontColor(platform::kRed200);
   switch (api_.problem) {
     case Trans2QuikProblem::kNone:
-      c.QuikFoundStatus.SetCaption("Квик не найден");
+      c.QuikFoundStatus.SetCaption(std::string(kQuikNotFound.first));
       break;
     case Trans2QuikProblem::kMissing:
       c.QuikFoundStatus.SetCaption("Нет TRANS2QUIK.DLL");
@@ -445,7 +445,7 @@ void TForm1::ShowQuikNotFound() {
 
 void TForm1::ShowQuikNotConnected() {
   controls_.QuikConnectedStatus.SetFontColor(platform::kRed200);
-  controls_.QuikConnectedStatus.SetCaption("Квик не подключен");
+  controls_.QuikConnectedStatus.SetCaption(std::string(kQuikNotConnected.first));
 }
 
 void TForm1::OnStatusChange(std::int32_t aEvent) {

@@ -29,6 +29,18 @@ std::span<const WindowMessage* const> PressMessages() {
   return kAll;
 }
 
+std::span<const WindowMessage* const> LinkAndRiskMessages() {
+  static constexpr auto kAll = [] {
+    constexpr const WindowMessage* kLinks[] = {&kQuikNotFound, &kQuikNotConnected,
+                                               &kTerminalRefused, &kLibraryNotPassed};
+    std::array<const WindowMessage*, std::size(kLinks) + std::size(kRiskMessages)> all{};
+    std::copy(std::begin(kRiskMessages), std::end(kRiskMessages),
+              std::copy(std::begin(kLinks), std::end(kLinks), all.begin()));
+    return all;
+  }();
+  return kAll;
+}
+
 std::string FirstLine(const WindowMessage& message, std::string_view detail) {
   // The lost terminal's "ищу снова…" is an ellipsis of its own, not a place for a detail.
   return detail.empty() ? std::string(message.first) : Filled(message.first, {detail});

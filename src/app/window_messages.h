@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "trading/press_messages.h"
+#include "trading/risk_messages.h"
 
 namespace velkor {
 
@@ -115,6 +116,27 @@ inline constexpr WindowMessage kKillKeyBusy{
 
 // The commands' refusals and the ones above, in the order the guide lists them.
 std::span<const WindowMessage* const> PressMessages();
+
+// The link's words on the first tab, and the terminal's refusals as the red lines show them.
+inline constexpr WindowMessage kQuikNotFound{
+    "Квик не найден", "", "библиотека не связана с терминалом",
+    "проверьте, что терминал запущен и путь верен; клавиши при этом не торгуют"};
+inline constexpr WindowMessage kQuikNotConnected{"Квик не подключен", "",
+                                                 "терминал не связан со своим сервером",
+                                                 "дождитесь связи терминала с сервером"};
+inline constexpr WindowMessage kTerminalRefused{
+    "Отказ: транзакция …: код …", "…",
+    "терминал отверг транзакцию; во второй строке — почему (например, «Нет связи с сервером: "
+    "транзакция не исполнена»)",
+    "устраните причину и нажмите клавишу ещё раз"};
+inline constexpr WindowMessage kLibraryNotPassed{
+    "Отказ: транзакция … не передана терминалу: код …", "…",
+    "библиотека не передала транзакцию (нет связи с терминалом)",
+    "проверьте терминал и «Квик найден»"};
+
+// The link's and the refusals' lines above, then the loss limit's, the kill switch's and the
+// storm guard's, in the order the guide lists them.
+std::span<const WindowMessage* const> LinkAndRiskMessages();
 
 // The second line with its "…" replaced by `detail`.
 std::string SecondLine(const WindowMessage& message, std::string_view detail = {});

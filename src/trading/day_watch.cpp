@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "trading/day_result.h"
+#include "trading/risk_messages.h"
 
 namespace velkor {
 namespace {
@@ -186,10 +187,8 @@ void DayWatch::Reached(const ContractDay& day, const std::shared_ptr<const Instr
                        int today) {
   const bool engaged = links_.lock.Engage(LockCause::kDailyLoss, today, day.sec_code, *day.result);
   links_.journal.Record({JournalKind::kRisk,
-                         "Лимит убытка за день " + day.sec_code + ": " +
-                             std::to_string(*day.result) + " при пределе " +
-                             std::to_string(day.loss_limit) +
-                             "; заявки снимаются, позиция закрывается",
+                         PressWords(kLossLimitReached, {day.sec_code},
+                                    {std::to_string(*day.result), std::to_string(day.loss_limit)}),
                          ""});
   if (engaged) {
     links_.journal.Record(

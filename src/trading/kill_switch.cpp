@@ -7,6 +7,7 @@
 #include "reader/order_lookup.h"
 #include "reader/terminal_records.h"
 #include "trading/price_grid.h"
+#include "trading/risk_messages.h"
 #include "trading/take_tread.h"
 
 namespace velkor {
@@ -263,6 +264,11 @@ std::string CloseName(const std::string& sec_code, const SharedState& state) {
   return "Аварийное закрытие " + sec_code;
 }
 
+// "`name` не завершено: `waiting`", the first line the same for every reason the job waits.
+std::string Unfinished(const std::string& name, const std::string& waiting) {
+  return Filled(kKillNoLink.first, {name}) + " " + waiting;
+}
+
 }  // namespace
 
 void KillSwitch::Act(Cause cause, std::shared_ptr<const Instrument> contract) {
@@ -274,8 +280,7 @@ void KillSwitch::Act(Cause cause, std::shared_ptr<const Instrument> contract) {
     contract = chosen;
     const bool engaged = links_.lock.Engage(LockCause::kKillSwitch, links_.today());
     // Short enough for the first tab's red lines; the lock shows there on its own.
-    Tell(std::string("Аварийное закрытие ") + (cause == Cause::kKey ? "клавишей" : "кнопкой") +
-         ": заявки снимаются, позиция закрывается, автостоп выключен");
+    Tell(PressWords(kKillStarted, {cause == Cause::kKey ? "клавишей" : "кнопкой"}));
     if (engaged) Tell("Открытие позиций заблокировано до конца дня", JournalKind::kNotice);
   }
   if (!contract || contract->SecCode.empty()) {
@@ -356,8 +361,7 @@ void KillSwitch::LookAgain() {
 }
 
 void KillSwitch::Finished(const std::string& sec_code) {
-  Tell(CloseName(sec_code, links_.state) +
-       " завершено: позиция закрыта, заявок Velkor не осталось");
+  Tell(PressWords(kKillFinished, {CloseName(sec_code, links_.state)}));
 }
 
 void KillSwitch::Publish() {
@@ -365,7 +369,7 @@ void KillSwitch::Publish() {
   view.active = !jobs_.empty();
   for (const auto& [sec_code, job] : jobs_) {
     if (!job->shows || job->waiting.empty()) continue;
-    view.unfinished = CloseName(sec_code, links_.state) + " не завершено: " + job->waiting;
+    view.unfinished = Unfinished(CloseName(sec_code, links_.state), job->waiting);
     break;
   }
   {
@@ -383,7 +387,7 @@ bool KillSwitch::Advance(Job& job) {
   Look look;
   switch (LookAt(job, look)) {
     case Seen::kUnreadable:
-      Wait(job, "квик не читается; повторю, когда он прочтётся", true);
+      Wait(job, std::string(kKillUnreadable.second), true);
       return false;
     case Seen::kBusy:
       return false;
@@ -394,7 +398,7 @@ bool KillSwitch::Advance(Job& job) {
   if (look.position == 0 && cancelled && !look.ours_may_trade && !look.engine_holds) return true;
   if (const std::string link = links_.link_problem ? links_.link_problem() : std::string();
       !link.empty()) {
-    Wait(job, link + "; повторю, когда связь вернётся", true);
+    Wait(job, Filled(kKillNoLink.second, {link}), true);
     return false;
   }
   if (Clock::now() < job.not_before) return false;
@@ -561,14 +565,11 @@ void KillSwitch::Close(Job& job, const Look& look) {
     return;
   }
   if (job.closes >= kMostCloses) {
-    Wait(job,
-         "позиция не закрыта после " + std::to_string(kMostCloses) +
-             " заявок на закрытие: закройте её сами",
-         true);
+    Wait(job, Filled(kKillNotClosed.second, {std::to_string(kMostCloses)}), true);
     return;
   }
   if (!ShowsMarket(side, look.quotes)) {
-    Wait(job, "нет котировки; закрою, когда она появится", true);
+    Wait(job, std::string(kKillNoQuote.second), true);
     return;
   }
   const Instrument& contract = *look.contract;
@@ -627,7 +628,7 @@ void KillSwitch::Wait(Job& job, std::string why, bool at_once) {
   job.waiting = std::move(why);
   if (!job.shows || job.waiting == job.told) return;
   job.told = job.waiting;
-  Tell(CloseName(job.contract->SecCode, links_.state) + " не завершено: " + job.waiting);
+  Tell(Unfinished(CloseName(job.contract->SecCode, links_.state), job.waiting));
 }
 
 }  // namespace velkor

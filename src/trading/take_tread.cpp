@@ -9,6 +9,7 @@
 #include "trading/exit_reconcile.h"
 #include "trading/exit_transactions.h"
 #include "trading/reply_tracking.h"
+#include "trading/risk_messages.h"
 
 namespace velkor {
 namespace {
@@ -156,9 +157,8 @@ std::optional<std::string> TTaketread::CountStorm(ExitKind kind, const StormCaus
   ExitSide& side = SideOf(kind);
   if (!count || !side.enabled) return std::nullopt;
   side.enabled = false;
-  return std::string(kind == ExitKind::Stop ? "Стоп" : "Тейк-профит") +
-         " выключен: повторяющихся транзакций за минуту " + std::to_string(*count) + ", предел " +
-         std::to_string(storm_.Limit());
+  return PressWords(kStormSwitchedOff, {kind == ExitKind::Stop ? "Стоп" : "Тейк-профит"},
+                    {std::to_string(*count), std::to_string(storm_.Limit())});
 }
 
 void TTaketread::SetStopTrigger(const StopTriggerSettings& settings) {

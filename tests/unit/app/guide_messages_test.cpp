@@ -48,7 +48,10 @@ TEST(GuideMessages, TheGuidesTablesAreTheWindowsOwn) {
                    "<!-- конец сообщений окна -->\n", WindowMessages},
         GuideTable{"<!-- сообщения после нажатия: из src/trading/press_messages.h и "
                    "src/app/window_messages.h -->\n",
-                   "<!-- конец сообщений после нажатия -->\n", PressMessages}}) {
+                   "<!-- конец сообщений после нажатия -->\n", PressMessages},
+        GuideTable{"<!-- сообщения о связи и риске: из src/app/window_messages.h и "
+                   "src/trading/risk_messages.h -->\n",
+                   "<!-- конец сообщений о связи и риске -->\n", LinkAndRiskMessages}}) {
     const auto begin = guide.find(table.begin);
     const auto end = guide.find(table.end);
     ASSERT_NE(begin, std::string::npos) << "the guide lacks the line " << table.begin;
