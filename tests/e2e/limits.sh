@@ -13,6 +13,10 @@ box="=Velkor" # a message box's whole caption: the program's name
 lock_file() { echo "$work/lock.ini"; }
 sent_since() { [ "$(sent_count)" -gt "$1" ]; }
 log_has() { grep -qF -- "$1" "$work"/logs/velkor-*.log 2>/dev/null; }
+taken_down_by_velkor() {
+  log_has "снята Velkor: аварийное закрытие" ||
+    [ "$(log_count "Тейк-профит RIZ1: снимается: позиция закрыта")" -gt "$1" ]
+}
 log_count() { cat "$work"/logs/velkor-*.log 2>/dev/null | grep -cF -- "$1" || true; }
 # test_count N COMMAND...: the command prints N.
 test_count() {
@@ -186,13 +190,15 @@ check "the exits switched off" wait_until 3 caption_is "$title" "Velkor(52458)(,
 check "locked" wait_until 3 shows_at "$title" "$lock_at" "ОТКРЫТИЕ ЗАКРЫТО"
 check "the kill switch in the log" log_has "Аварийное закрытие клавишей"
 shot limits_kill
+own_cancels=$(log_count "Тейк-профит RIZ1: снимается: позиция закрыта")
 ctl "$quik" replies release >/dev/null
 sleep 1
 sent=$(sent_count)
 sleep 1
 check "the answers bring nothing more" test "$(sent_count)" -eq "$sent"
-check "the take-profit went by Velkor's own hand" wait_until 5 log_has \
-  "снята Velkor: аварийное закрытие"
+# The cancel of all takes the take-profit, or the engine, woken by its placing's answer, cancels
+# it first itself: either way Velkor's own hand, and the side is not barred.
+check "the take-profit went by Velkor's own hand" wait_until 5 taken_down_by_velkor "$own_cancels"
 check "no one else was blamed for its cancel" test "$(log_count 'снята не Velkor')" -eq 0
 check "the job is done" wait_until 5 log_has \
   "Аварийное закрытие завершено: позиция закрыта, заявок Velkor не осталось"
