@@ -71,6 +71,15 @@ choose_contract() {
 log_has() { grep -qF -- "$1" "$work"/logs/velkor-*.log 2>/dev/null; }
 
 # journal_since N: the journal's transactions after its first N lines.
+# only_cancels_of_since N ORDER: after the journal's first N lines, at most one transaction, and
+# that one a cancel of ORDER: the engine may read the position flat before the library reports
+# that ORDER, its stop, filled, and cancelling is the safe side of what it cannot tell apart.
+only_cancels_of_since() {
+  local after
+  after=$(journal_since "$1")
+  [ -z "$after" ] && return 0
+  [ "$(wc -l <<<"$after")" -eq 1 ] && grep -qE "^TRANS_ID=[0-9]+3;ACTION=KILL_ORDER;ORDER_KEY=$2;" <<<"$after"
+}
 # sent_count: how many transactions the terminal has been handed so far.
 sent_count() { journal_count "$quik"; }
 journal_since() { tail -n +"$(($1 + 1))" "$quik/journal.txt" | tr -d '\r'; }

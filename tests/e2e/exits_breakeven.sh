@@ -48,7 +48,9 @@ check "the journal says where it went out" wait_until 5 log_has \
   "Стоп RIZ1: выставляется от безубытка 150020, продажа 2 по 149970"
 check "no trigger once flat" wait_until 3 no_trigger_shown
 sleep 1
-check "one transaction for the exit" nothing_sent_since $((bought + 1))
+stop=$(sed -n 's/.*Стоп RIZ1: заявка \([0-9]*\) завершена.*/\1/p' "$work"/logs/velkor-*.log | tail -n 1)
+check "one transaction for the exit, and no more than a cancel of the filled stop" \
+  only_cancels_of_since $((bought + 1)) "$stop"
 
 echo "-- the trailing key"
 press F10

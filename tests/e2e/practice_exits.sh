@@ -41,15 +41,6 @@ live_orders_are() { [ "$(ctl "$quik" orders | awk '{ print $3, $4, $5 }')" = "$1
 # live_order SIDE PRICE TRANS_ID: the terminal has a live order of 2 lots for it.
 live_order() { grep -qE "^[0-9]+ RIZ1 $1 $2 2/2 SPBFUT trans_id=$3\$" <<<"$(ctl "$quik" orders)"; }
 order_rests() { [ -n "$(order_number "$1" "$2")" ]; }
-# only_cancels_of_since N ORDER: after the journal's first N lines, at most one transaction, and
-# that one a cancel of ORDER.
-only_cancels_of_since() {
-  local after
-  after=$(journal_since "$1")
-  [ -z "$after" ] && return 0
-  [ "$(wc -l <<<"$after")" -eq 1 ] && grep -qE "^TRANS_ID=[0-9]+3;ACTION=KILL_ORDER;ORDER_KEY=$2;" <<<"$after"
-}
-
 # The stop rests as a limit at its own price: what this run checks is where it rests.
 stop_as_limit=TRUE
 start_practice_velkor practice_exits
