@@ -13,17 +13,7 @@ constexpr DWORD kLargestDayFile = 256u << 20;
 }  // namespace
 
 bool WriteDayFile(const std::wstring& folder, const std::string& text) {
-  const std::wstring path = FileInFolder(folder, kDayFileName);
-  const std::wstring temporary = path + L".new";
-  const HANDLE file = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                  FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return false;
-  DWORD written = 0;
-  const bool ok =
-      WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr) &&
-      written == text.size();
-  CloseHandle(file);
-  return ok && MoveFileExW(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING);
+  return ReplaceFileWith(FileInFolder(folder, kDayFileName), text);
 }
 
 std::optional<std::string> ReadDayFile(const std::wstring& folder) {

@@ -14,10 +14,8 @@ std::wstring FileInFolder(const std::wstring& folder, const wchar_t* name) {
   return path + name;
 }
 
-bool WritePortFile(const std::wstring& folder, std::uint16_t port) {
-  const std::wstring path = FileInFolder(folder, kPortFileName);
+bool ReplaceFileWith(const std::wstring& path, const std::string& text) {
   const std::wstring temporary = path + L".new";
-  const std::string text = std::to_string(port) + "\r\n";
   const HANDLE file = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                   FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return false;
@@ -27,6 +25,10 @@ bool WritePortFile(const std::wstring& folder, std::uint16_t port) {
       written == text.size();
   CloseHandle(file);
   return ok && MoveFileExW(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING);
+}
+
+bool WritePortFile(const std::wstring& folder, std::uint16_t port) {
+  return ReplaceFileWith(FileInFolder(folder, kPortFileName), std::to_string(port) + "\r\n");
 }
 
 std::optional<std::uint16_t> ReadPortFile(const std::wstring& folder) {

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <charconv>
 #include <chrono>
 #include <fstream>
 #include <iterator>
 
 #include "core/error_text.h"
 #include "core/utf8_path.h"
+#include "trading/record_fields.h"
 
 namespace velkor {
 namespace {
@@ -38,23 +38,6 @@ std::optional<LockCause> CauseOf(std::string_view word) {
   return std::nullopt;
 }
 
-std::optional<std::int64_t> NumberOf(std::string_view text) {
-  std::int64_t value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc{} || end != text.data() + text.size()) return std::nullopt;
-  return value;
-}
-
-bool IsCode(std::string_view code) {
-  if (code.empty() || code.size() > 12) return false;
-  for (const char c : code) {
-    const bool digit = c >= '0' && c <= '9';
-    const bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-    if (!digit && !letter) return false;
-  }
-  return true;
-}
-
 // What stands in for a file that is there but cannot be read: no text Velkor writes.
 const std::string kUnreadableFile("\0?", 2);
 
@@ -78,8 +61,9 @@ std::optional<std::string> ReadFile(const std::string& path_utf8) {
 // "RIZ1 -5100": a contract and a number.
 std::optional<std::pair<std::string, std::int64_t>> ContractNumber(std::string_view value) {
   const auto blank = value.find(' ');
-  if (blank == std::string_view::npos || !IsCode(value.substr(0, blank))) return std::nullopt;
-  const auto number = NumberOf(value.substr(blank + 1));
+  if (blank == std::string_view::npos || !IsContractCode(value.substr(0, blank)))
+    return std::nullopt;
+  const auto number = WholeNumberOf(value.substr(blank + 1));
   if (!number) return std::nullopt;
   return std::make_pair(std::string(value.substr(0, blank)), *number);
 }
@@ -100,7 +84,7 @@ std::optional<DayLockState> Read(std::string_view text) {
     const std::string_view key = line.substr(0, equals);
     const std::string_view value = line.substr(equals + 1);
     if (key == "day") {
-      const auto day = NumberOf(value);
+      const auto day = WholeNumberOf(value);
       if (day_seen || !day || *day < 19700101 || *day > 99991231) return std::nullopt;
       state.day = static_cast<int>(*day);
       day_seen = true;
@@ -110,10 +94,10 @@ std::optional<DayLockState> Read(std::string_view text) {
       state.cause = *cause;
       cause_seen = true;
     } else if (key == "contract") {
-      if (!state.contract.empty() || !IsCode(value)) return std::nullopt;
+      if (!state.contract.empty() || !IsContractCode(value)) return std::nullopt;
       state.contract = std::string(value);
     } else if (key == "result") {
-      const auto result = NumberOf(value);
+      const auto result = WholeNumberOf(value);
       if (!result) return std::nullopt;
       state.result = *result;
     } else if (key == "rearm" || key == "start" || key == "closing") {

@@ -1,7 +1,6 @@
 #include "trading/exit_orders_file.h"
 
 #include <cerrno>
-#include <charconv>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -10,30 +9,13 @@
 #include "core/error_text.h"
 #include "core/text_lines.h"
 #include "core/utf8_path.h"
+#include "trading/record_fields.h"
 
 namespace velkor {
 namespace {
 
 constexpr std::string_view kOrderKey = "order=";
 constexpr std::string_view kCountKey = "count=";
-
-template <typename Number>
-std::optional<Number> NumberOf(std::string_view text) {
-  Number value{};
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || error != std::errc{} || end != text.data() + text.size()) return std::nullopt;
-  return value;
-}
-
-bool IsCode(std::string_view code) {
-  if (code.empty() || code.size() > 12) return false;
-  for (const char c : code) {
-    const bool digit = c >= '0' && c <= '9';
-    const bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-    if (!digit && !letter) return false;
-  }
-  return true;
-}
 
 std::vector<std::string_view> Fields(std::string_view line) {
   std::vector<std::string_view> fields;
@@ -63,18 +45,18 @@ std::optional<ExitOrder> OrderOf(std::string_view line) {
   const std::vector<std::string_view> f = Fields(line);
   if (f.size() != kFieldCount) return std::nullopt;
   if ((f[0] != "S" && f[0] != "T") || (f[1] != "B" && f[1] != "S")) return std::nullopt;
-  if (!IsCode(f[2]) || !IsCode(f[3])) return std::nullopt;
-  const auto scale = NumberOf<std::int32_t>(f[4]);
-  const auto step = NumberOf<std::int32_t>(f[5]);
-  const auto number = NumberOf<std::int64_t>(f[6]);
-  const auto made_by = NumberOf<std::uint32_t>(f[7]);
-  const auto trans_id = NumberOf<std::uint32_t>(f[8]);
-  const auto price = NumberOf<std::int32_t>(f[9]);
-  const auto lots = NumberOf<std::int32_t>(f[10]);
-  const auto basis = NumberOf<std::int64_t>(f[11]);
-  const auto move_price = NumberOf<std::int32_t>(f[12]);
-  const auto move_lots = NumberOf<std::int32_t>(f[13]);
-  const auto move_basis = NumberOf<std::int64_t>(f[14]);
+  if (!IsContractCode(f[2]) || !IsContractCode(f[3])) return std::nullopt;
+  const auto scale = WholeNumberOf<std::int32_t>(f[4]);
+  const auto step = WholeNumberOf<std::int32_t>(f[5]);
+  const auto number = WholeNumberOf<std::int64_t>(f[6]);
+  const auto made_by = WholeNumberOf<std::uint32_t>(f[7]);
+  const auto trans_id = WholeNumberOf<std::uint32_t>(f[8]);
+  const auto price = WholeNumberOf<std::int32_t>(f[9]);
+  const auto lots = WholeNumberOf<std::int32_t>(f[10]);
+  const auto basis = WholeNumberOf<std::int64_t>(f[11]);
+  const auto move_price = WholeNumberOf<std::int32_t>(f[12]);
+  const auto move_lots = WholeNumberOf<std::int32_t>(f[13]);
+  const auto move_basis = WholeNumberOf<std::int64_t>(f[14]);
   if (!scale || !step || !number || !made_by || !trans_id || !price || !lots || !basis ||
       !move_price || !move_lots || !move_basis)
     return std::nullopt;
@@ -142,7 +124,7 @@ ClaimedExitOrders ParseExitOrders(std::string_view text) {
         continue;
       }
     } else if (line.starts_with(kCountKey) && !count) {
-      count = NumberOf<std::size_t>(std::string_view(line).substr(kCountKey.size()));
+      count = WholeNumberOf<std::size_t>(std::string_view(line).substr(kCountKey.size()));
       if (count) continue;
     }
     ++unreadable;
