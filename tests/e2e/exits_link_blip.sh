@@ -37,4 +37,23 @@ press F2
 check "long 2 again" wait_until 5 position_is RIZ1 2
 check "its take-profit" wait_until 5 orders_are "RIZ1 S 150110 2/2"
 check "exits fit the position" exits_fit "$quik"
+
+echo "-- answers held back, then the link drops; flat while it is down"
+press F7
+check "flat for the next case" wait_until 5 position_is RIZ1 0
+check "nothing live" wait_until 5 orders_are ""
+ctl "$quik" replies hold >/dev/null
+press F2
+check "long 2 with answers held" wait_until 5 position_is RIZ1 2
+check "the take-profit stands, its answer held" wait_until 5 orders_are "RIZ1 S 150110 2/2"
+ctl "$quik" dll drop >/dev/null
+check "the library sees no terminal again" wait_until 5 window_shows "$title" "Квик не найден"
+ctl "$quik" position SPBFUT RIZ1 0 >/dev/null # closed elsewhere while the link is down
+ctl "$quik" replies release >/dev/null
+ctl "$quik" dll restore >/dev/null
+check "the unanswered take-profit is cancelled once flat" wait_until 15 orders_are ""
+ctl "$quik" quotes RIZ1 150200 150210 1000 >/dev/null # through its price
+sleep 0.6
+check "still flat" position_is RIZ1 0
+check "exits fit the position" exits_fit "$quik"
 end_exit_session exits_link_blip
