@@ -188,9 +188,12 @@ class TTaketread final : public platform::Wakeable {
     if (quotes_awaited_.load(std::memory_order_relaxed)) thread_.Wake();
   }
 
-  // Starts or continues the cycles; no effect on a running engine.
+  // Starts or continues the cycles; a running engine starts its next cycle at once.
   void Resume() { thread_.Resume(); }
   bool Paused() const { return thread_.Paused(); }
+  // The engine waits between cycles with nothing it was told of left to do: only a wake, a
+  // Resume or its longest sleep's end starts another cycle.
+  bool Asleep() const { return thread_.Asleep(); }
   bool Started() const { return thread_.Started(); }
 
   ExitEngineView View() const;

@@ -78,15 +78,18 @@ class WokenEngine {
     terminal.Quotes("RIZ1", 150000, 150010);
     engine.SetAfterReading([this] { ++readings; });
   }
-  // Until the cycle under way has read the terminal; what changes after it is left to a wake.
-  void AwaitReading(int count) {
-    for (int i = 0; i < 10000 && readings < count; ++i)
+  // Until the engine has done all it was told of and sleeps: from then on only what wakes it
+  // can make it act.
+  void AwaitAsleep() {
+    for (int i = 0; i < 10000 && !engine.Asleep(); ++i)
       std::this_thread::sleep_for(1ms);
-    ASSERT_GE(readings, count);
+    ASSERT_TRUE(engine.Asleep());
   }
-  // Until the engine has sent `count` transactions beyond what the terminal has received now.
-  bool AwaitSends(std::size_t count) {
-    const std::size_t total = terminal.Received().size() + count;
+  // The transactions the terminal has received, the trader's own included.
+  std::size_t Received() const { return terminal.Received().size(); }
+  // Until the terminal has received `total` in all. Counted from a mark taken before the engine
+  // was told, not from the call: once woken, it may well have sent before the test looks.
+  bool AwaitReceived(std::size_t total) const {
     for (int i = 0; i < 10000 && terminal.Received().size() < total; ++i)
       std::this_thread::sleep_for(1ms);
     return terminal.Received().size() >= total;
@@ -106,58 +109,68 @@ class WokenEngine {
                     TTaketread::Timing{24h}};
 };
 
-TEST(ExitsThreads, AFillIsProtectedOnTheNotificationNotOnTheNextPeriod) {
+void TakeOn(WokenEngine& e) {
+  e.engine.SwitchOn(ExitKind::Take, ExitScenario::kDistances, false);
+}
+
+TEST(ExitsThreads, AFillIsProtectedOnTheNewsNotOnTheNextPeriod) {
   struct Case {
     const char* name;
+    void (*before)(WokenEngine&);
     // How the fill's news reaches the sleeping engine.
     void (*tell)(WokenEngine&);
   };
   const Case cases[] = {
-      {"the library's thread wakes it", [](WokenEngine& e) { e.engine.Wake(); }},
-      {"the window thread hands it the trade",
+      {"the library's thread wakes it", TakeOn, [](WokenEngine& e) { e.engine.Wake(); }},
+      {"the window thread hands it the trade", TakeOn,
        [](WokenEngine& e) { e.terminal.Deliver(e.engine); }},
+      // With nothing to look after it has paused itself, and sleeps on its way to the pause.
+      {"the trader switches the take-profit on", [](WokenEngine&) {},
+       [](WokenEngine& e) {
+         TakeOn(e);
+         e.engine.Resume();
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     WokenEngine e;
-    e.engine.SwitchOn(ExitKind::Take, ExitScenario::kDistances, false);
+    c.before(e);
     e.engine.Resume();
-    e.AwaitReading(1);
+    e.AwaitAsleep();  // the first cycle is over: the position was flat
     e.terminal.TraderBuys("RIZ1", 2);
+    const std::size_t bought = e.Received();
     c.tell(e);
-    EXPECT_TRUE(e.AwaitSends(1));  // the take-profit
+    EXPECT_TRUE(e.AwaitReceived(bought + 1));  // the take-profit
   }
 }
 
 TEST(ExitsThreads, ANewQuoteWakesTheEngineOnlyWhileTheStopWaitsForItsTrigger) {
   WokenEngine e;
   e.terminal.TraderBuys("RIZ1", 2);
-  e.engine.SwitchOn(ExitKind::Take, ExitScenario::kDistances, false);
+  TakeOn(e);
   e.engine.Resume();
-  for (int i = 0; i < 10000 && !e.engine.View().Take.HasOrder; ++i)
-    std::this_thread::sleep_for(1ms);
+  ASSERT_TRUE(e.AwaitReceived(2));  // the trader's buy, the take-profit
   e.terminal.Deliver(e.engine);
-  e.AwaitReading(2);
-  std::this_thread::sleep_for(20ms);
+  e.AwaitAsleep();
   const int settled = e.readings;
-  // No stop on: a quote is no reason to read.
+  // No stop on: a quote is no reason to read. Had it woken the engine, the engine would now be
+  // awake or would have read once more before falling asleep again.
   e.terminal.Quotes("RIZ1", 150005, 150015);
   e.engine.QuoteMoved();
-  std::this_thread::sleep_for(50ms);
+  EXPECT_TRUE(e.engine.Asleep());
   EXPECT_EQ(e.readings, settled);
 
   WokenEngine stop;
   stop.terminal.TraderBuys("RIZ1", 2);
   stop.engine.SwitchOn(ExitKind::Stop, ExitScenario::kDistances, false);
   stop.engine.Resume();
-  // The first cycle has decided once the trigger is shown: the stop waits for it.
-  for (int i = 0; i < 10000 && !stop.engine.StopTriggerInUse(); ++i)
-    std::this_thread::sleep_for(1ms);
+  stop.AwaitAsleep();
+  // The stop waits for its trigger; the trader's buy is all the terminal has received.
   ASSERT_TRUE(stop.engine.StopTriggerInUse());
-  ASSERT_FALSE(stop.engine.View().Stop.HasOrder);
+  ASSERT_EQ(stop.Received(), 1u);
   stop.terminal.Quotes("RIZ1", 149930, 149940);
   stop.engine.QuoteMoved();
-  EXPECT_TRUE(stop.AwaitSends(1));  // the stop order
+  EXPECT_TRUE(stop.AwaitReceived(2));  // the stop order
 }
 
 }  // namespace
