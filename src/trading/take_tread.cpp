@@ -451,7 +451,9 @@ std::optional<std::vector<TTaketread::Outgoing>> TTaketread::Decide(
             trigger_settings_, instrument_->PriceStep, stop_fill_, trader_lots});
   sides_ = plan.sides;
   const ExitSide& stop = SideOf(ExitKind::Stop);
-  quotes_awaited_ = stop.enabled && !stop.triggered && position != 0;
+  const bool stop_at_market =
+      stop_fill_.at_market && ledger_.Find(instrument_->SecCode, ExitKind::Stop) != nullptr;
+  quotes_awaited_ = stop.enabled && position != 0 && (!stop.triggered || stop_at_market);
   position_view_ = {instrument_->SecCode, position < 0 ? -position : position, trader_lots,
                     plan.room};
   StormCause cause{

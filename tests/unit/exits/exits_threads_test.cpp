@@ -144,7 +144,17 @@ TEST(ExitsThreads, AFillIsProtectedOnTheNewsNotOnTheNextPeriod) {
   }
 }
 
-TEST(ExitsThreads, ANewQuoteWakesTheEngineOnlyWhileTheStopWaitsForItsTrigger) {
+// Had a quote woken the engine, the engine would now be awake, or would have read once more
+// before falling asleep again.
+void ExpectAQuoteLeavesItAsleep(WokenEngine& e, std::int64_t bid) {
+  const int settled = e.readings;
+  e.terminal.Quotes("RIZ1", bid, bid + 10);
+  e.engine.QuoteMoved();
+  EXPECT_TRUE(e.engine.Asleep());
+  EXPECT_EQ(e.readings, settled);
+}
+
+TEST(ExitsThreads, ANewQuoteWakesTheEngineOnlyWhileTheStopWatchesTheMarket) {
   WokenEngine e;
   e.terminal.TraderBuys("RIZ1", 2);
   TakeOn(e);
@@ -152,15 +162,11 @@ TEST(ExitsThreads, ANewQuoteWakesTheEngineOnlyWhileTheStopWaitsForItsTrigger) {
   ASSERT_TRUE(e.AwaitReceived(2));  // the trader's buy, the take-profit
   e.terminal.Deliver(e.engine);
   e.AwaitAsleep();
-  const int settled = e.readings;
-  // No stop on: a quote is no reason to read. Had it woken the engine, the engine would now be
-  // awake or would have read once more before falling asleep again.
-  e.terminal.Quotes("RIZ1", 150005, 150015);
-  e.engine.QuoteMoved();
-  EXPECT_TRUE(e.engine.Asleep());
-  EXPECT_EQ(e.readings, settled);
+  // No stop on: a quote is no reason to read.
+  ExpectAQuoteLeavesItAsleep(e, 150005);
 
   WokenEngine stop;
+  stop.engine.SetStopFill({false, 50});
   stop.terminal.TraderBuys("RIZ1", 2);
   stop.engine.SwitchOn(ExitKind::Stop, ExitScenario::kDistances, false);
   stop.engine.Resume();
@@ -168,9 +174,22 @@ TEST(ExitsThreads, ANewQuoteWakesTheEngineOnlyWhileTheStopWaitsForItsTrigger) {
   // The stop waits for its trigger; the trader's buy is all the terminal has received.
   ASSERT_TRUE(stop.engine.StopTriggerInUse());
   ASSERT_EQ(stop.Received(), 1u);
-  stop.terminal.Quotes("RIZ1", 149930, 149940);
+  stop.terminal.Quotes("RIZ1", 149940, 149950);
   stop.engine.QuoteMoved();
-  EXPECT_TRUE(stop.AwaitReceived(2));  // the stop order
+  ASSERT_TRUE(stop.AwaitReceived(2));  // the stop, a limit at 149960 above the market
+  stop.terminal.Deliver(stop.engine);
+  stop.AwaitAsleep();
+  // A limit stop at rest stays where it is whatever the market does.
+  ExpectAQuoteLeavesItAsleep(stop, 149930);
+
+  // At the market it follows a market that runs away from it, as soon as it does.
+  stop.engine.SetStopFill({true, 50});
+  stop.engine.Wake();
+  stop.AwaitAsleep();
+  ASSERT_EQ(stop.Received(), 2u);
+  stop.terminal.Quotes("RIZ1", 149700, 149710);
+  stop.engine.QuoteMoved();
+  EXPECT_TRUE(stop.AwaitReceived(3));  // the stop's move
 }
 
 }  // namespace
