@@ -258,6 +258,8 @@ void TTaketread::OrdersReported() {
       ledger_.Remove(key);
     if (!unconfirmed.empty()) Touched();
   }
+  // A claim that goes frees its contract for new exits: the next cycle places them.
+  if (!events.empty()) Wake();
   Report(events);
 }
 

@@ -2,8 +2,11 @@
 // the terminal's answers, trades, switches the sides and changes the contract.
 #include <atomic>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <thread>
 
+#include "trading/exit_orders_file.h"
 #include "unit/exits/exit_scenario.h"
 
 namespace velkor::testing {
@@ -95,6 +98,30 @@ class WokenEngine {
     return terminal.Received().size() >= total;
   }
 
+  // A take-profit an earlier run left in the file, claimed: no other exit of its contract goes
+  // out until the library's first report has ended without naming it.
+  void ClaimALeftOrder() {
+    std::filesystem::create_directories(folder.path);
+    ExitOrder left;
+    left.class_code = "SPBFUT";
+    left.contract = std::make_shared<const Instrument>(terminal.InstrumentOf("RIZ1"));
+    left.kind = ExitKind::Take;
+    left.number = 12345;
+    left.made_by = 1200005;
+    left.price = 150110;
+    left.lots = 2;
+    const std::string path = folder.path + kExitOrdersFileName;
+    std::ofstream(path, std::ios::binary) << FormatExitOrders({left});
+    orders_file = std::make_unique<ExitOrdersFile>(path);
+    ASSERT_EQ(engine.TakeOverFrom(orders_file.get()), 1u);
+  }
+
+  // Gone once the engine, the last member, has ended.
+  struct ScratchFolder {
+    ~ScratchFolder() { std::filesystem::remove_all(path); }
+    const std::string path = ::testing::TempDir() + "velkor_woken_engine/";
+  } folder;
+  std::unique_ptr<ExitOrdersFile> orders_file;
   PracticeTerminal terminal;
   TerminalExitMarket view{terminal.State()};
   RecordingJournal journal;
@@ -130,6 +157,13 @@ TEST(ExitsThreads, AFillIsProtectedOnTheNewsNotOnTheNextPeriod) {
          TakeOn(e);
          e.engine.Resume();
        }},
+      // The window thread applies the report's end after the library's wake was spent.
+      {"the first report ends without the claimed order",
+       [](WokenEngine& e) {
+         e.ClaimALeftOrder();
+         TakeOn(e);
+       },
+       [](WokenEngine& e) { e.engine.OrdersReported(); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
