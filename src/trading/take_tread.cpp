@@ -246,6 +246,7 @@ std::size_t TTaketread::TakeOverFrom(ExitOrdersFile* file) {
 
 void TTaketread::OrdersReported() {
   std::vector<JournalEvent> events;
+  bool dropped = false;
   {
     std::lock_guard lock(lock_);
     std::vector<std::uint64_t> unconfirmed;
@@ -256,10 +257,11 @@ void TTaketread::OrdersReported() {
     }
     for (const std::uint64_t key : unconfirmed)
       ledger_.Remove(key);
-    if (!unconfirmed.empty()) Touched();
+    dropped = !unconfirmed.empty();
+    if (dropped) Touched();
   }
   // A claim that goes frees its contract for new exits: the next cycle places them.
-  if (!events.empty()) Wake();
+  if (dropped) Wake();
   Report(events);
 }
 

@@ -6,6 +6,8 @@
 #include <fstream>
 #include <thread>
 
+#include <unistd.h>
+
 #include "trading/exit_orders_file.h"
 #include "unit/exits/exit_scenario.h"
 
@@ -110,16 +112,18 @@ class WokenEngine {
     left.made_by = 1200005;
     left.price = 150110;
     left.lots = 2;
-    const std::string path = folder.path + kExitOrdersFileName;
+    const std::string path = (folder.path / kExitOrdersFileName).string();
     std::ofstream(path, std::ios::binary) << FormatExitOrders({left});
     orders_file = std::make_unique<ExitOrdersFile>(path);
     ASSERT_EQ(engine.TakeOverFrom(orders_file.get()), 1u);
   }
 
-  // Gone once the engine, the last member, has ended.
+  // Gone once the engine, the last member, has ended. Its own to this process: the sanitizers'
+  // builds run this test at the same time.
   struct ScratchFolder {
     ~ScratchFolder() { std::filesystem::remove_all(path); }
-    const std::string path = ::testing::TempDir() + "velkor_woken_engine/";
+    const std::filesystem::path path = std::filesystem::temp_directory_path() /
+                                       ("velkor-woken-engine-" + std::to_string(::getpid()));
   } folder;
   std::unique_ptr<ExitOrdersFile> orders_file;
   PracticeTerminal terminal;
@@ -223,7 +227,8 @@ TEST(ExitsThreads, ANewQuoteWakesTheEngineOnlyWhileTheStopWatchesTheMarket) {
   ASSERT_EQ(stop.Received(), 2u);
   stop.terminal.Quotes("RIZ1", 149700, 149710);
   stop.engine.QuoteMoved();
-  EXPECT_TRUE(stop.AwaitReceived(3));  // the stop's move
+  ASSERT_TRUE(stop.AwaitReceived(3));
+  EXPECT_THAT(stop.terminal.Received().back(), ::testing::HasSubstr("ACTION=MOVE_ORDERS"));
 }
 
 }  // namespace
