@@ -108,7 +108,7 @@ void TForm1::CreateTaketread() {
   if (KillThread) KillThread->SetEngine(Taketread.get());
   Taketread->SetOwnOrders(&own_orders_);
   TQuik::SetNotificationWake(Taketread.get());
-  quote_wake_.Set(Taketread.get());
+  quote_wake_.Set(&Taketread->QuoteWake());
   StopTriggerChange();
   StopFillChange();
   // The exit orders an earlier run left are looked after whatever the switches say. A report

@@ -15,7 +15,9 @@ Thread::~Thread() {
 void Thread::Resume() {
   std::lock_guard lock(mutex_);
   paused_ = false;
-  if (!started_) {
+  if (started_) {
+    woken_ = true;
+  } else {
     started_ = true;
     thread_ = std::thread([this] { Run(); });
   }
@@ -61,7 +63,9 @@ bool Thread::WaitWhilePaused() {
 
 void Thread::Sleep(std::chrono::milliseconds duration) {
   std::unique_lock lock(mutex_);
+  sleeping_ = true;
   wake_.wait_for(lock, duration, [this] { return terminated_ || woken_; });
+  sleeping_ = false;
   woken_ = false;
 }
 
@@ -69,6 +73,11 @@ void Thread::Wake() {
   std::lock_guard lock(mutex_);
   woken_ = true;
   wake_.notify_all();
+}
+
+bool Thread::Asleep() const {
+  std::lock_guard lock(mutex_);
+  return sleeping_ && !woken_ && !terminated_;
 }
 
 void Thread::Run() {

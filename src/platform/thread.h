@@ -26,7 +26,10 @@ class Thread {
   Thread(const Thread&) = delete;
   Thread& operator=(const Thread&) = delete;
 
-  // Starts the thread the first time; afterwards lifts a pause.
+  // Starts the thread the first time; afterwards lifts a pause and ends the body's current or
+  // next sleep, so that what the caller changed is acted on at once: a body that paused itself
+  // sleeps once more on its way to the pause, and a Resume during that sleep is no wake it may
+  // miss.
   void Resume();
   // Takes effect when the body next reaches WaitWhilePaused.
   void Pause();
@@ -46,6 +49,9 @@ class Thread {
   void Sleep(std::chrono::milliseconds duration);
   // Any thread: ends the body's current or next sleep. It does not lift a pause.
   void Wake();
+  // True while the body waits in Sleep with no wake or terminate request pending: it does
+  // nothing more until a wake, a Resume or the sleep's end.
+  bool Asleep() const;
 
  private:
   void Run();
@@ -59,6 +65,7 @@ class Thread {
   bool terminated_ = false;
   bool finished_ = false;
   bool woken_ = false;
+  bool sleeping_ = false;
   std::thread thread_;
 };
 

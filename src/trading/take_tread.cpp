@@ -246,6 +246,7 @@ std::size_t TTaketread::TakeOverFrom(ExitOrdersFile* file) {
 
 void TTaketread::OrdersReported() {
   std::vector<JournalEvent> events;
+  bool dropped = false;
   {
     std::lock_guard lock(lock_);
     std::vector<std::uint64_t> unconfirmed;
@@ -256,8 +257,11 @@ void TTaketread::OrdersReported() {
     }
     for (const std::uint64_t key : unconfirmed)
       ledger_.Remove(key);
-    if (!unconfirmed.empty()) Touched();
+    dropped = !unconfirmed.empty();
+    if (dropped) Touched();
   }
+  // A claim that goes frees its contract for new exits: the next cycle places them.
+  if (dropped) Wake();
   Report(events);
 }
 
@@ -451,7 +455,9 @@ std::optional<std::vector<TTaketread::Outgoing>> TTaketread::Decide(
             trigger_settings_, instrument_->PriceStep, stop_fill_, trader_lots});
   sides_ = plan.sides;
   const ExitSide& stop = SideOf(ExitKind::Stop);
-  quotes_awaited_ = stop.enabled && !stop.triggered && position != 0;
+  const bool stop_at_market =
+      stop_fill_.at_market && ledger_.Find(instrument_->SecCode, ExitKind::Stop) != nullptr;
+  quotes_awaited_ = stop.enabled && position != 0 && (!stop.triggered || stop_at_market);
   position_view_ = {instrument_->SecCode, position < 0 ? -position : position, trader_lots,
                     plan.room};
   StormCause cause{

@@ -7,7 +7,8 @@
 // transactions through the transaction sink; the terminal's notifications reach it through the
 // On* methods. It sleeps between cycles until something may have changed: a notification of
 // the library (Wake, straight from the library's thread, and again once the window thread has
-// applied it), a new quote while the stop waits for its trigger (QuoteMoved), or at most 150 ms.
+// applied it), a new quote while the stop waits for its trigger or rests at the market
+// (QuoteMoved), or at most 150 ms.
 // A wake during a cycle runs one more cycle at once. Its state is its own and private: every method
 // takes the engine's lock for the state it changes, and memory reads, sends, journal records and
 // waits happen with the lock free.
@@ -183,14 +184,20 @@ class TTaketread final : public platform::Wakeable {
   // another at once. It takes none of the engine's locks (the library's threads call it).
   void Wake() override { thread_.Wake(); }
   // The poller saw the best bid or offer change: wakes the engine while its stop waits for the
-  // market to reach its trigger, and does nothing otherwise.
+  // market to reach its trigger or rests at the market (it follows a market that runs away from
+  // it), and does nothing otherwise.
   void QuoteMoved() {
     if (quotes_awaited_.load(std::memory_order_relaxed)) thread_.Wake();
   }
+  // What the poller's wake relay is given: its wake is QuoteMoved, not a plain Wake.
+  platform::Wakeable& QuoteWake() { return quote_wake_; }
 
-  // Starts or continues the cycles; no effect on a running engine.
+  // Starts or continues the cycles; a running engine starts its next cycle at once.
   void Resume() { thread_.Resume(); }
   bool Paused() const { return thread_.Paused(); }
+  // The engine waits between cycles with nothing it was told of left to do: only a wake, a
+  // Resume or its longest sleep's end starts another cycle.
+  bool Asleep() const { return thread_.Asleep(); }
   bool Started() const { return thread_.Started(); }
 
   ExitEngineView View() const;
@@ -286,8 +293,17 @@ class TTaketread final : public platform::Wakeable {
   StormGuard storm_;
   StormHandler storm_handler_;
   // Set by each decision: the stop is on for an open position and not yet triggered, so a new
-  // quote may be what triggers it.
+  // quote may be what triggers it, or it rests at the market, so a new quote may run away from it.
   std::atomic<bool> quotes_awaited_{false};
+  class QuoteWaker final : public platform::Wakeable {
+   public:
+    explicit QuoteWaker(TTaketread& engine) : engine_(engine) {}
+    void Wake() override { engine_.QuoteMoved(); }
+
+   private:
+    TTaketread& engine_;
+  };
+  QuoteWaker quote_wake_{*this};
   // Entries whose cancel by the kill switch is on its way.
   std::set<std::uint64_t> own_cancels_;
   ExitOrdersFile* orders_file_ = nullptr;

@@ -76,10 +76,34 @@ TEST(Thread, AWakeEndsOneSleepWhetherItCameDuringOneOrBeforeIt) {
   for (int i = 0; i < 3; ++i)
     thread.Wake();
   gate_open = true;
-  while (cycles < 3)
+  while (cycles < 3 || !thread.Asleep())
     std::this_thread::yield();
-  std::this_thread::sleep_for(50ms);
+  // Asleep with no wake pending: nothing more comes by itself.
   EXPECT_EQ(cycles, 3);
+}
+
+TEST(Thread, AResumeEndsTheSleepOfABodyPausedOrRunning) {
+  using namespace std::chrono_literals;
+  // Paused: as the exit engine does when it has nothing to look after, it pauses itself and
+  // sleeps once more on its way to the pause. Running: a side switched on while it sleeps.
+  for (const bool pauses_itself : {true, false}) {
+    SCOPED_TRACE(pauses_itself ? "paused" : "running");
+    std::atomic<int> cycles{0};
+    Thread thread([&](Thread& self) {
+      while (self.WaitWhilePaused()) {
+        ++cycles;
+        if (pauses_itself) self.Pause();
+        self.Sleep(1h);
+      }
+    });
+    thread.Resume();
+    while (cycles < 1 || !thread.Asleep())
+      std::this_thread::yield();
+    thread.Resume();
+    for (int i = 0; i < 10000 && cycles < 2; ++i)
+      std::this_thread::sleep_for(1ms);
+    EXPECT_EQ(cycles, 2);
+  }
 }
 
 TEST(WakeRelay, ReachesItsTargetUntilItIsTakenAway) {

@@ -2,8 +2,13 @@
 // the terminal's answers, trades, switches the sides and changes the contract.
 #include <atomic>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <thread>
 
+#include <unistd.h>
+
+#include "trading/exit_orders_file.h"
 #include "unit/exits/exit_scenario.h"
 
 namespace velkor::testing {
@@ -78,20 +83,49 @@ class WokenEngine {
     terminal.Quotes("RIZ1", 150000, 150010);
     engine.SetAfterReading([this] { ++readings; });
   }
-  // Until the cycle under way has read the terminal; what changes after it is left to a wake.
-  void AwaitReading(int count) {
-    for (int i = 0; i < 10000 && readings < count; ++i)
+  // Until the engine has done all it was told of and sleeps: from then on only what wakes it
+  // can make it act.
+  void AwaitAsleep() {
+    for (int i = 0; i < 10000 && !engine.Asleep(); ++i)
       std::this_thread::sleep_for(1ms);
-    ASSERT_GE(readings, count);
+    ASSERT_TRUE(engine.Asleep());
   }
-  // Until the engine has sent `count` transactions beyond what the terminal has received now.
-  bool AwaitSends(std::size_t count) {
-    const std::size_t total = terminal.Received().size() + count;
+  // The transactions the terminal has received, the trader's own included.
+  std::size_t Received() const { return terminal.Received().size(); }
+  // Until the terminal has received `total` in all. Counted from a mark taken before the engine
+  // was told, not from the call: once woken, it may well have sent before the test looks.
+  bool AwaitReceived(std::size_t total) const {
     for (int i = 0; i < 10000 && terminal.Received().size() < total; ++i)
       std::this_thread::sleep_for(1ms);
     return terminal.Received().size() >= total;
   }
 
+  // A take-profit an earlier run left in the file, claimed: no other exit of its contract goes
+  // out until the library's first report has ended without naming it.
+  void ClaimALeftOrder() {
+    std::filesystem::create_directories(folder.path);
+    ExitOrder left;
+    left.class_code = "SPBFUT";
+    left.contract = std::make_shared<const Instrument>(terminal.InstrumentOf("RIZ1"));
+    left.kind = ExitKind::Take;
+    left.number = 12345;
+    left.made_by = 1200005;
+    left.price = 150110;
+    left.lots = 2;
+    const std::string path = (folder.path / kExitOrdersFileName).string();
+    std::ofstream(path, std::ios::binary) << FormatExitOrders({left});
+    orders_file = std::make_unique<ExitOrdersFile>(path);
+    ASSERT_EQ(engine.TakeOverFrom(orders_file.get()), 1u);
+  }
+
+  // Gone once the engine, the last member, has ended. Its own to this process: the sanitizers'
+  // builds run this test at the same time.
+  struct ScratchFolder {
+    ~ScratchFolder() { std::filesystem::remove_all(path); }
+    const std::filesystem::path path = std::filesystem::temp_directory_path() /
+                                       ("velkor-woken-engine-" + std::to_string(::getpid()));
+  } folder;
+  std::unique_ptr<ExitOrdersFile> orders_file;
   PracticeTerminal terminal;
   TerminalExitMarket view{terminal.State()};
   RecordingJournal journal;
@@ -106,58 +140,95 @@ class WokenEngine {
                     TTaketread::Timing{24h}};
 };
 
-TEST(ExitsThreads, AFillIsProtectedOnTheNotificationNotOnTheNextPeriod) {
+void TakeOn(WokenEngine& e) {
+  e.engine.SwitchOn(ExitKind::Take, ExitScenario::kDistances, false);
+}
+
+TEST(ExitsThreads, AFillIsProtectedOnTheNewsNotOnTheNextPeriod) {
   struct Case {
     const char* name;
+    void (*before)(WokenEngine&);
     // How the fill's news reaches the sleeping engine.
     void (*tell)(WokenEngine&);
   };
   const Case cases[] = {
-      {"the library's thread wakes it", [](WokenEngine& e) { e.engine.Wake(); }},
-      {"the window thread hands it the trade",
+      {"the library's thread wakes it", TakeOn, [](WokenEngine& e) { e.engine.Wake(); }},
+      {"the window thread hands it the trade", TakeOn,
        [](WokenEngine& e) { e.terminal.Deliver(e.engine); }},
+      // With nothing to look after it has paused itself, and sleeps on its way to the pause.
+      {"the trader switches the take-profit on", [](WokenEngine&) {},
+       [](WokenEngine& e) {
+         TakeOn(e);
+         e.engine.Resume();
+       }},
+      // The window thread applies the report's end after the library's wake was spent.
+      {"the first report ends without the claimed order",
+       [](WokenEngine& e) {
+         e.ClaimALeftOrder();
+         TakeOn(e);
+       },
+       [](WokenEngine& e) { e.engine.OrdersReported(); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     WokenEngine e;
-    e.engine.SwitchOn(ExitKind::Take, ExitScenario::kDistances, false);
+    c.before(e);
     e.engine.Resume();
-    e.AwaitReading(1);
+    e.AwaitAsleep();  // the first cycle is over: the position was flat
     e.terminal.TraderBuys("RIZ1", 2);
+    const std::size_t bought = e.Received();
     c.tell(e);
-    EXPECT_TRUE(e.AwaitSends(1));  // the take-profit
+    EXPECT_TRUE(e.AwaitReceived(bought + 1));  // the take-profit
   }
 }
 
-TEST(ExitsThreads, ANewQuoteWakesTheEngineOnlyWhileTheStopWaitsForItsTrigger) {
+// Had a quote woken the engine, the engine would now be awake, or would have read once more
+// before falling asleep again.
+void ExpectAQuoteLeavesItAsleep(WokenEngine& e, std::int64_t bid) {
+  const int settled = e.readings;
+  e.terminal.Quotes("RIZ1", bid, bid + 10);
+  e.engine.QuoteMoved();
+  EXPECT_TRUE(e.engine.Asleep());
+  EXPECT_EQ(e.readings, settled);
+}
+
+TEST(ExitsThreads, ANewQuoteWakesTheEngineOnlyWhileTheStopWatchesTheMarket) {
   WokenEngine e;
   e.terminal.TraderBuys("RIZ1", 2);
-  e.engine.SwitchOn(ExitKind::Take, ExitScenario::kDistances, false);
+  TakeOn(e);
   e.engine.Resume();
-  for (int i = 0; i < 10000 && !e.engine.View().Take.HasOrder; ++i)
-    std::this_thread::sleep_for(1ms);
+  ASSERT_TRUE(e.AwaitReceived(2));  // the trader's buy, the take-profit
   e.terminal.Deliver(e.engine);
-  e.AwaitReading(2);
-  std::this_thread::sleep_for(20ms);
-  const int settled = e.readings;
+  e.AwaitAsleep();
   // No stop on: a quote is no reason to read.
-  e.terminal.Quotes("RIZ1", 150005, 150015);
-  e.engine.QuoteMoved();
-  std::this_thread::sleep_for(50ms);
-  EXPECT_EQ(e.readings, settled);
+  ExpectAQuoteLeavesItAsleep(e, 150005);
 
   WokenEngine stop;
+  stop.engine.SetStopFill({false, 50});
   stop.terminal.TraderBuys("RIZ1", 2);
   stop.engine.SwitchOn(ExitKind::Stop, ExitScenario::kDistances, false);
   stop.engine.Resume();
-  // The first cycle has decided once the trigger is shown: the stop waits for it.
-  for (int i = 0; i < 10000 && !stop.engine.StopTriggerInUse(); ++i)
-    std::this_thread::sleep_for(1ms);
+  stop.AwaitAsleep();
+  // The stop waits for its trigger; the trader's buy is all the terminal has received.
   ASSERT_TRUE(stop.engine.StopTriggerInUse());
-  ASSERT_FALSE(stop.engine.View().Stop.HasOrder);
-  stop.terminal.Quotes("RIZ1", 149930, 149940);
+  ASSERT_EQ(stop.Received(), 1u);
+  stop.terminal.Quotes("RIZ1", 149940, 149950);
   stop.engine.QuoteMoved();
-  EXPECT_TRUE(stop.AwaitSends(1));  // the stop order
+  ASSERT_TRUE(stop.AwaitReceived(2));  // the stop, a limit at 149960 above the market
+  stop.terminal.Deliver(stop.engine);
+  stop.AwaitAsleep();
+  // A limit stop at rest stays where it is whatever the market does.
+  ExpectAQuoteLeavesItAsleep(stop, 149930);
+
+  // At the market it follows a market that runs away from it, as soon as it does.
+  stop.engine.SetStopFill({true, 50});
+  stop.engine.Wake();
+  stop.AwaitAsleep();
+  ASSERT_EQ(stop.Received(), 2u);
+  stop.terminal.Quotes("RIZ1", 149700, 149710);
+  stop.engine.QuoteMoved();
+  ASSERT_TRUE(stop.AwaitReceived(3));
+  EXPECT_THAT(stop.terminal.Received().back(), ::testing::HasSubstr("ACTION=MOVE_ORDERS"));
 }
 
 }  // namespace
