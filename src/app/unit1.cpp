@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
-#include "app/window_messages.h"
+#include <vector>
 
+#include "app/box_messages.h"
 #include "app/contract_lookup.h"
 #include "app/instrument_table.h"
 #include "app/opd_tread.h"
@@ -347,7 +348,7 @@ std::optional<std::string> TForm1::SaveSettings() {
   if (settings_backup_due_) {
     // The trader's file is not overwritten before it is kept.
     if (const auto error = KeepSettingsBackup(SettingsPath())) {
-      system_.ShowError(*error + ". Настройки не записаны.");
+      system_.ShowError(BoxLine(kSettingsNotWritten, {*error}));
       return error;
     }
     settings_backup_due_ = false;
@@ -389,7 +390,7 @@ void TForm1::ReportSettings() {
   for (const SettingsProblem& problem : report.problems)
     journal_.Record({JournalKind::kNotice, ProblemText(problem), ""});
   if (const std::string none = CommandsWithoutKey(); !none.empty())
-    journal_.Record({JournalKind::kNotice, "Нет клавиши у команд: " + none, ""});
+    journal_.Record({JournalKind::kNotice, BoxLine(kCommandsWithoutKey, {none}), ""});
   ShowCommandsWithoutKey();
   if (!report.problems.empty()) window_->Post(WM_SETTINGSREPORT);
 }
@@ -404,14 +405,10 @@ std::string TForm1::CommandsWithoutKey() const {
 }
 
 void TForm1::ShowSettingsMessage() {
-  std::string text = std::string("Настройки из ") + kSettingsFileName + " взяты не все:\n";
+  std::vector<std::string> problems;
   for (const SettingsProblem& problem : settings_report_.problems)
-    text += "\n" + ProblemText(problem);
-  if (const std::string none = CommandsWithoutKey(); !none.empty())
-    text += "\n\nНет клавиши у команд: " + none + ".";
-  text += std::string("\n\nПрежде чем Velkor запишет настройки, файл будет сохранён как ") +
-          kSettingsFileName + kSettingsBackupSuffix + ".";
-  system_.ShowMessage(text);
+    problems.push_back(ProblemText(problem));
+  system_.ShowMessage(SettingsReportBox(problems, CommandsWithoutKey()));
 }
 
 void TForm1::ShowCommandsWithoutKey() {

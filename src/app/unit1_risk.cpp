@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/box_messages.h"
 #include "app/contract_lookup.h"
 #include "app/hotkey_names.h"
 #include "app/instrument_table.h"
@@ -254,15 +255,9 @@ void TForm1::UnlockClick() {
   std::string codes;
   for (const auto& [code, result] : rebased)
     codes += (codes.empty() ? "" : ", ") + code;
-  std::string question = "Снять блокировку открытия позиций (" + LockCauseText(lock) + ")?";
-  if (!rebased.empty()) {
-    question +=
-        "\n\nЛимит убытка " + codes + " будет считаться заново от нынешнего результата дня.";
-  }
-  if (KillThread && KillThread->View().active) {
-    question += "\n\nАварийное закрытие не завершено: Velkor перестанет закрывать позицию.";
-  }
-  if (!system_.Confirm(question)) return;
+  if (!system_.Confirm(
+          UnlockQuestion(LockCauseText(lock), codes, KillThread && KillThread->View().active)))
+    return;
   day_lock_.Unlock(Today(), rebased);
   if (KillThread) KillThread->Lift();
   std::string words = "Блокировка снята трейдером";
