@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/filled_text.h"
+
 namespace velkor {
 
 // Two red lines: the first says what happened, the second why or what to do. Each "…" stands
@@ -19,9 +21,6 @@ struct RedLineMessage {
   std::string_view when;  // what it means, in the trader's words
   std::string_view todo;  // what to do about it
 };
-
-// `pattern` with its "…" replaced by `details` in order; a "…" without a detail stays.
-std::string Filled(std::string_view pattern, std::initializer_list<std::string_view> details);
 
 // A refusal's first line "… не отправлена:" takes the command's outcome (NotSent), its second
 // the reason; the window splits the two again at the colon.
