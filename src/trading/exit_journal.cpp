@@ -1,20 +1,15 @@
 #include "trading/exit_journal.h"
 
-#include <initializer_list>
 #include <string_view>
 
 #include "core/filled_text.h"
 #include "core/number_text.h"
 #include "core/russian_plural.h"
 #include "trading/exit_journal_messages.h"
+#include "trading/journal_said.h"
 
 namespace velkor {
 namespace {
-
-JournalEvent Said(const JournalMessage& message, std::initializer_list<std::string_view> details,
-                  std::string detail = {}) {
-  return {message.kind, Filled(message.words, details), std::move(detail)};
-}
 
 // The exit and its contract, as most lines begin: "Стоп RIZ1".
 std::string Named(ExitKind kind, const std::string& sec_code) {
@@ -160,11 +155,11 @@ JournalEvent ClaimUnconfirmedEvent(const ExitOrder& order) {
 }
 
 JournalEvent UnreadableEvent() {
-  return Said(kExitsUnreadable, {});
+  return Said(kExitsUnreadable);
 }
 
 JournalEvent ReadableAgainEvent() {
-  return Said(kExitsReadableAgain, {});
+  return Said(kExitsReadableAgain);
 }
 
 JournalEvent ContractChangedEvent(const std::string& sec_code) {
