@@ -5,6 +5,7 @@
 // here; the red lines' texts that the journal repeats ("Квик потерян, ищу снова…", "Настройки
 // сохранены") come from the red lines' table.
 
+#include <span>
 #include <string_view>
 
 #include "state/journal.h"
@@ -123,5 +124,10 @@ inline constexpr const JournalMessage* kWindowJournalMessages[] = {&kProgramStar
                                                                    &kLayoutDeclined,
                                                                    &kLayoutNotSaved,
                                                                    &kLayoutSaved};
+
+// The lines above, then the transactions' replies, the exits', the day lock's and the journal
+// file's own, in the order the guide lists them. The red lines' texts the journal also records
+// (a press refused or cut, the loss limit, the kill switch) are in the red lines' tables.
+std::span<const JournalMessage* const> JournalMessages();
 
 }  // namespace velkor

@@ -19,7 +19,8 @@ inline constexpr JournalMessage kReplyCarriedOut{
     JournalKind::kReply, kReplyWords,
     "терминал исполнил транзакцию (код 3); в подробностях — его сообщение"};
 inline constexpr JournalMessage kReplyRefused{
-    JournalKind::kRefused, kReplyWords, "терминал отверг транзакцию; в подробностях — почему"};
+    JournalKind::kRefused, kReplyWords,
+    "терминал отверг транзакцию (код не 3); в подробностях — почему"};
 inline constexpr JournalMessage kReplyFailed{
     JournalKind::kRefused, kReplyFailedWords,
     "транзакция не дошла до исполнения (связь с сервером, библиотека); в подробностях — почему"};

@@ -13,9 +13,10 @@ inline constexpr JournalMessage kLockedAtStart{
     JournalKind::kRisk, "Открытие позиций заблокировано до конца дня: …",
     "Velkor запущен, а блокировка этого дня (после лимита убытка или аварийного закрытия) ещё "
     "действует; после двоеточия — причина"};
-inline constexpr JournalMessage kLockedAfterLoss{
+inline constexpr JournalMessage kLockedForDay{
     JournalKind::kNotice, "Открытие позиций заблокировано до конца дня",
-    "лимит убытка дня достигнут: открывающие клавиши не торгуют до конца дня"};
+    "лимит убытка дня достигнут или сработало аварийное закрытие: открывающие клавиши не "
+    "торгуют до конца дня"};
 inline constexpr JournalMessage kLockFileChanged{
     JournalKind::kNotice, "Файл блокировки изменён не Velkor и прочитан заново: …",
     "файл `lock.ini` изменили со стороны; после двоеточия — что в нём теперь"};
@@ -28,14 +29,15 @@ inline constexpr JournalMessage kNewDayUnlocked{
 // One "; лимит убытка … считается от …" follows for each contract whose limit counts anew.
 inline constexpr JournalMessage kUnlockedByTrader{
     JournalKind::kRisk, "Блокировка снята трейдером",
-    "трейдер снял блокировку на вкладке «Риск» и ответил «Да»"};
+    "трейдер снял блокировку на вкладке «Риск» и ответил «Да»; следом — «; лимит убытка … "
+    "считается от …» для каждого контракта, чей лимит считается заново"};
 inline constexpr std::string_view kLimitCountsFrom = "; лимит убытка … считается от …";
 inline constexpr JournalMessage kLockNotWritten{
     JournalKind::kNotice, "Блокировка не записана: …",
     "файл `lock.ini` записать нельзя: после перезапуска Velkor блокировки не увидит"};
 
 // Each line above, in the order the guide lists them.
-inline constexpr const JournalMessage* kDayLockMessages[] = {&kLockedAtStart,    &kLockedAfterLoss,
+inline constexpr const JournalMessage* kDayLockMessages[] = {&kLockedAtStart,    &kLockedForDay,
                                                              &kLockFileChanged,  &kNewDayUnlocked,
                                                              &kUnlockedByTrader, &kLockNotWritten};
 

@@ -190,7 +190,7 @@ void DayWatch::Reached(const ContractDay& day, const std::shared_ptr<const Instr
                                     {std::to_string(*day.result), std::to_string(day.loss_limit)}),
                          ""});
   if (engaged) {
-    links_.journal.Record(Said(kLockedAfterLoss));
+    links_.journal.Record(Said(kLockedForDay));
   }
   if (const std::string problem = links_.lock.WriteProblem(); !problem.empty())
     links_.journal.Record(Said(kLockNotWritten, {problem}));

@@ -21,12 +21,18 @@ inline constexpr std::string_view kSellWord = "продажа";
 // the order does ("продажа 2 по 150110"); between them, where the stop's level came from, or why
 // the order moves or goes.
 inline constexpr std::string_view kOrderWhat = "… … по …";
-inline constexpr JournalMessage kExitPlacing{JournalKind::kEngine, "…: выставляется…, …",
-                                             "выход выставляет заявку"};
-inline constexpr JournalMessage kExitMoving{JournalKind::kEngine, "…: переносится…, …",
-                                            "выход переносит свою заявку"};
-inline constexpr JournalMessage kExitCancelling{JournalKind::kEngine, "…: снимается…",
-                                                "выход снимает свою заявку"};
+inline constexpr JournalMessage kExitPlacing{
+    JournalKind::kEngine, "…: выставляется…, …",
+    "выход выставляет заявку, например «Стоп RIZ1: выставляется от безубытка 150020, продажа 2 "
+    "по 150010» (уровень стопа — от безубытка или от трейлинга, если они его сдвинули)"};
+inline constexpr JournalMessage kExitMoving{
+    JournalKind::kEngine, "…: переносится…, …",
+    "выход переносит свою заявку: «за позицией» (позиция выросла), «за рынком» (рынок ушёл за "
+    "стоп), «: заявка больше позиции»"};
+inline constexpr JournalMessage kExitCancelling{
+    JournalKind::kEngine, "…: снимается…",
+    "выход снимает свою заявку: «: позиция закрыта», «: позиция развернулась», «: уступает "
+    "место стопу», «: лимит убытка»"};
 inline constexpr std::string_view kFromBreakeven = " от безубытка …";
 inline constexpr std::string_view kFromTrailing = " от трейлинга …";
 inline constexpr std::string_view kBecauseFollowing = " за позицией";

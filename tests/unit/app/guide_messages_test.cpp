@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/box_messages.h"
+#include "app/journal_messages.h"
 #include "app/settings_file.h"
 #include "app/unit1.h"
 #include "app/window_messages.h"
@@ -26,6 +27,19 @@ std::string Quoted(const WindowMessage& message) {
 }
 std::string Quoted(const BoxMessage& message) {
   return "«" + std::string(message.text) + "»";
+}
+
+// A journal line as the guide lists it: the words, the kind as the journal names it, what it
+// means.
+std::string GuideRow(const JournalMessage& message) {
+  return "| «" + std::string(message.words) + "» | " + KindWord(message.kind) + " | " +
+         std::string(message.when) + " |\n";
+}
+std::string GuideRows(std::span<const JournalMessage* const> messages) {
+  std::string rows = "| Запись | Вид | Что значит |\n|---|---|---|\n";
+  for (const JournalMessage* message : messages)
+    rows += GuideRow(*message);
+  return rows;
 }
 
 // The guide's rows, as the guide writes them.
@@ -65,7 +79,9 @@ TEST(GuideMessages, TheGuidesTablesAreTheWindowsOwn) {
                    "src/trading/risk_messages.h -->\n",
                    "<!-- конец сообщений о связи и риске -->\n", GuideRows(LinkAndRiskMessages())},
         GuideTable{"<!-- окна сообщений: из src/app/box_messages.h -->\n",
-                   "<!-- конец окон сообщений -->\n", GuideRows(BoxMessages())}}) {
+                   "<!-- конец окон сообщений -->\n", GuideRows(BoxMessages())},
+        GuideTable{"<!-- записи журнала: из src/app/journal_messages.h -->\n",
+                   "<!-- конец записей журнала -->\n", GuideRows(JournalMessages())}}) {
     const auto begin = guide.find(table.begin);
     const auto end = guide.find(table.end);
     ASSERT_NE(begin, std::string::npos) << "the guide lacks the line " << table.begin;
