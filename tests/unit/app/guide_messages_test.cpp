@@ -123,5 +123,21 @@ TEST(GuideMessages, EverySecondLineSaysWhatToDoOrWhatItNames) {
   EXPECT_EQ(SecondLine(kQuikElsewhere, "ignored"), kQuikElsewhere.second);
 }
 
+// A line break or a bar in a row would break the guide's table where it stands.
+TEST(GuideMessages, EveryBoxSaysWhatToDoAndEveryJournalLineWhatItMeans) {
+  const auto fits_a_cell = [](std::string_view text) {
+    return !text.empty() && text.find_first_of("|\n") == std::string_view::npos;
+  };
+  for (const BoxMessage* message : BoxMessages()) {
+    EXPECT_TRUE(fits_a_cell(message->text)) << message->text;
+    EXPECT_TRUE(fits_a_cell(message->when)) << message->text;
+    EXPECT_TRUE(fits_a_cell(message->todo)) << message->text;
+  }
+  for (const JournalMessage* message : JournalMessages()) {
+    EXPECT_TRUE(fits_a_cell(message->words)) << message->words;
+    EXPECT_TRUE(fits_a_cell(message->when)) << message->words;
+  }
+}
+
 }  // namespace
 }  // namespace velkor
