@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "layouts/proposal_messages.h"
+
 namespace velkor {
 
 // One line (or paragraph) of a box. A "…" stands for what the moment gives (a folder, a list of
@@ -50,7 +52,19 @@ inline constexpr BoxMessage kSettingsNotWritten{
     "нельзя, поэтому и сам файл не перезаписан",
     "освободите место или дайте доступ к папке и сохраните снова"};
 
-// "Найти раскладку", and the same search from the command line.
+// "Найти раскладку", and the same search from the command line: its report, then the question.
+inline constexpr BoxMessage kFinderHeading{
+    kReportHeading,
+    "первая строка отчёта поиска: сборка терминала и как читаются его таблицы; ниже — что найдено "
+    "по каждому столбцу («найден», «найден по строению», «не найден») и по какому адресу",
+    "проверьте, что найдены позиции, сделки и заявки"};
+inline constexpr BoxMessage kFinderTook{kReportTook, "сколько длился поиск", "—"};
+inline constexpr BoxMessage kFinderNotFound{
+    kReportNotFound, "раскладка не найдена; после двоеточия — почему (например, какие столбцы)",
+    "дождитесь котировок, откройте в терминале таблицы позиций, сделок и заявок (с хотя бы одной "
+    "строкой) и нажмите «Найти раскладку» снова"};
+inline constexpr BoxMessage kFinderLine{kReportLine,
+                                        "под ней — строка, которую Velkor запишет после «Да»", "—"};
 inline constexpr BoxMessage kFinderNoTerminal{
     "Квик из папки настроек не запущен: раскладку искать негде.",
     "терминала из папки «Путь к Квику» нет среди запущенных",

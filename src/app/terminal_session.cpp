@@ -5,7 +5,6 @@
 #include "app/journal_messages.h"
 #include "app/window_messages.h"
 #include "gateway/quik.h"
-#include "layouts/layout_file.h"
 #include "reader/terminal.h"
 #include "trading/journal_said.h"
 
