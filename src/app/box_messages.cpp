@@ -14,23 +14,16 @@ constexpr std::string_view kNextPart = "\n\n";
 }  // namespace
 
 std::span<const BoxMessage* const> BoxMessages() {
-  static constexpr std::array kAll{&kAlreadyRunning,
-                                   &kAccountTaken,
-                                   &kSettingsNotAllTaken,
-                                   &kCommandsWithoutKey,
-                                   &kSettingsBackupAhead,
-                                   &kSettingsNotWritten,
-                                   &kFinderNoTerminal,
-                                   &kFinderHeading,
-                                   &kFinderTook,
-                                   &kFinderNotFound,
-                                   &kFinderLine,
-                                   &kFinderAsksToWrite,
-                                   &kFinderFileRejected,
-                                   &kUnlockQuestion,
-                                   &kUnlockCountsAnew,
-                                   &kUnlockEndsKill,
-                                   &kKeyTaken};
+  static constexpr std::array kAll{&kAlreadyRunning,         &kAccountTaken,
+                                   &kSettingsNotAllTaken,    &kCommandsWithoutKey,
+                                   &kSettingsBackupAhead,    &kSettingsFileNotCreated,
+                                   &kSettingsFileNotWritten, &kSettingsCopyNotKept,
+                                   &kSettingsNotWritten,     &kFinderNoTerminal,
+                                   &kFinderHeading,          &kFinderTook,
+                                   &kFinderNotFound,         &kFinderLine,
+                                   &kFinderAsksToWrite,      &kFinderFileRejected,
+                                   &kUnlockQuestion,         &kUnlockCountsAnew,
+                                   &kUnlockEndsKill,         &kKeyTaken};
   return kAll;
 }
 

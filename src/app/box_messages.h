@@ -46,10 +46,20 @@ inline constexpr BoxMessage kCommandsWithoutKey{"Нет клавиши у ком
 inline constexpr BoxMessage kSettingsBackupAhead{
     "Прежде чем Velkor запишет настройки, файл будет сохранён как options.ini.bak.",
     "последняя строка того же окна: повреждённый файл не пропадёт", "—"};
+// Writing the settings file ("Сохранить", and on closing the window): the file and why.
+inline constexpr BoxMessage kSettingsFileNotCreated{"Не удалось создать файл «…»: …",
+                                                    "настройки не записаны",
+                                                    "проверьте доступ к папке и место на диске"};
+inline constexpr BoxMessage kSettingsFileNotWritten{"Не удалось записать файл «…»: …",
+                                                    "настройки не записаны",
+                                                    "проверьте доступ к папке и место на диске"};
+inline constexpr BoxMessage kSettingsCopyNotKept{
+    "Не удалось сохранить копию «…»: …",
+    "копию повреждённого файла (options.ini.bak) сохранить нельзя",
+    "освободите место или дайте доступ к папке и сохраните снова"};
 inline constexpr BoxMessage kSettingsNotWritten{
     "…. Настройки не записаны.",
-    "копию повреждённого файла («Не удалось сохранить копию «…options.ini.bak»: …») сохранить "
-    "нельзя, поэтому и сам файл не перезаписан",
+    "после строки выше: без копии повреждённого файла сам файл не перезаписан",
     "освободите место или дайте доступ к папке и сохраните снова"};
 
 // "Найти раскладку", and the same search from the command line: its report, then the question.
