@@ -13,8 +13,9 @@ namespace velkor {
 
 std::span<const JournalMessage* const> JournalMessages() {
   static constexpr auto kAll = [] {
-    constexpr const JournalMessage* kTransactions[] = {&kReplyCarriedOut, &kReplyRefused,
-                                                       &kReplyFailed, &kNotPassed};
+    constexpr const JournalMessage* kTransactions[] = {
+        &kSentBuy,       &kSentSell,        &kSentCancel,   &kSentMove,    &kSentMoveResized,
+        &kSentCancelAll, &kReplyCarriedOut, &kReplyRefused, &kReplyFailed, &kNotPassed};
     std::array<const JournalMessage*, std::size(kWindowJournalMessages) + std::size(kTransactions) +
                                           std::size(kExitJournalMessages) +
                                           std::size(kDayLockMessages) + std::size(kLogFileMessages)>

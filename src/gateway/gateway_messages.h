@@ -1,5 +1,5 @@
 #pragma once
-// What the trading library's wrapper tells the journal of each transaction: the terminal's reply,
+// What the journal says of each transaction: what it does, the terminal's reply,
 // or that the library did not pass it on. The window's red lines show the refused ones from the
 // same words.
 
@@ -8,6 +8,22 @@
 #include "state/journal.h"
 
 namespace velkor {
+
+// A transaction handed to the library, in words; each ends with its identifier.
+inline constexpr JournalMessage kSentBuy{JournalKind::kSent, "купить … … по … (транзакция …)",
+                                         "заявка на покупку: лоты, контракт, цена"};
+inline constexpr JournalMessage kSentSell{JournalKind::kSent, "продать … … по … (транзакция …)",
+                                          "заявка на продажу: лоты, контракт, цена"};
+inline constexpr JournalMessage kSentCancel{JournalKind::kSent, "снять заявку … (транзакция …)",
+                                            "снятие одной заявки по её номеру"};
+inline constexpr JournalMessage kSentMove{
+    JournalKind::kSent, "передвинуть заявку … на … (транзакция …)", "перенос заявки на новую цену"};
+inline constexpr JournalMessage kSentMoveResized{
+    JournalKind::kSent, "передвинуть заявку … на …, количество … (транзакция …)",
+    "перенос заявки на новую цену с новым количеством"};
+inline constexpr JournalMessage kSentCancelAll{JournalKind::kSent,
+                                               "снять все заявки по … (транзакция …)",
+                                               "снятие всех заявок по базовому контракту"};
 
 // The words of a reply, with the transaction's number and the terminal's code; a reply whose
 // result is not a success also names the result.
