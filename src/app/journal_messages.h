@@ -31,9 +31,8 @@ inline constexpr JournalMessage kQuikFound{JournalKind::kNotice, "Квик на�
 inline constexpr JournalMessage kQuikFoundOwnLayout{
     JournalKind::kNotice, "Квик найден: …, раскладка из layouts.ini",
     "то же, по раскладке, найденной «Найти раскладку»"};
-inline constexpr JournalMessage kLinkRestored{
-    JournalKind::kNotice, "Связь с квиком восстановлена",
-    "после перезапуска терминала библиотека снова связана с ним"};
+inline constexpr JournalMessage kLinkRestored{JournalKind::kNotice, "Связь с квиком восстановлена",
+                                              "Velkor снова подключил библиотеку к терминалу"};
 inline constexpr JournalMessage kLinkUp{JournalKind::kNotice, "Связь с квиком есть",
                                         "библиотека снова связана с терминалом"};
 inline constexpr JournalMessage kLinkDown{
@@ -64,10 +63,11 @@ inline constexpr JournalMessage kDayTradesReported{
 
 // The trader's hand on the exits: the first "…" is "Тэйк" or "Стоп".
 inline constexpr std::string_view kTakeWord = "Тэйк";
-inline constexpr JournalMessage kExitSwitchedOn{JournalKind::kEngine, "… включён",
-                                                "трейдер включил выход (галочкой или клавишей)"};
+inline constexpr JournalMessage kExitSwitchedOn{
+    JournalKind::kEngine, "… включён",
+    "трейдер включил тэйк («Тэйк») или стоп («Стоп») галочкой или клавишей"};
 inline constexpr JournalMessage kExitSwitchedOff{JournalKind::kEngine, "… выключен",
-                                                 "трейдер выключил выход"};
+                                                 "трейдер выключил тэйк или стоп"};
 inline constexpr JournalMessage kEntryPriceTyped{
     JournalKind::kNotice, "Цена входа … введена: …",
     "трейдер ввёл цену входа перенесённой позиции; выходы считаются от неё"};
