@@ -8,6 +8,7 @@
 #include <span>
 #include <string_view>
 
+#include "core/filled_text.h"
 #include "state/journal.h"
 
 namespace velkor {
@@ -26,10 +27,12 @@ inline constexpr JournalMessage kSettingsBackupKept{
     "повреждённый файл настроек сохранён рядом перед тем, как Velkor записал свой"};
 
 // The terminal: the detail is its info.exe.
-inline constexpr JournalMessage kQuikFound{JournalKind::kNotice, "Квик найден: …",
+inline constexpr std::string_view kQuikFoundWords = "Квик найден: …";
+inline constexpr std::string_view kOwnLayoutWords = ", раскладка из layouts.ini";
+inline constexpr JournalMessage kQuikFound{JournalKind::kNotice, kQuikFoundWords,
                                            "Velkor нашёл терминал этой версии и читает его"};
 inline constexpr JournalMessage kQuikFoundOwnLayout{
-    JournalKind::kNotice, "Квик найден: …, раскладка из layouts.ini",
+    JournalKind::kNotice, Joined<kQuikFoundWords, kOwnLayoutWords>::kText,
     "то же, по раскладке, найденной «Найти раскладку»"};
 inline constexpr JournalMessage kLinkRestored{JournalKind::kNotice, "Связь с квиком восстановлена",
                                               "Velkor снова подключил библиотеку к терминалу"};

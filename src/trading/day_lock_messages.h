@@ -5,16 +5,19 @@
 
 #include <string_view>
 
+#include "core/filled_text.h"
 #include "state/journal.h"
 
 namespace velkor {
 
+inline constexpr std::string_view kLockedWords = "Открытие позиций заблокировано до конца дня";
+inline constexpr std::string_view kCauseAfter = ": …";
 inline constexpr JournalMessage kLockedAtStart{
-    JournalKind::kRisk, "Открытие позиций заблокировано до конца дня: …",
+    JournalKind::kRisk, Joined<kLockedWords, kCauseAfter>::kText,
     "Velkor запущен, а блокировка этого дня (после лимита убытка или аварийного закрытия) ещё "
     "действует; после двоеточия — причина"};
 inline constexpr JournalMessage kLockedForDay{
-    JournalKind::kNotice, "Открытие позиций заблокировано до конца дня",
+    JournalKind::kNotice, kLockedWords,
     "лимит убытка дня достигнут или сработало аварийное закрытие: открывающие клавиши не "
     "торгуют до конца дня"};
 inline constexpr JournalMessage kLockFileChanged{
