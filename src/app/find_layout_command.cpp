@@ -1,5 +1,6 @@
 #include "app/find_layout_command.h"
 
+#include "app/box_messages.h"
 #include "app/instrument_table.h"
 #include "app/layout_finding.h"
 #include "app/main_controls.h"
@@ -19,7 +20,7 @@ int RunFindLayoutCommand(platform::Backend& backend,
   const std::string layouts_path = system.ExecutableFolder() + kLayoutFileName;
   const LayoutFileReading file = ReadLayoutFile(layouts_path);
   if (file.Rejected()) {
-    const std::string why = file.ErrorText() + ". Исправьте или удалите его, затем ищите снова.";
+    const std::string why = BoxLine(kFinderFileRejected, {file.ErrorText()});
     print(why + "\n");
     system.ShowError(why);
     return 1;

@@ -1,5 +1,7 @@
 #include "app/journal_view.h"
 
+#include "app/window_messages.h"
+
 namespace velkor {
 namespace {
 
@@ -54,7 +56,7 @@ void JournalView::ShowRefusal(const JournalEntry& entry) {
   // A refusal of the terminal's goes over both lines: what was refused, and the terminal's
   // message. One of Velkor's own says what was not sent up to its colon, and why after it.
   if (!entry.detail.empty()) {
-    refusal_[0] = "Отказ: " + OneLine(entry.words);
+    refusal_[0] = std::string(kRefusedLine) + OneLine(entry.words);
     refusal_[1] = OneLine(entry.detail);
   } else {
     SplitWords(entry.words, refusal_);

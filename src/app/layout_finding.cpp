@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "app/box_messages.h"
 #include "app/instrument_table.h"
 #include "layouts/finder/layout_finder.h"
 #include "layouts/layout_file.h"
@@ -27,7 +28,7 @@ LayoutFinding FindAndOfferLayout(platform::System& system, const LayoutFindingRe
   LayoutFinding finding;
   const FoundTerminal found = FindTerminal(system, request.folder, 0, layouts);
   if (!found.terminal || found.terminal->Process() == nullptr) {
-    finding.report = "Квик из папки настроек не запущен: раскладку искать негде.";
+    finding.report = BoxLine(kFinderNoTerminal);
     system.ShowMessage(finding.report);
     return finding;
   }
@@ -49,7 +50,7 @@ LayoutFinding FindAndOfferLayout(platform::System& system, const LayoutFindingRe
     return finding;
   }
   finding.build = build;
-  if (!system.Confirm(finding.report + "\n\nЗаписать раскладку в " + kLayoutFileName + "?")) {
+  if (!system.Confirm(LayoutWriteQuestion(finding.report))) {
     finding.outcome = LayoutFinding::Outcome::kDeclined;
     return finding;
   }

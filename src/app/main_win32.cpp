@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "app/box_messages.h"
 #include "app/find_layout_command.h"
 #include "app/single_copy.h"
 #include "app/unit1.h"
@@ -20,7 +21,7 @@ int main(int argc, char** argv) {
     return velkor::RunFindLayoutCommand(*backend, platform::win32::WriteToCaller);
   const platform::ClaimOutcome folder = velkor::ClaimProgramFolder(system);
   if (!folder.claim) {
-    system.ShowError(std::string(velkor::kAlreadyRunning) + "\n" + system.ExecutableFolder());
+    system.ShowError(velkor::TurnedAwayBox(velkor::kAlreadyRunning, system.ExecutableFolder()));
     return 1;
   }
   // A missing library or function leaves a table that fails every call: the window still opens

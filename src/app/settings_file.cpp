@@ -8,8 +8,10 @@
 #include <iterator>
 #include <string_view>
 
+#include "app/box_messages.h"
 #include "app/settings_fields.h"
 #include "core/error_text.h"
+#include "core/filled_text.h"
 #include "core/text_lines.h"
 #include "core/trim.h"
 #include "core/utf8_path.h"
@@ -202,8 +204,8 @@ std::optional<SettingsProblem> FirstUnreadableLine(const std::vector<std::string
   return std::nullopt;
 }
 
-std::string WriteFailure(const char* what, const std::string& path, int code) {
-  return std::string("Не удалось ") + what + " файл «" + path + "»: " + FileErrorText(code);
+std::string WriteFailure(const BoxMessage& message, const std::string& path, int code) {
+  return Filled(message.text, {path, FileErrorText(code)});
 }
 
 }  // namespace
@@ -293,10 +295,10 @@ std::optional<std::string> WriteSettingsFile(const std::string& path, const Main
   const std::string contents = FormatSettings(controls, window, system);
   errno = 0;
   std::ofstream out(PathFromUtf8(path), std::ios::binary | std::ios::trunc);
-  if (!out) return WriteFailure("создать", path, errno ? errno : EACCES);
+  if (!out) return WriteFailure(kSettingsFileNotCreated, path, errno ? errno : EACCES);
   out.write(contents.data(), static_cast<std::streamsize>(contents.size()));
   out.close();
-  if (!out) return WriteFailure("записать", path, errno ? errno : EIO);
+  if (!out) return WriteFailure(kSettingsFileNotWritten, path, errno ? errno : EIO);
   return std::nullopt;
 }
 
@@ -306,7 +308,7 @@ std::optional<std::string> KeepSettingsBackup(const std::string& path) {
   std::filesystem::copy_file(PathFromUtf8(path), PathFromUtf8(backup),
                              std::filesystem::copy_options::overwrite_existing, error);
   if (!error) return std::nullopt;
-  return "Не удалось сохранить копию «" + backup + "»: " + FileErrorText(error);
+  return Filled(kSettingsCopyNotKept.text, {backup, FileErrorText(error)});
 }
 
 }  // namespace velkor

@@ -1,5 +1,6 @@
 #include "app/single_copy.h"
 
+#include "app/box_messages.h"
 #include "core/trim.h"
 
 namespace velkor {
@@ -19,8 +20,8 @@ platform::ClaimOutcome ClaimTerminalAccount(platform::System& system,
 }
 
 std::string AccountTakenMessage(const std::string& holder_folder) {
-  return std::string(kAccountTaken) + "\n" +
-         (holder_folder.empty() ? std::string("(папку узнать не удалось)") : holder_folder);
+  return TurnedAwayBox(kAccountTaken,
+                       holder_folder.empty() ? "(папку узнать не удалось)" : holder_folder);
 }
 
 }  // namespace velkor

@@ -13,10 +13,6 @@
 
 namespace velkor {
 
-inline constexpr const char* kAlreadyRunning = "Velkor уже запущен из этой папки:";
-inline constexpr const char* kAccountTaken =
-    "Этим счётом через этот квик уже торгует Velkor, запущенный из папки:";
-
 // The claim on the folder of the running executable.
 platform::ClaimOutcome ClaimProgramFolder(platform::System& system);
 

@@ -2,9 +2,11 @@
 
 #include <utility>
 
+#include "app/journal_messages.h"
+#include "app/window_messages.h"
 #include "gateway/quik.h"
-#include "layouts/layout_file.h"
 #include "reader/terminal.h"
+#include "trading/journal_said.h"
 
 namespace velkor {
 namespace {
@@ -101,11 +103,9 @@ void TerminalSession::Use(const FoundTerminal& found) {
   state_.QuikTerminal.Publish(terminal);
   status_.search = SessionStatus::Search::kReady;
   status_.lost = false;
-  journal_.Record({JournalKind::kNotice,
-                   "Квик найден: " + ExpectedVersionText(found.version) +
-                       (terminal->OwnLayout() ? std::string(", раскладка из ") + kLayoutFileName
-                                              : std::string()),
-                   TerminalExecutable(state_.QuikFolder)});
+  journal_.Record(Said(terminal->OwnLayout() ? kQuikFoundOwnLayout : kQuikFound,
+                       {ExpectedVersionText(found.version)},
+                       TerminalExecutable(state_.QuikFolder)));
   if (hooks_.found) hooks_.found(found);
 }
 
@@ -114,7 +114,7 @@ void TerminalSession::Lose() {
   status_.search = SessionStatus::Search::kNotRunning;
   status_.lost = true;
   journal_.Record(
-      {JournalKind::kNotice, "Квик потерян, ищу снова…", TerminalExecutable(state_.QuikFolder)});
+      {JournalKind::kNotice, FirstLine(kQuikLost), TerminalExecutable(state_.QuikFolder)});
   if (hooks_.lost) hooks_.lost();
 }
 
@@ -185,8 +185,7 @@ void TerminalSession::TakeLinkTry() {
   }
   if (!done) return;
   status_.reconnecting = false;
-  if (done->connected)
-    journal_.Record({JournalKind::kNotice, "Связь с квиком восстановлена", done->message});
+  if (done->connected) journal_.Record(Said(kLinkRestored, {}, done->message));
   // A link event delivered meanwhile is newer than what the try read.
   if (done->states_read && done->events_seen == link_events_) {
     status_.library_link = done->library_link;
@@ -199,23 +198,20 @@ void TerminalSession::OnLinkEvent(std::int32_t event) {
   ++link_events_;
   switch (event) {
     case kTrans2QuikQuikConnected:
-      if (!status_.server_link)
-        journal_.Record({JournalKind::kNotice, "Квик подключен к серверу", ""});
+      if (!status_.server_link) journal_.Record(Said(kServerUp));
       status_.server_link = true;
       break;
     case kTrans2QuikQuikDisconnected:
-      if (status_.server_link)
-        journal_.Record({JournalKind::kNotice, "Квик потерял связь с сервером", ""});
+      if (status_.server_link) journal_.Record(Said(kServerDown));
       status_.server_link = false;
       break;
     case kTrans2QuikDllConnected:
-      if (!status_.library_link) journal_.Record({JournalKind::kNotice, "Связь с квиком есть", ""});
+      if (!status_.library_link) journal_.Record(Said(kLinkUp));
       status_.library_link = true;
       break;
     case kTrans2QuikDllDisconnected:
       // Connected again by the watch, every second, until it is back.
-      if (status_.library_link)
-        journal_.Record({JournalKind::kNotice, "Связь с квиком потеряна, подключаюсь снова…", ""});
+      if (status_.library_link) journal_.Record(Said(kLinkDown));
       status_.library_link = false;
       break;
     default:

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
-#include "app/window_messages.h"
+#include <vector>
 
+#include "app/box_messages.h"
 #include "app/contract_lookup.h"
 #include "app/instrument_table.h"
+#include "app/journal_messages.h"
 #include "app/opd_tread.h"
 #include "app/settings_file.h"
 #include "app/single_copy.h"
@@ -18,6 +20,7 @@
 #include "reader/terminal_discovery.h"
 #include "trading/day_watch.h"
 #include "trading/exit_market.h"
+#include "trading/journal_said.h"
 #include "trading/kill_switch.h"
 #include "trading/take_tread.h"
 #include "velkor_version.h"
@@ -123,8 +126,7 @@ void TForm1::WireHandlers() {
 
 void TForm1::FormCreate() {
   auto& c = controls_;
-  journal_.Record({JournalKind::kNotice, std::string(kNameAndVersion) + " запущен",
-                   system_.ExecutableFolder()});
+  journal_.Record(Said(kProgramStarted, {kNameAndVersion}, system_.ExecutableFolder()));
   settings_report_ = ReadSettingsFile(SettingsPath(), c, *window_, system_);
   ReportSettings();
   LoadLayouts();
@@ -340,21 +342,18 @@ void TForm1::FormDestroy() {
   // A copy that did not start leaves the settings to the one that runs.
   if (start_refusal_.empty()) SaveSettings();
   StopPoller();
-  journal_.Record({JournalKind::kNotice, "Velkor закрыт", ""});
+  journal_.Record(Said(kProgramClosed));
 }
 
 std::optional<std::string> TForm1::SaveSettings() {
   if (settings_backup_due_) {
     // The trader's file is not overwritten before it is kept.
     if (const auto error = KeepSettingsBackup(SettingsPath())) {
-      system_.ShowError(*error + ". Настройки не записаны.");
+      system_.ShowError(BoxLine(kSettingsNotWritten, {*error}));
       return error;
     }
     settings_backup_due_ = false;
-    journal_.Record({JournalKind::kNotice,
-                     std::string("Прежний файл настроек сохранён как ") + kSettingsFileName +
-                         kSettingsBackupSuffix,
-                     SettingsPath() + kSettingsBackupSuffix});
+    journal_.Record(Said(kSettingsBackupKept, {}, SettingsPath() + kSettingsBackupSuffix));
   }
   // A loss limit half typed is written as it counts.
   for (RiskRow& row : controls_.RiskRows)
@@ -371,9 +370,10 @@ void TForm1::ShowSaveOutcome(const std::string& error) {
   } else {
     ShowRedLines(kSettingsNotSaved, error);
   }
-  journal_.Record({JournalKind::kNotice,
-                   error.empty() ? "Настройки сохранены" : "Настройки не сохранены: " + error,
-                   SettingsPath()});
+  journal_.Record(
+      {JournalKind::kNotice,
+       error.empty() ? FirstLine(kSettingsSaved) : PressWords(kSettingsNotSaved, {}, {error}),
+       SettingsPath()});
   journal_view_.Pull();
 }
 
@@ -381,15 +381,12 @@ void TForm1::ReportSettings() {
   const SettingsReport& report = settings_report_;
   settings_backup_due_ = report.NeedsBackup();
   if (!report.found) {
-    journal_.Record({JournalKind::kNotice,
-                     std::string("Файла настроек ") + kSettingsFileName +
-                         " нет: всё по умолчанию, у команд нет клавиш",
-                     SettingsPath()});
+    journal_.Record(Said(kNoSettingsFile, {}, SettingsPath()));
   }
   for (const SettingsProblem& problem : report.problems)
     journal_.Record({JournalKind::kNotice, ProblemText(problem), ""});
   if (const std::string none = CommandsWithoutKey(); !none.empty())
-    journal_.Record({JournalKind::kNotice, "Нет клавиши у команд: " + none, ""});
+    journal_.Record({JournalKind::kNotice, BoxLine(kCommandsWithoutKey, {none}), ""});
   ShowCommandsWithoutKey();
   if (!report.problems.empty()) window_->Post(WM_SETTINGSREPORT);
 }
@@ -404,14 +401,10 @@ std::string TForm1::CommandsWithoutKey() const {
 }
 
 void TForm1::ShowSettingsMessage() {
-  std::string text = std::string("Настройки из ") + kSettingsFileName + " взяты не все:\n";
+  std::vector<std::string> problems;
   for (const SettingsProblem& problem : settings_report_.problems)
-    text += "\n" + ProblemText(problem);
-  if (const std::string none = CommandsWithoutKey(); !none.empty())
-    text += "\n\nНет клавиши у команд: " + none + ".";
-  text += std::string("\n\nПрежде чем Velkor запишет настройки, файл будет сохранён как ") +
-          kSettingsFileName + kSettingsBackupSuffix + ".";
-  system_.ShowMessage(text);
+    problems.push_back(ProblemText(problem));
+  system_.ShowMessage(SettingsReportBox(problems, CommandsWithoutKey()));
 }
 
 void TForm1::ShowCommandsWithoutKey() {

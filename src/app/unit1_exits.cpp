@@ -4,10 +4,13 @@
 #include <stdexcept>
 
 #include "app/exits_picture.h"
+#include "app/journal_messages.h"
 #include "app/unit1.h"
 #include "app/window_messages.h"
 #include "core/number_text.h"
 #include "gateway/quik.h"
+#include "trading/exit_journal_messages.h"
+#include "trading/journal_said.h"
 #include "trading/kill_switch.h"
 #include "trading/take_tread.h"
 #include "trading/terminal_exit_market.h"
@@ -34,11 +37,11 @@ void TForm1::WireExitHandlers() {
 namespace {
 
 // One line per order report: "Заявка 5000000002: активна, остаток 2".
-std::string OrderNotificationWords(double number, std::int32_t balance, std::int32_t status) {
-  std::string words = "Заявка " + FormatNumber(number, ',') + ": ";
-  if (status == kOrderLive) return words + "активна, остаток " + std::to_string(balance);
-  if (status == kOrderCancelled) return words + "снята, остаток " + std::to_string(balance);
-  return words + "исполнена";
+JournalEvent OrderNotification(double number, std::int32_t balance, std::int32_t status) {
+  const JournalMessage& said = status == kOrderLive        ? kOrderLiveReported
+                               : status == kOrderCancelled ? kOrderCancelledReported
+                                                           : kOrderFilledReported;
+  return Said(said, {FormatNumber(number, ','), std::to_string(balance)});
 }
 
 }  // namespace
@@ -56,15 +59,12 @@ void TForm1::WireReplyHandlers() {
                               const std::string&) {
     switch (replay_.Order(nMode, dwTransID, dNumber, nBalance, nStatus)) {
       case NotificationReplay::Verdict::kNews:
-        journal_.Record(
-            {JournalKind::kNotice, OrderNotificationWords(dNumber, nBalance, nStatus), ""});
+        journal_.Record(OrderNotification(dNumber, nBalance, nStatus));
         NoteOrderForLayout(dNumber, nStatus);
         OnOrderReply1(dwTransID, dNumber, nBalance, nStatus);
         break;
       case NotificationReplay::Verdict::kReportEnd:
-        journal_.Record({JournalKind::kNotice,
-                         "Квик сообщил заявки дня: " + std::to_string(replay_.ReportedOrders()),
-                         ""});
+        journal_.Record(Said(kDayOrdersReported, {std::to_string(replay_.ReportedOrders())}));
         // What an earlier run left and the report did not name live is not live.
         if (Taketread) Taketread->OrdersReported();
         break;
@@ -77,18 +77,14 @@ void TForm1::WireReplyHandlers() {
                               std::int32_t IsSell, double, std::int32_t, const std::string&) {
     switch (replay_.Trade(nMode, dNumber)) {
       case NotificationReplay::Verdict::kNews:
-        journal_.Record({JournalKind::kNotice,
-                         "Сделка по заявке " + FormatNumber(dONumber, DecimalSeparator()) + ": " +
-                             (IsSell ? "продажа " : "покупка ") + std::to_string(nQty) + " по " +
-                             FormatNumber(dPrice, DecimalSeparator()),
-                         ""});
+        journal_.Record(Said(kTradeReported, {FormatNumber(dONumber, DecimalSeparator()),
+                                              IsSell ? kSellWord : kBuyWord, std::to_string(nQty),
+                                              FormatNumber(dPrice, DecimalSeparator())}));
         NoteTradeForLayout(dPrice, nQty, IsSell);
         OnTradeReply1(dONumber, nQty);
         break;
       case NotificationReplay::Verdict::kReportEnd:
-        journal_.Record({JournalKind::kNotice,
-                         "Квик сообщил сделки дня: " + std::to_string(replay_.ReportedTrades()),
-                         ""});
+        journal_.Record(Said(kDayTradesReported, {std::to_string(replay_.ReportedTrades())}));
         break;
       case NotificationReplay::Verdict::kRepeat:
         break;
@@ -206,10 +202,9 @@ void TForm1::EntryPriceClick() {
                              : PressWords(kEntryPriceNotNeeded, {}));
     return;
   }
-  journal_.Record({JournalKind::kNotice,
-                   "Цена входа " + instrument->SecCode + " введена: " +
-                       FormatScaledPrice(price, instrument->PriceScale, DecimalSeparator()),
-                   ""});
+  journal_.Record(Said(
+      kEntryPriceTyped,
+      {instrument->SecCode, FormatScaledPrice(price, instrument->PriceScale, DecimalSeparator())}));
   ShowExitPosition();
 }
 
@@ -252,14 +247,12 @@ void TForm1::SwitchExitSide(ExitKind kind, platform::CheckBox& box,
   auto& c = controls_;
   if (const std::string lacked = ExitsLack(state_); !lacked.empty() && box.Checked()) {
     ShowPressRefusal(
-        PressWords(kExitNotSwitchedOn, {kind == ExitKind::Take ? "Тэйк" : "Стоп"}, {lacked}));
+        PressWords(kExitNotSwitchedOn, {kind == ExitKind::Take ? kTakeWord : kStopName}, {lacked}));
     box.SetChecked(false);
     return;
   }
-  journal_.Record({JournalKind::kEngine,
-                   std::string(kind == ExitKind::Take ? "Тэйк " : "Стоп ") +
-                       (box.Checked() ? "включён" : "выключен"),
-                   ""});
+  journal_.Record(Said(box.Checked() ? kExitSwitchedOn : kExitSwitchedOff,
+                       {kind == ExitKind::Take ? kTakeWord : kStopName}));
   if (box.Checked()) {
     c.MessageLine1.SetCaption("");
     c.MessageLine2.SetCaption("");

@@ -6,6 +6,7 @@
 #include <chrono>
 
 #include "app/instrument_table.h"
+#include "app/journal_messages.h"
 #include "app/layout_finding.h"
 #include "app/terminal_session.h"
 #include "app/unit1.h"
@@ -15,6 +16,7 @@
 #include "layouts/layout_line.h"
 #include "reader/terminal.h"
 #include "reader/terminal_discovery.h"
+#include "trading/journal_said.h"
 #include "trading/reply_tracking.h"
 
 namespace velkor {
@@ -56,18 +58,16 @@ void TForm1::LoadLayouts() {
   layout_file_ = ReadLayoutFile(system_.ExecutableFolder() + kLayoutFileName);
   if (layout_file_.Rejected()) {
     layouts_ = BuildLayouts();
-    journal_.Record({JournalKind::kNotice, "Файл " + std::string(kLayoutFileName) + " не принят",
-                     layout_file_.ErrorText()});
+    journal_.Record(Said(kLayoutFileNotTaken, {}, layout_file_.ErrorText()));
   } else {
     layouts_ = BuildLayouts(layout_file_.builds);
   }
   std::string added;
   for (const AddedBuild& build : layouts_.Added())
     added += (added.empty() ? "" : ", ") + BuildText(build);
-  journal_.Record({JournalKind::kNotice,
-                   "Раскладки: " + BuiltInBuilds() + " (встроенные)" +
-                       (added.empty() ? "" : "; " + added + " (" + kLayoutFileName + ")"),
-                   ""});
+  JournalEvent known = Said(kLayoutsKnown, {BuiltInBuilds()});
+  if (!added.empty()) known.words += Filled(kLayoutsAdded, {added});
+  journal_.Record(std::move(known));
 }
 
 std::optional<std::string> TForm1::OwnLayoutRefusal(FoundTerminal& found) {
@@ -162,10 +162,8 @@ void TForm1::RecheckOwnLayout() {
     if (terminal->Taken().Missing(taken).Contains(table))
       tables += (tables.empty() ? "" : ", ") + std::string(TableWords(table));
   }
-  journal_.Record({JournalKind::kNotice,
-                   "Раскладка " + RowName(*terminal) + " из " + kLayoutFileName +
-                       ": проверены и читаются таблицы " + tables,
-                   ExpectedVersionText(terminal->Version())});
+  journal_.Record(
+      Said(kLayoutChecked, {RowName(*terminal), tables}, ExpectedVersionText(terminal->Version())));
 }
 
 void TForm1::NoteOrderForLayout(double dNumber, std::int32_t nStatus) {
@@ -198,20 +196,18 @@ void TForm1::Button5Click() {
   switch (finding.outcome) {
     case LayoutFinding::Outcome::kNoTerminal:
     case LayoutFinding::Outcome::kNotFound:
-      journal_.Record({JournalKind::kNotice, "Раскладка не найдена", finding.report});
+      journal_.Record(Said(kLayoutNotFound, {}, finding.report));
       return;
     case LayoutFinding::Outcome::kDeclined:
-      journal_.Record({JournalKind::kNotice, "Найденная раскладка не записана", finding.report});
+      journal_.Record(Said(kLayoutDeclined, {}, finding.report));
       return;
     case LayoutFinding::Outcome::kNotSaved:
-      journal_.Record({JournalKind::kNotice, "Раскладка не записана", finding.report});
+      journal_.Record(Said(kLayoutNotSaved, {}, finding.report));
       return;
     case LayoutFinding::Outcome::kSaved:
       break;
   }
-  journal_.Record({JournalKind::kNotice,
-                   "Раскладка " + BuildText(*finding.build) + " записана в " + kLayoutFileName,
-                   finding.report});
+  journal_.Record(Said(kLayoutSaved, {BuildText(*finding.build)}, finding.report));
   LoadLayouts();
   // The terminal is read anew by what the file now says, checked as any layout of the file is.
   if (state_.QuikTerminal.Snapshot()) {

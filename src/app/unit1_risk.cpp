@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/box_messages.h"
 #include "app/contract_lookup.h"
 #include "app/hotkey_names.h"
 #include "app/instrument_table.h"
@@ -13,7 +14,9 @@
 #include "app/window_messages.h"
 #include "core/number_text.h"
 #include "gateway/quik.h"
+#include "trading/day_lock_messages.h"
 #include "trading/day_watch.h"
+#include "trading/journal_said.h"
 #include "trading/kill_switch.h"
 #include "trading/take_tread.h"
 
@@ -67,8 +70,7 @@ std::vector<Instrument> ListedContracts() {
 void TForm1::CreateRiskGuards() {
   day_lock_.Load(Today());
   if (const DayLockState lock = day_lock_.State(); lock.Locked()) {
-    journal_.Record({JournalKind::kRisk,
-                     "Открытие позиций заблокировано до конца дня: " + LockCauseText(lock), ""});
+    journal_.Record(Said(kLockedAtStart, {LockCauseText(lock)}));
   }
   PublishRiskLimits();
   const auto look_up = [this](const Instrument& listed, const Terminal& terminal) {
@@ -254,23 +256,17 @@ void TForm1::UnlockClick() {
   std::string codes;
   for (const auto& [code, result] : rebased)
     codes += (codes.empty() ? "" : ", ") + code;
-  std::string question = "Снять блокировку открытия позиций (" + LockCauseText(lock) + ")?";
-  if (!rebased.empty()) {
-    question +=
-        "\n\nЛимит убытка " + codes + " будет считаться заново от нынешнего результата дня.";
-  }
-  if (KillThread && KillThread->View().active) {
-    question += "\n\nАварийное закрытие не завершено: Velkor перестанет закрывать позицию.";
-  }
-  if (!system_.Confirm(question)) return;
+  if (!system_.Confirm(
+          UnlockQuestion(LockCauseText(lock), codes, KillThread && KillThread->View().active)))
+    return;
   day_lock_.Unlock(Today(), rebased);
   if (KillThread) KillThread->Lift();
-  std::string words = "Блокировка снята трейдером";
+  JournalEvent unlocked = Said(kUnlockedByTrader);
   for (const auto& [code, result] : rebased)
-    words += "; лимит убытка " + code + " считается от " + std::to_string(result);
-  journal_.Record({JournalKind::kRisk, words, ""});
+    unlocked.words += Filled(kLimitCountsFrom, {code, std::to_string(result)});
+  journal_.Record(std::move(unlocked));
   if (const std::string problem = day_lock_.WriteProblem(); !problem.empty())
-    journal_.Record({JournalKind::kNotice, "Блокировка не записана: " + problem, ""});
+    journal_.Record(Said(kLockNotWritten, {problem}));
   ShowRisk();
 }
 

@@ -5,7 +5,9 @@
 #include <cstdint>
 #include <memory>
 #include <utility>
+#include <vector>
 
+#include "app/box_messages.h"
 #include "app/hotkey_names.h"
 #include "app/instrument_table.h"
 #include "app/opd_tread.h"
@@ -46,17 +48,12 @@ void TForm1::RegisterHotkeys() {
   if (KillThread) KillThread->UnregisterKey();
   const std::vector<int> refused = Hotkeys.Register(codes);
   // Each key that will never arrive is named: the trader would press it in vain.
-  std::string text;
-  for (const int identifier : refused) {
-    if (!text.empty()) text += "\n";
-    text += "Клавиша " + HotKeyName(codes[static_cast<std::size_t>(identifier - kFirstHotkeyId)]) +
-            " занята другой программой";
-  }
-  if (KillThread && !KillThread->RegisterKey(controls_.HotKeyKill.Code())) {
-    if (!text.empty()) text += "\n";
-    text += "Клавиша " + HotKeyName(controls_.HotKeyKill.Code()) + " занята другой программой";
-  }
-  if (!text.empty()) system_.ShowMessage(text);
+  std::vector<std::string> names;
+  for (const int identifier : refused)
+    names.push_back(HotKeyName(codes[static_cast<std::size_t>(identifier - kFirstHotkeyId)]));
+  if (KillThread && !KillThread->RegisterKey(controls_.HotKeyKill.Code()))
+    names.push_back(HotKeyName(controls_.HotKeyKill.Code()));
+  if (!names.empty()) system_.ShowMessage(KeysTakenBox(names));
 }
 
 void TForm1::UnregisterHotkeys() {

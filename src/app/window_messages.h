@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/filled_text.h"
+#include "gateway/gateway_messages.h"
 #include "trading/press_messages.h"
 #include "trading/risk_messages.h"
 
@@ -117,6 +119,9 @@ inline constexpr WindowMessage kKillKeyBusy{
 // The commands' refusals and the ones above, in the order the guide lists them.
 std::span<const WindowMessage* const> PressMessages();
 
+// The first red line of a transaction refused, before the journal's words for it.
+inline constexpr std::string_view kRefusedLine = "Отказ: ";
+
 // The link's words on the first tab, and the terminal's refusals as the red lines show them.
 inline constexpr WindowMessage kQuikNotFound{
     "Квик не найден", "", "библиотека не связана с терминалом",
@@ -125,12 +130,12 @@ inline constexpr WindowMessage kQuikNotConnected{"Квик не подключе
                                                  "терминал не связан со своим сервером",
                                                  "дождитесь связи терминала с сервером"};
 inline constexpr WindowMessage kTerminalRefused{
-    "Отказ: транзакция …: код …", "…",
+    Joined<kRefusedLine, kReplyWords>::kText, "…",
     "терминал отверг транзакцию; во второй строке — почему (например, «Нет связи с сервером: "
     "транзакция не исполнена»)",
     "устраните причину и нажмите клавишу ещё раз"};
 inline constexpr WindowMessage kLibraryNotPassed{
-    "Отказ: транзакция … не передана терминалу: код …", "…",
+    Joined<kRefusedLine, kNotPassedWords>::kText, "…",
     "библиотека не передала транзакцию (нет связи с терминалом)",
     "проверьте терминал и «Квик найден»"};
 

@@ -8,6 +8,9 @@
 #include <type_traits>
 #include <utility>
 
+#include "core/filled_text.h"
+#include "gateway/gateway_messages.h"
+
 namespace velkor {
 namespace {
 
@@ -158,7 +161,7 @@ void TQuik::Store(std::string message, std::int32_t error_code) {
 }
 
 void TQuik::StoreNoLibrary() {
-  Store("Не загружена библиотека TRANS2QUIK.DLL", kNoTrans2Quik);
+  Store(std::string(kLibraryNotLoaded), kNoTrans2Quik);
 }
 
 std::string TQuik::LastMessage() const {
@@ -184,7 +187,7 @@ std::int32_t TQuik::Query(Trans2QuikApi::QueryFn function) {
 
 bool TQuik::Connect() {
   if (!system_.FileExists(QuikPath + "\\info.exe")) {
-    Store("Не задан путь к info.exe", 2);
+    Store(std::string(kInfoExeMissing), 2);
     return false;
   }
   if (!loaded_) {
@@ -236,10 +239,8 @@ std::int32_t TQuik::StartTrades() {
 std::int32_t TQuik::SendTransaction(const Transaction& transaction) {
   journal_.Record({JournalKind::kSent, transaction.words, transaction.text});
   const auto not_passed = [&](std::int32_t result, const std::string& message) {
-    journal_.Record(
-        {JournalKind::kRefused,
-         "транзакция " + transaction.id + " не передана терминалу: код " + std::to_string(result),
-         message});
+    journal_.Record({kNotPassed.kind,
+                     Filled(kNotPassed.words, {transaction.id, std::to_string(result)}), message});
   };
   if (!loaded_) {
     StoreNoLibrary();
@@ -256,13 +257,14 @@ std::int32_t TQuik::SendTransaction(const Transaction& transaction) {
 }
 
 void TQuik::ReportReply(const TReplyFields& f, const std::string& message) {
-  const bool carried_out =
-      f.aResult == kTrans2QuikSuccess && f.aReplyCode == kTrans2QuikReplyCarriedOut;
-  std::string words =
-      "транзакция " + std::to_string(f.aTransactionId) + ": код " + std::to_string(f.aReplyCode);
-  if (f.aResult != kTrans2QuikSuccess) words += ", результат " + std::to_string(f.aResult);
-  journal_.Record(
-      {carried_out ? JournalKind::kReply : JournalKind::kRefused, std::move(words), message});
+  const bool failed = f.aResult != kTrans2QuikSuccess;
+  const JournalMessage& said = failed                                       ? kReplyFailed
+                               : f.aReplyCode == kTrans2QuikReplyCarriedOut ? kReplyCarriedOut
+                                                                            : kReplyRefused;
+  journal_.Record({said.kind,
+                   Filled(said.words, {std::to_string(f.aTransactionId),
+                                       std::to_string(f.aReplyCode), std::to_string(f.aResult)}),
+                   message});
 }
 
 void TQuik::WMQuikReply() {

@@ -6,7 +6,9 @@
 #include <string_view>
 #include <utility>
 
+#include "core/filled_text.h"
 #include "core/number_text.h"
+#include "gateway/gateway_messages.h"
 
 namespace velkor {
 namespace {
@@ -36,14 +38,6 @@ std::string TwoDigits(int value) {
   return std::string{static_cast<char>('0' + value / 10), static_cast<char>('0' + value % 10)};
 }
 
-// The words end with the identifier: "(транзакция 1)".
-std::string Numbered(std::string words, std::string_view id) {
-  words += " (транзакция ";
-  words += id;
-  words += ")";
-  return words;
-}
-
 Transaction NewOrder(const TransactionValues& v, std::string_view id, Side side, double price,
                      std::int32_t quantity) {
   if (!AllPlain({id, v.ClassCode, v.SecCode, v.Account}) || !IsPlainSeparator(v.DecimalSeparator) ||
@@ -64,9 +58,9 @@ Transaction NewOrder(const TransactionValues& v, std::string_view id, Side side,
   text += ";QUANTITY=";
   text += std::to_string(quantity);
   text += ";TYPE=L;";
-  std::string words = side == Side::Buy ? "купить " : "продать ";
-  words += std::to_string(quantity) + " " + v.SecCode + " по " + price_text;
-  return {std::move(text), Numbered(std::move(words), id), std::string(id)};
+  std::string words = Filled((side == Side::Buy ? kSentBuy : kSentSell).words,
+                             {std::to_string(quantity), v.SecCode, price_text, id});
+  return {std::move(text), std::move(words), std::string(id)};
 }
 
 Transaction KillOrder(const TransactionValues& v, std::string_view id, double order_number) {
@@ -86,7 +80,7 @@ Transaction KillOrder(const TransactionValues& v, std::string_view id, double or
   text += ";ACCOUNT=";
   text += v.Account;
   text += ";TYPE=L;";
-  return {std::move(text), Numbered("снять заявку " + number_text, id), std::string(id)};
+  return {std::move(text), Filled(kSentCancel.words, {number_text, id}), std::string(id)};
 }
 
 // `mode` is "0" (quantity kept, `quantity_text` "0") or "1" (`quantity_text` the new quantity).
@@ -114,12 +108,10 @@ Transaction MoveOrders(const TransactionValues& v, const EngineTransactionId& id
   text += "; FIRST_ORDER_NEW_QUANTITY=";
   text += quantity_text;
   text += ";";
-  std::string words = "передвинуть заявку " + number_text + " на " + price_text;
-  if (mode == "1") {
-    words += ", количество ";
-    words += quantity_text;
-  }
-  return {std::move(text), Numbered(std::move(words), id.text), id.text};
+  std::string words = mode == "1" ? Filled(kSentMoveResized.words,
+                                           {number_text, price_text, quantity_text, id.text})
+                                  : Filled(kSentMove.words, {number_text, price_text, id.text});
+  return {std::move(text), std::move(words), id.text};
 }
 
 }  // namespace
@@ -169,7 +161,7 @@ Transaction KillAllFuturesOrdersText(const TransactionValues& v) {
   text += v.BaseContract;
   text += ";";
   const std::string id = std::to_string(kKillAllTransId);
-  return {std::move(text), Numbered("снять все заявки по " + v.BaseContract, id), id};
+  return {std::move(text), Filled(kSentCancelAll.words, {v.BaseContract, id}), id};
 }
 
 Transaction MoveOrdersText(const TransactionValues& values, const EngineTransactionId& id,

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "core/utf8_path.h"
+#include "journal/log_file_messages.h"
 
 namespace velkor {
 
@@ -85,12 +86,12 @@ void TradeJournal::WriteLoop() {
     if (failure && !failing_) {
       failing_ = true;
       // For the tab only: the file is what fails.
-      Keep({JournalKind::kNotice, "Журнал не записывается в файл", *failure}, false);
+      Keep({kLogNotWritten.kind, std::string(kLogNotWritten.words), *failure}, false);
       wake = TakeWake();
     } else if (!failure && failing_) {
       failing_ = false;
-      Keep({JournalKind::kNotice, "Журнал снова записывается в файл",
-            "строки, не записанные до этого, есть только на вкладке"},
+      Keep({kLogWrittenAgain.kind, std::string(kLogWrittenAgain.words),
+            std::string(kLogSkippedLines)},
            true);
       wake = TakeWake();
     }

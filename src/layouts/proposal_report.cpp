@@ -2,7 +2,9 @@
 
 #include <cstdio>
 
+#include "core/filled_text.h"
 #include "layouts/layout_line.h"
+#include "layouts/proposal_messages.h"
 
 namespace velkor {
 namespace {
@@ -83,7 +85,7 @@ std::string ProposalReport(const LayoutProposal& proposal, const AddedBuild& bui
   const std::string walk =
       walked ? (layout.walk == TableWalk::kTableObject ? kBlockWalkWord : kPointersWalkWord)
              : "не найден";
-  std::string text = "Раскладка сборки " + BuildText(build) + ", обход таблиц " + walk + ":\n";
+  std::string text = Filled(kReportHeading, {BuildText(build), walk}) + "\n";
   for (std::size_t column = 0; column < kLayoutColumns; ++column) {
     const char* name = ColumnName(column, layout.walk);
     const char* finding = FindingText(proposal.findings[column]);
@@ -103,13 +105,9 @@ std::string ProposalReport(const LayoutProposal& proposal, const AddedBuild& bui
   std::string seconds_text = took;
   for (char& c : seconds_text)
     if (c == '.') c = ',';
-  text += "Поиск занял " + seconds_text +
-          " с, обращений к памяти квика: " + std::to_string(proposal.calls) + ".\n";
-  if (!proposal.Proposable()) {
-    text += "Раскладка не найдена: " + proposal.problem + ".";
-    return text;
-  }
-  text += "Строка для layouts.ini:\n" +
+  text += Filled(kReportTook, {seconds_text, std::to_string(proposal.calls)}) + "\n";
+  if (!proposal.Proposable()) return text + Filled(kReportNotFound, {proposal.problem});
+  text += std::string(kReportLine) + "\n" +
           FormatLayoutLine({build.major, build.minor, build.build, layout});
   return text;
 }

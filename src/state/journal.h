@@ -5,6 +5,7 @@
 // day's log file.
 
 #include <string>
+#include <string_view>
 
 namespace velkor {
 
@@ -22,6 +23,14 @@ struct JournalEvent {
   JournalKind kind = JournalKind::kNotice;
   std::string words;   // in Russian, for the trader
   std::string detail;  // the transaction text or the terminal's message, as it stands
+};
+
+// One of the journal's fixed texts: the kind it is recorded as, and its words with a "…" for each
+// thing the moment gives (a contract, a number, a price), filled in the order they stand.
+struct JournalMessage {
+  JournalKind kind = JournalKind::kNotice;
+  std::string_view words;
+  std::string_view when;  // what it means, in the trader's words
 };
 
 class Journal {

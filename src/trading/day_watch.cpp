@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <utility>
 
+#include "trading/day_lock_messages.h"
 #include "trading/day_result.h"
+#include "trading/journal_said.h"
 #include "trading/risk_messages.h"
 
 namespace velkor {
@@ -52,7 +54,7 @@ std::uint64_t DayWatch::Notifications() const {
 bool DayWatch::Look() {
   const int today = links_.today();
   if (links_.lock.NewDay(today)) {
-    links_.journal.Record({JournalKind::kRisk, "Новый торговый день: блокировка снята", ""});
+    links_.journal.Record(Said(kNewDayUnlocked));
   }
   // The terminal still holds the day before's trades: each result counts from where it stood.
   if (day_ != 0 && day_ != today) {
@@ -65,11 +67,8 @@ bool DayWatch::Look() {
   if (links_.lock.Refresh(today)) {
     const DayLockState lock = links_.lock.State();
     links_.journal.Record(
-        {JournalKind::kNotice,
-         std::string("Файл блокировки изменён не Velkor и прочитан заново: ") +
-             (lock.Locked() ? "открытие заблокировано (" + LockCauseText(lock) + ")"
-                            : "блокировки нет"),
-         ""});
+        Said(kLockFileChanged, {lock.Locked() ? Filled(kLockFileLocks, {LockCauseText(lock)})
+                                              : std::string(kLockFileFree)}));
   }
   const auto limits = links_.limits.Snapshot();
   const auto chosen = links_.state.Instrument.Snapshot();
@@ -191,11 +190,10 @@ void DayWatch::Reached(const ContractDay& day, const std::shared_ptr<const Instr
                                     {std::to_string(*day.result), std::to_string(day.loss_limit)}),
                          ""});
   if (engaged) {
-    links_.journal.Record(
-        {JournalKind::kNotice, "Открытие позиций заблокировано до конца дня", ""});
+    links_.journal.Record(Said(kLockedForDay));
   }
   if (const std::string problem = links_.lock.WriteProblem(); !problem.empty())
-    links_.journal.Record({JournalKind::kNotice, "Блокировка не записана: " + problem, ""});
+    links_.journal.Record(Said(kLockNotWritten, {problem}));
   links_.kill.LossReached(contract);
 }
 

@@ -1,36 +1,43 @@
 #include "trading/exit_journal.h"
 
+#include <string_view>
+
+#include "core/filled_text.h"
 #include "core/number_text.h"
+#include "core/russian_plural.h"
+#include "trading/exit_journal_messages.h"
+#include "trading/journal_said.h"
 
 namespace velkor {
 namespace {
 
-std::string NameOf(ExitKind kind) {
-  return kind == ExitKind::Stop ? "Стоп" : "Тейк-профит";
+// The exit and its contract, as most lines begin: "Стоп RIZ1".
+std::string Named(ExitKind kind, const std::string& sec_code) {
+  return std::string(ExitName(kind)) + " " + sec_code;
 }
 
-std::string SideOf(Side side) {
-  return side == Side::Buy ? "покупка" : "продажа";
+std::string_view SideOf(Side side) {
+  return side == Side::Buy ? kBuyWord : kSellWord;
 }
 
-std::string ReasonOf(ActionReason reason) {
+std::string_view ReasonOf(ActionReason reason) {
   switch (reason) {
     case ActionReason::kProtect:
       return "";
     case ActionReason::kFollow:
-      return " за позицией";
+      return kBecauseFollowing;
     case ActionReason::kShrink:
-      return ": заявка больше позиции";
+      return kBecauseLarger;
     case ActionReason::kFlat:
-      return ": позиция закрыта";
+      return kBecauseFlat;
     case ActionReason::kTurned:
-      return ": позиция развернулась";
+      return kBecauseTurned;
     case ActionReason::kMakeRoom:
-      return ": уступает место стопу";
+      return kBecauseMakingRoom;
     case ActionReason::kHalted:
-      return ": лимит убытка";
+      return kBecauseHalted;
     case ActionReason::kRunAway:
-      return " за рынком";
+      return kBecauseRunAway;
   }
   return "";
 }
@@ -43,9 +50,9 @@ std::string TriggerOf(const ExitAction& action, const Instrument& contract, char
     case TriggerSource::kActivation:
       break;
     case TriggerSource::kBreakeven:
-      return " от безубытка " + level;
+      return Filled(kFromBreakeven, {level});
     case TriggerSource::kTrailing:
-      return " от трейлинга " + level;
+      return Filled(kFromTrailing, {level});
   }
   return "";
 }
@@ -54,140 +61,118 @@ std::string NumberOf(double number) {
   return FormatNumber(number, '.');
 }
 
-JournalEvent Engine(std::string words, std::string detail = {}) {
-  return {JournalKind::kEngine, std::move(words), std::move(detail)};
-}
-
 }  // namespace
+
+std::string_view ExitName(ExitKind kind) {
+  return kind == ExitKind::Stop ? kStopName : kTakeName;
+}
 
 JournalEvent SentEvent(const ExitAction& action, const Instrument& contract,
                        const std::string& text, char separator) {
-  const std::string name = NameOf(action.kind) + " " + contract.SecCode;
-  const std::string what = SideOf(action.side) + " " + std::to_string(action.lots) + " по " +
-                           FormatScaledPrice(action.price, contract.PriceScale, separator);
+  const std::string name = Named(action.kind, contract.SecCode);
+  const std::string what =
+      Filled(kOrderWhat, {SideOf(action.side), std::to_string(action.lots),
+                          FormatScaledPrice(action.price, contract.PriceScale, separator)});
   switch (action.type) {
     case ActionType::kPlace:
-      return Engine(name + ": выставляется" + TriggerOf(action, contract, separator) + ", " + what,
-                    text);
+      return Said(kExitPlacing, {name, TriggerOf(action, contract, separator), what}, text);
     case ActionType::kMove:
-      return Engine(name + ": переносится" + ReasonOf(action.reason) + ", " + what, text);
+      return Said(kExitMoving, {name, ReasonOf(action.reason), what}, text);
     case ActionType::kCancel:
       break;
   }
-  return Engine(name + ": снимается" + ReasonOf(action.reason), text);
+  return Said(kExitCancelling, {name, ReasonOf(action.reason)}, text);
 }
 
 JournalEvent SendFailedEvent(ExitKind kind, const std::string& text, int result) {
-  return {JournalKind::kRefused,
-          NameOf(kind) + ": транзакция не передана терминалу (код " + std::to_string(result) +
-              "), повторяется каждый цикл",
-          text};
+  return Said(kExitNotPassed, {ExitName(kind), std::to_string(result)}, text);
 }
 
 JournalEvent ChangeEvent(const LedgerChange& change) {
   using What = LedgerChange::What;
-  const std::string name = NameOf(change.order.kind) + " " + change.order.SecCode();
-  const std::string number = " " + NumberOf(change.order.number);
+  const std::string name = Named(change.order.kind, change.order.SecCode());
+  const std::string number = NumberOf(change.order.number);
   switch (change.what) {
     case What::kNone:
     case What::kConfirmed:
       break;
     case What::kPlacingRefused:
-      return {JournalKind::kRefused, name + ": терминал не принял заявку", change.message};
+      return Said(kPlacingRefused, {name}, change.message);
     case What::kRefused:
-      return {JournalKind::kRefused, name + ": терминал не исполнил транзакцию по заявке" + number,
-              change.message};
+      return Said(kOrderRefused, {name, number}, change.message);
     case What::kUnknownOutcome:
-      return Engine(name + ": ответ терминала не получен, заявка сверяется с таблицей заявок",
-                    change.message);
+      return Said(kOutcomeUnknown, {name}, change.message);
     case What::kEnded:
-      return Engine(name + ": заявка" + number + " завершена");
+      return Said(kOrderEnded, {name, number});
     case What::kCancelledByOthers:
-      return Engine(name + ": заявка" + number +
-                    " снята не Velkor, до закрытия позиции не выставляется");
+      return Said(kCancelledByOthers, {name, number});
     case What::kUnreadable:
-      return Engine(name + ": в ответе терминала не читается номер заявки", change.message);
+      return Said(kNumberUnreadable, {name}, change.message);
     case What::kTakenBack:
-      return Engine(name + ": заявка" + number +
-                    " всё же появилась в терминале, снова под наблюдением");
+      return Said(kTakenBack, {name, number});
     case What::kTakenOver:
-      return Engine(name + ": заявка" + number + " (" + SideOf(change.order.side) + " " +
-                    std::to_string(change.order.lots) +
-                    "), оставленная Velkor до перезапуска, взята под наблюдение");
+      return Said(kTakenOver,
+                  {name, number, SideOf(change.order.side), std::to_string(change.order.lots)});
     case What::kNotOurs:
-      return {JournalKind::kRefused,
-              name + ": заявка" + number +
-                  " из файла заявок Velkor выставлена не им (другой идентификатор), не взята",
-              ""};
+      return Said(kNotOurs, {name, number});
   }
   return {JournalKind::kNotice, {}, {}};
 }
 
 JournalEvent OverdueEvent(const ExitOrder& order) {
-  return Engine(NameOf(order.kind) + " " + order.SecCode() +
-                ": ответ терминала задерживается, заявка сверяется с таблицей заявок");
+  return Said(kAnswerOverdue, {Named(order.kind, order.SecCode())});
 }
 
 JournalEvent ReconciledEvent(const Reconciled& reconciled) {
   const ExitOrder& order = reconciled.order;
-  const std::string name = NameOf(order.kind) + " " + order.SecCode();
+  const std::string name = Named(order.kind, order.SecCode());
+  const std::string number = NumberOf(order.number);
   switch (reconciled.what) {
     case Reconciled::What::kEnded:
-      return Engine(name + ": заявка " + NumberOf(order.number) + " не активна в терминале");
+      return Said(kNotActive, {name, number});
     case Reconciled::What::kNotThere:
-      return Engine(name + ": заявка не появилась в терминале");
+      return Said(kNeverShowed, {name});
     case Reconciled::What::kCancelAgain:
-      return Engine(name + ": заявка " + NumberOf(order.number) + " ещё активна, снимается снова");
+      return Said(kCancelAgain, {name, number});
     case Reconciled::What::kMoved:
-      return Engine(name + ": заявка перенесена, ждём номер новой");
+      return Said(kMovedAwaitingNumber, {name});
     case Reconciled::What::kMoveLost:
-      return Engine(name + ": перенос заявки " + NumberOf(order.number) +
-                    " не дошёл до терминала, заявка остаётся прежней");
+      return Said(kMoveLost, {name, number});
     case Reconciled::What::kVanished:
-      return Engine(name + ": заявки " + NumberOf(order.number) +
-                    " нет ни в таблице заявок, ни в сообщениях квика, она считается снятой");
+      return Said(kVanished, {name, number});
   }
-  return Engine(name);
+  return {JournalKind::kEngine, name, {}};
 }
 
 JournalEvent ClaimsEvent(std::size_t claimed, const std::string& damage) {
-  if (!damage.empty())
-    return {JournalKind::kRefused,
-            "Файл заявок Velkor повреждён (" + damage + "): из него взято заявок " +
-                std::to_string(claimed) + ", проверьте заявки в квике",
-            ""};
-  return Engine("Заявок, оставленных Velkor, в файле: " + std::to_string(claimed) +
-                ", сверяются с квиком");
+  if (!damage.empty()) return Said(kOrdersFileDamaged, {damage, std::to_string(claimed)});
+  return Said(kOrdersFileRead, {std::to_string(claimed)});
 }
 
 JournalEvent ClaimUnconfirmedEvent(const ExitOrder& order) {
   const std::string number = order.number != 0 ? " " + NumberOf(order.number) : "";
-  return Engine(NameOf(order.kind) + " " + order.SecCode() + ": заявки" + number +
-                " из файла заявок Velkor квик не сообщил, она не взята");
+  return Said(kClaimNotReported, {Named(order.kind, order.SecCode()), number});
 }
 
 JournalEvent UnreadableEvent() {
-  return Engine(
-      "Память терминала не читается: автоматические выходы ждут, транзакции не отправляются");
+  return Said(kExitsUnreadable);
 }
 
 JournalEvent ReadableAgainEvent() {
-  return Engine("Память терминала читается снова: заявки сверяются с таблицей заявок");
+  return Said(kExitsReadableAgain);
 }
 
 JournalEvent ContractChangedEvent(const std::string& sec_code) {
-  return Engine("Автоматические выходы переходят на " + sec_code +
-                "; заявки прежнего контракта остаются под наблюдением");
+  return Said(kExitsContractChanged, {sec_code});
 }
 
 JournalEvent ReferenceTakenEvent(const std::string& sec_code, const EntryReference& reference,
                                  std::int32_t price_scale, char separator) {
   const std::int32_t lots =
       reference.carried_lots < 0 ? -reference.carried_lots : reference.carried_lots;
-  return Engine("Позиция " + sec_code + ": " + std::to_string(lots) +
-                " лот(а) не объясняются сделками сессии, выходы считаются от цены входа " +
-                FormatScaledPrice(reference.price, price_scale, separator) +
-                " (лучшая цена закрытия); настоящую можно ввести на первой вкладке");
+  return Said(kCarriedPriced,
+              {sec_code, Counted(lots, kCarriedLotsOne, kCarriedLotsFew, kCarriedLotsMany),
+               FormatScaledPrice(reference.price, price_scale, separator)});
 }
 
 }  // namespace velkor

@@ -2,6 +2,7 @@
 // What the automatic exits tell the trader's journal, in the trader's words.
 
 #include <string>
+#include <string_view>
 
 #include "state/entry_references.h"
 #include "state/journal.h"
@@ -11,6 +12,9 @@
 #include "trading/reply_tracking.h"
 
 namespace velkor {
+
+// "Стоп" or "Тейк-профит", as the journal and the red lines name the exit.
+std::string_view ExitName(ExitKind kind);
 
 // A transaction decided and handed on; `text` is what went to the terminal.
 JournalEvent SentEvent(const ExitAction& action, const Instrument& contract,

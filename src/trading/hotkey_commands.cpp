@@ -43,22 +43,22 @@ HotkeyDecision Send(Transaction transaction, std::uint32_t trans_id) {
 std::string NotSent(int identifier) {
   switch (identifier) {
     case kBuyAtOfferHotkey:
-      return "Покупка не отправлена";
+      return std::string(kBuyNotSent);
     case kSellAtBidHotkey:
-      return "Продажа не отправлена";
+      return std::string(kSellNotSent);
     case kPlaceBuyHotkey:
-      return "Покупка не поставлена";
+      return std::string(kBuyNotPlaced);
     case kPlaceSellHotkey:
-      return "Продажа не поставлена";
+      return std::string(kSellNotPlaced);
     case kCloseHotkey:
-      return "Закрытие не отправлено";
+      return std::string(kCloseNotSent);
     case kReverseHotkey:
-      return "Переворот не отправлен";
+      return std::string(kReverseNotSent);
     case kKillAllHotkey:
     case kKillLastHotkey:
-      return "Снятие не отправлено";
+      return std::string(kCancelNotSent);
     default:
-      return "Заявка не отправлена";
+      return std::string(kOrderNotSent);
   }
 }
 
@@ -69,16 +69,16 @@ std::string CutWords(int identifier) {
   switch (identifier) {
     case kBuyAtOfferHotkey:
     case kPlaceBuyHotkey:
-      return "Покупка урезана";
+      return std::string(kBuyCut);
     case kSellAtBidHotkey:
     case kPlaceSellHotkey:
-      return "Продажа урезана";
+      return std::string(kSellCut);
     case kCloseHotkey:
-      return "Закрытие урезано";
+      return std::string(kCloseCut);
     case kReverseHotkey:
-      return "Переворот урезан";
+      return std::string(kReverseCut);
     default:
-      return "Заявка урезана";
+      return std::string(kOrderCut);
   }
 }
 

@@ -6,6 +6,8 @@
 #include "platform/hotkey_flags.h"
 #include "reader/order_lookup.h"
 #include "reader/terminal_records.h"
+#include "trading/day_lock_messages.h"
+#include "trading/journal_said.h"
 #include "trading/price_grid.h"
 #include "trading/risk_messages.h"
 #include "trading/take_tread.h"
@@ -281,7 +283,7 @@ void KillSwitch::Act(Cause cause, std::shared_ptr<const Instrument> contract) {
     const bool engaged = links_.lock.Engage(LockCause::kKillSwitch, links_.today());
     // Short enough for the first tab's red lines; the lock shows there on its own.
     Tell(PressWords(kKillStarted, {cause == Cause::kKey ? "клавишей" : "кнопкой"}));
-    if (engaged) Tell("Открытие позиций заблокировано до конца дня", JournalKind::kNotice);
+    if (engaged) links_.journal.Record(Said(kLockedForDay));
   }
   if (!contract || contract->SecCode.empty()) {
     Tell("Аварийное закрытие: инструмент не выбран, снимать и закрывать нечего");
@@ -318,7 +320,7 @@ void KillSwitch::Act(Cause cause, std::shared_ptr<const Instrument> contract) {
   // (The loss limit's watch says so of its own lock.)
   if (const std::string problem = links_.lock.WriteProblem();
       !problem.empty() && cause != Cause::kLoss)
-    Tell("Блокировка не записана: " + problem, JournalKind::kNotice);
+    links_.journal.Record(Said(kLockNotWritten, {problem}));
   const bool finished = Advance(job);
   if (finished) {
     jobs_.erase(contract->SecCode);

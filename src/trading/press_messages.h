@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/filled_text.h"
+
 namespace velkor {
 
 // Two red lines: the first says what happened, the second why or what to do. Each "…" stands
@@ -20,8 +22,21 @@ struct RedLineMessage {
   std::string_view todo;  // what to do about it
 };
 
-// `pattern` with its "…" replaced by `details` in order; a "…" without a detail stays.
-std::string Filled(std::string_view pattern, std::initializer_list<std::string_view> details);
+// What became of a command, as a refusal's or a cut's first line begins.
+inline constexpr std::string_view kBuyNotSent = "Покупка не отправлена";
+inline constexpr std::string_view kSellNotSent = "Продажа не отправлена";
+inline constexpr std::string_view kBuyNotPlaced = "Покупка не поставлена";
+inline constexpr std::string_view kSellNotPlaced = "Продажа не поставлена";
+inline constexpr std::string_view kCloseNotSent = "Закрытие не отправлено";
+inline constexpr std::string_view kReverseNotSent = "Переворот не отправлен";
+inline constexpr std::string_view kCancelNotSent = "Снятие не отправлено";
+inline constexpr std::string_view kOrderNotSent = "Заявка не отправлена";
+inline constexpr std::string_view kBuyCut = "Покупка урезана";
+inline constexpr std::string_view kSellCut = "Продажа урезана";
+inline constexpr std::string_view kCloseCut = "Закрытие урезано";
+inline constexpr std::string_view kReverseCut = "Переворот урезан";
+inline constexpr std::string_view kOrderCut = "Заявка урезана";
+inline constexpr std::string_view kLineEnd = ":";
 
 // A refusal's first line "… не отправлена:" takes the command's outcome (NotSent), its second
 // the reason; the window splits the two again at the colon.
@@ -71,7 +86,7 @@ inline constexpr RedLineMessage kPressRatePerMinute{
     "… не отправлена:", "не больше … в минуту", "превышена частота заявок с клавиш за минуту",
     "подождите или поднимите предел на вкладке «Риск»; закрытие и снятие идут всегда"};
 inline constexpr RedLineMessage kPressCloseInFlight{
-    "Закрытие не отправлено:", "прежняя заявка на закрытие ещё в пути",
+    Joined<kCloseNotSent, kLineEnd>::kText, "прежняя заявка на закрытие ещё в пути",
     "закрытие уже отправлено и ещё не исполнено", "дождитесь его или снимите заявку"};
 inline constexpr RedLineMessage kNothingToCancel{"Снимать нечего:", "активных заявок нет",
                                                  "нет активных заявок", "—"};

@@ -157,7 +157,7 @@ std::optional<std::string> TTaketread::CountStorm(ExitKind kind, const StormCaus
   ExitSide& side = SideOf(kind);
   if (!count || !side.enabled) return std::nullopt;
   side.enabled = false;
-  return PressWords(kStormSwitchedOff, {kind == ExitKind::Stop ? "Стоп" : "Тейк-профит"},
+  return PressWords(kStormSwitchedOff, {ExitName(kind)},
                     {std::to_string(*count), std::to_string(storm_.Limit())});
 }
 

@@ -25,7 +25,7 @@ check "its entry price taken from the offer" wait_until 5 window_shows "$title" 
   "цена входа (принята): 150010"
 check "the average is that price" wait_until 5 shows_at "$title" "$average_at" 150010
 check "the journal says so" wait_until 5 log_has \
-  "Позиция RIZ1: 3 лот(а) не объясняются сделками сессии, выходы считаются от цены входа 150010"
+  "Позиция RIZ1: 3 лота не объясняются сделками сессии, выходы считаются от цены входа 150010"
 check "nothing sent" test "$(journal_count "$quik")" -eq 0
 shot exits_carried_taken
 

@@ -166,7 +166,7 @@ TEST(PollerPassesTest, ACarriedLotCountsFromTheBidOnceSeenThenFromTheTypedPrice)
   const std::vector<JournalEvent> said = m.journal.Events();
   ASSERT_EQ(said.size(), 1u);
   EXPECT_EQ(said[0].words,
-            "Позиция RIZ1: 1 лот(а) не объясняются сделками сессии, выходы считаются от цены "
+            "Позиция RIZ1: 1 лот не объясняется сделками сессии, выходы считаются от цены "
             "входа 150000 (лучшая цена закрытия); настоящую можно ввести на первой вкладке");
 }
 
