@@ -78,8 +78,9 @@ std::optional<ExitSnapshot> TerminalExitMarket::Read(const ExitReadRequest& requ
     snapshot.others.push_back(contract_reading(*known, others_session));
   }
   if (request.WantsOrders()) {
-    snapshot.orders = LookUpOrders(&reading.Memory(), terminal->Layout(), request.order_numbers,
-                                   request.find_other_active, request.known_numbers);
+    snapshot.orders =
+        orders_.LookUp(&reading.Memory(), terminal->Layout(), terminal->Generation(),
+                       request.order_numbers, request.find_other_active, request.known_numbers);
     if (!snapshot.orders) return std::nullopt;
   }
   if (reading.Failed()) return std::nullopt;
