@@ -7,8 +7,9 @@
 // transactions through the transaction sink; the terminal's notifications reach it through the
 // On* methods. It sleeps between cycles until something may have changed: a notification of
 // the library (Wake, straight from the library's thread, and again once the window thread has
-// applied it), a new quote while the stop waits for its trigger (QuoteMoved), or at most 150 ms.
-// A wake during a cycle runs one more cycle at once. Its state is its own and private: every method
+// applied it), a new quote while the stop waits for its trigger (QuoteMoved, and the engine's own
+// look at the quotes every 10 ms meanwhile), or at most 150 ms. A wake during a cycle runs one
+// more cycle at once. Its state is its own and private: every method
 // takes the engine's lock for the state it changes, and memory reads, sends, journal records and
 // waits happen with the lock free.
 //
@@ -88,7 +89,9 @@ struct ExitEngineView {
   bool Holding = false;           // the terminal cannot be read
 };
 
-// The engine's longest pause between two cycles, and the millisecond clock its storm count reads.
+// The engine's longest pause between two cycles, the millisecond clock its storm count reads,
+// and how often it looks at the quotes itself while the stop waits for its trigger (a look reads
+// the best prices only; a new one starts a cycle at once).
 struct TaketreadTiming {
   std::chrono::milliseconds Cycle{150};
   std::function<std::uint32_t()> Millis = [] {
@@ -96,6 +99,7 @@ struct TaketreadTiming {
                                           std::chrono::steady_clock::now().time_since_epoch())
                                           .count());
   };
+  std::chrono::milliseconds QuoteWatch{10};
 };
 
 class TTaketread final : public platform::Wakeable {
@@ -181,11 +185,14 @@ class TTaketread final : public platform::Wakeable {
 
   // Any thread, and cheap: ends the engine's sleep, or has the cycle under way followed by
   // another at once. It takes none of the engine's locks (the library's threads call it).
-  void Wake() override { thread_.Wake(); }
+  void Wake() override {
+    wakes_.fetch_add(1, std::memory_order_relaxed);
+    thread_.Wake();
+  }
   // The poller saw the best bid or offer change: wakes the engine while its stop waits for the
   // market to reach its trigger, and does nothing otherwise.
   void QuoteMoved() {
-    if (quotes_awaited_.load(std::memory_order_relaxed)) thread_.Wake();
+    if (quotes_awaited_.load(std::memory_order_relaxed)) Wake();
   }
 
   // Starts or continues the cycles; no effect on a running engine.
@@ -226,6 +233,10 @@ class TTaketread final : public platform::Wakeable {
   };
 
   void Execute(platform::Thread& thread);
+  // Between two cycles: until a wake or the longest sleep, and while the stop waits for its
+  // trigger, until the quotes differ from the last cycle's.
+  void SleepUntilNews(platform::Thread& thread);
+  bool QuotesMovedSinceCycle();
   // A cycle: what to read (false when there is nothing to do), what to send, the sending.
   bool Prepare(CycleReading& cycle, bool first, std::vector<JournalEvent>& events);
   void ReadOutside(CycleReading& cycle);
@@ -288,6 +299,8 @@ class TTaketread final : public platform::Wakeable {
   // Set by each decision: the stop is on for an open position and not yet triggered, so a new
   // quote may be what triggers it.
   std::atomic<bool> quotes_awaited_{false};
+  std::atomic<std::uint64_t> wakes_{0};         // counts every Wake, so a watch can tell one came
+  std::array<std::int32_t, 2> cycle_quotes_{};  // the bid and offer the last cycle decided on
   // Entries whose cancel by the kill switch is on its way.
   std::set<std::uint64_t> own_cancels_;
   ExitOrdersFile* orders_file_ = nullptr;

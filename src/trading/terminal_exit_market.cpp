@@ -31,6 +31,16 @@ std::optional<Instrument> InTerminal(const Instrument& contract, const Terminal&
 
 }  // namespace
 
+std::optional<BookQuotes> TerminalExitMarket::Quotes(const Instrument& contract) {
+  const std::shared_ptr<const Terminal> terminal = state_.QuikTerminal.Snapshot();
+  if (!terminal || contract.TerminalGeneration != terminal->Generation() || contract.SecIndex < 0)
+    return std::nullopt;
+  const Reading reading(*terminal);
+  const BookQuotes quotes = reading.BestQuotes(contract, state_.QuotesFromBook.load() == 1);
+  if (reading.Failed()) return std::nullopt;
+  return quotes;
+}
+
 std::optional<ExitSnapshot> TerminalExitMarket::Read(const ExitReadRequest& request) {
   const std::shared_ptr<const Terminal> terminal = state_.QuikTerminal.Snapshot();
   if (!terminal) return std::nullopt;

@@ -14,6 +14,7 @@ class TerminalExitMarket final : public ExitMarket {
  public:
   explicit TerminalExitMarket(SharedState& state) : state_(state) {}
   std::optional<ExitSnapshot> Read(const ExitReadRequest& request) override;
+  std::optional<BookQuotes> Quotes(const Instrument& contract) override;
 
  private:
   SharedState& state_;
