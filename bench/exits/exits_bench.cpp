@@ -3,6 +3,7 @@
 // contract's: the time per cycle, the memory reads per cycle ("reads", which under Wine cost
 // 45-75 microseconds each) and the bytes they copy ("bytes"). The position is 3 lots bought
 // last; the order table's last records are the take-profit and a few live orders of others.
+// And the engine's look at the best prices alone.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -107,6 +108,20 @@ void BM_EngineCycle(benchmark::State& bench) {
                                                benchmark::Counter::kAvgIterations);
   if (e.sink.count != placed) bench.SkipWithError("the steady cycle sent a transaction");
 }
+// The engine's look at the best prices while its stop waits for the trigger: every 10 ms.
+void BM_QuoteLook(benchmark::State& bench) {
+  Engine e(static_cast<int>(bench.range(0)), true);
+  const Instrument riz1 = *e.state.Instrument.Snapshot();
+  e.memory.ResetReads();
+  for (auto _ : bench)
+    benchmark::DoNotOptimize(e.view.Quotes(riz1));
+  bench.counters["reads"] =
+      benchmark::Counter(static_cast<double>(e.memory.Reads()), benchmark::Counter::kAvgIterations);
+  bench.counters["bytes"] = benchmark::Counter(static_cast<double>(e.memory.BytesRead()),
+                                               benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_QuoteLook)->Arg(0)->Arg(100000);
+
 // {trades, whether they are another contract's}
 BENCHMARK(BM_EngineCycle)->ArgsProduct({{0, 1000, 10000, 100000}, {0, 1}});
 
