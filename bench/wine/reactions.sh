@@ -80,8 +80,10 @@ cpu() {
   after=$(ticks "$@")
   LC_ALL=C awk -v t=$((after - before)) -v hz="$hz" -v s="$seconds" 'BEGIN { printf "%.1f", 100 * t / hz / s }'
 }
+# The trader's own position: the history's accounts hold positions in the same contracts.
+position_of() { ctl "$quik" positions | awk -v sec="$1" '$1 == "SPBFUT" && $2 == sec { print $3 }'; }
 # Velkor's orders near the market: the history's own live orders rest fifty steps away.
-near_orders() { live_orders | awk '$2 == "RIZ1" && $4 > 149600 && $4 < 150400'; }
+near_orders() { live_orders | awk '$1 == "RIZ1" && $3 > 149600 && $3 < 150400'; }
 has_orders() { [ -n "$(near_orders)" ]; }
 no_orders() { [ -z "$(near_orders)" ]; }
 flat_again() {

@@ -3,7 +3,10 @@
 // on, a hotkey press and the start-up lookups read it, again and again, field by field as
 // before and through the block cache with two block sizes. Prints one line per reading kind and
 // way: the calls of the terminal's process it made, the median and the worst time in
-// milliseconds, and whether its values equal the field-by-field ones.
+// milliseconds, and whether its values equal the field-by-field ones. Then the engine's own
+// reading with nothing new since its last (through its trade tally), and its lookup of an
+// order the table does not hold, which walks the whole order table, by the walk and through
+// its order tally.
 //
 //   terminal_bench FOLDER ACCOUNT LABEL [REPEATS [FIELD_REPEATS]]
 //
@@ -20,9 +23,13 @@
 #include <vector>
 
 #include "platform/win32/win32_system.h"
+#include "reader/order_lookup.h"
+#include "reader/order_tally.h"
 #include "reader/terminal.h"
 #include "reader/terminal_discovery.h"
+#include "state/shared_state.h"
 #include "trading/hotkey_commands.h"
+#include "trading/terminal_exit_market.h"
 
 namespace {
 
@@ -75,6 +82,53 @@ Figures Measure(const Terminal& terminal, const Way& way, const Kind& kind, int 
   figures.median = times[times.size() / 2];
   figures.worst = times.back();
   return figures;
+}
+
+template <typename Call>
+void PrintTimes(const std::string& label, const char* kind, const char* way, int repeats,
+                Call call) {
+  call();  // the warm-up: the regions found, a tally's first walk
+  std::vector<double> times;
+  for (int i = 0; i < repeats; ++i) {
+    const double start = NowMs();
+    const bool read = call();
+    times.push_back(NowMs() - start);
+    if (!read) {
+      std::printf("%s|%s|%s|-|-|-|FAILED\n", label.c_str(), kind, way);
+      return;
+    }
+  }
+  std::sort(times.begin(), times.end());
+  std::printf("%s|%s|%s|-|%.2f|%.2f|read\n", label.c_str(), kind, way, times[times.size() / 2],
+              times.back());
+  std::fflush(stdout);
+}
+
+void EngineFigures(const std::shared_ptr<Terminal>& terminal, const Instrument& riz,
+                   const std::string& account, const std::string& label, int repeats) {
+  velkor::SharedState state;
+  state.QuikTerminal.Publish(terminal);
+  state.ClassCode = "SPBFUT";
+  state.Account = account;
+  state.Instrument.Publish(riz);
+  velkor::TerminalExitMarket market(state);
+  velkor::ExitReadRequest request;
+  request.current = state.Instrument.Snapshot();
+  request.quotes = true;
+  PrintTimes(label, "engine, nothing new", "tallied 256K", repeats,
+             [&] { return market.Read(request).has_value(); });
+  const std::vector<double> absent{7};
+  PrintTimes(label, "engine order lookup", "blocks 256K", repeats, [&] {
+    const Reading reading(*terminal);
+    return velkor::LookUpOrders(&reading.Memory(), terminal->Layout(), absent, false).has_value();
+  });
+  velkor::OrderTally tally;
+  PrintTimes(label, "engine order lookup", "tallied 256K", repeats, [&] {
+    const Reading reading(*terminal);
+    return tally
+        .LookUp(&reading.Memory(), terminal->Layout(), terminal->Generation(), absent, false)
+        .has_value();
+  });
 }
 
 }  // namespace
@@ -186,5 +240,6 @@ int main(int argc, char** argv) {
       std::fflush(stdout);
     }
   }
+  EngineFigures(found.terminal, riz, account, label, repeats);
   return 0;
 }

@@ -99,7 +99,7 @@ market::Notifications TerminalCore::Transact(const std::string& text, bool link_
   }
   market::Notifications out = market::ExecuteTransaction(market_, text);
   sync_.Update();
-  KeepDay();
+  day_pending_ = true;
   return out;
 }
 
@@ -107,8 +107,14 @@ market::Notifications TerminalCore::Walk() {
   if (!server_up_ || market_.Paused()) return {};
   market::Notifications out = market_.Step();
   sync_.Update();
-  KeepDay();
+  day_pending_ = true;
   return out;
+}
+
+void TerminalCore::KeepPendingDay() {
+  if (!day_pending_) return;
+  day_pending_ = false;
+  KeepDay();
 }
 
 ControlStatus TerminalCore::Status() const {

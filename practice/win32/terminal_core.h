@@ -28,10 +28,17 @@ class TerminalCore final : public ControlledTerminal {
 
   // A transaction text from the trading library: journalled first, then carried out, or refused
   // while the link it came by is closing, the terminal has no server or it was told to refuse
-  // the next ones. The reply comes first, the order and trade events after it.
+  // the next ones. The reply comes first, the order and trade events after it. The day it
+  // changed is kept by KeepPendingDay.
   market::Notifications Transact(const std::string& text, bool link_closing);
-  // One step of the random walk; nothing while paused or without a server.
+  // One step of the random walk; nothing while paused or without a server. Kept likewise.
   market::Notifications Walk();
+  // Writes the day that transactions and walk steps changed since it was last kept, if any. The
+  // server calls it once their answers are out and nothing else is asked, so that a long day's
+  // file never holds an answer back, and before it answers a control command, so that whatever
+  // a control client sees is on disk.
+  void KeepPendingDay();
+  bool DayPending() const { return day_pending_; }
   // After a control command changed the market.
   void MarketChanged() override {
     sync_.Update();
@@ -61,6 +68,7 @@ class TerminalCore final : public ControlledTerminal {
   std::wstring folder_;
   std::string day_problem_;     // why the kept day was not taken back
   std::uint64_t kept_day_ = 0;  // the fingerprint of the day last written
+  bool day_pending_ = false;    // changed by a transaction or a walk step since
   ImageSync sync_;
   Journal journal_;
   std::string version_text_;

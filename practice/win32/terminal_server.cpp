@@ -20,6 +20,11 @@ constexpr std::size_t kMaxPendingOut = 64u << 20;
 constexpr std::size_t kReadBudget = 1u << 20;
 constexpr auto kSliceWait = std::chrono::milliseconds(50);
 constexpr auto kViewEvery = std::chrono::milliseconds(100);
+// A changed day is written once nothing has been asked for this long (the file of a long day
+// takes a while, and a program's answer to a notification, such as a stop after a cancel, comes
+// within a few tens of ms), and after this long in any case.
+constexpr auto kDayQuiet = std::chrono::milliseconds(100);
+constexpr auto kDayAtLatest = std::chrono::seconds(1);
 constexpr auto kGoodbyeWait = std::chrono::seconds(1);
 constexpr auto kClosingWait = std::chrono::seconds(2);
 
@@ -78,6 +83,9 @@ void TerminalServer::Run(const std::atomic<bool>& stop) {
 void TerminalServer::Serve(const std::atomic<bool>& stop) {
   auto next_walk = Clock::now() + std::chrono::milliseconds(options_.walk_ms);
   auto next_view = Clock::now();
+  // The last time the day was kept (or had nothing to keep), and the last time anything came.
+  auto day_kept = Clock::now();
+  auto last_asked = Clock::now();
   while (!stop && !exit_requested_) {
     fd_set readable;
     fd_set writable;
@@ -93,8 +101,14 @@ void TerminalServer::Serve(const std::atomic<bool>& stop) {
       wait = std::clamp(
           std::chrono::duration_cast<std::chrono::milliseconds>(next_walk - Clock::now()),
           std::chrono::milliseconds(0), wait);
+    if (core_.DayPending()) wait = std::min(wait, kDayQuiet);
     timeval timeout{0, static_cast<long>(wait.count() * 1000)};
-    select(0, &readable, &writable, nullptr, &timeout);
+    if (select(0, &readable, &writable, nullptr, &timeout) > 0) last_asked = Clock::now();
+    const auto now = Clock::now();
+    if (!core_.DayPending() || now - last_asked >= kDayQuiet || now - day_kept >= kDayAtLatest) {
+      core_.KeepPendingDay();
+      day_kept = Clock::now();
+    }
 
     if (FD_ISSET(listener_.handle(), &readable)) AcceptAll();
     for (Client& client : clients_) {
@@ -217,6 +231,7 @@ void TerminalServer::HandleLibraryLine(Client& client, const std::string& line) 
 }
 
 void TerminalServer::HandleControlLine(Client& client, const std::string& line) {
+  core_.KeepPendingDay();
   const ControlOutcome outcome = RunControlCommand(core_, line);
   for (const std::string& answer : outcome.lines)
     Send(client, answer);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "reader/order_lookup.h"
+#include "reader/quote_readers.h"
 #include "state/entry_references.h"
 #include "state/instrument.h"
 
@@ -52,6 +53,9 @@ class ExitMarket {
  public:
   virtual ~ExitMarket() = default;
   virtual std::optional<ExitSnapshot> Read(const ExitReadRequest& request) = 0;
+  // The contract's best prices alone, read as cheaply as they can be; nothing when they cannot
+  // be read (or are not watched this way).
+  virtual std::optional<BookQuotes> Quotes(const Instrument& /*contract*/) { return std::nullopt; }
 };
 
 }  // namespace velkor

@@ -51,8 +51,37 @@ void TTaketread::Execute(platform::Thread& thread) {
       std::lock_guard lock(lock_);
       if (Idle()) thread_.Pause();
     }
-    thread.Sleep(timing_.Cycle);
+    SleepUntilNews(thread);
   }
+}
+
+void TTaketread::SleepUntilNews(platform::Thread& thread) {
+  const auto watch = timing_.QuoteWatch;
+  if (!quotes_awaited_.load(std::memory_order_relaxed) || watch.count() <= 0 ||
+      watch >= timing_.Cycle) {
+    thread.Sleep(timing_.Cycle);
+    return;
+  }
+  // A wake ends the sleep it comes in (or the next one), and is seen in the count as well.
+  const std::uint64_t wakes = wakes_.load(std::memory_order_relaxed);
+  for (auto slept = std::chrono::milliseconds(0); slept < timing_.Cycle; slept += watch) {
+    thread.Sleep(watch);
+    if (thread.Terminated() || wakes_.load(std::memory_order_relaxed) != wakes) return;
+    if (!quotes_awaited_.load(std::memory_order_relaxed) || QuotesMovedSinceCycle()) return;
+  }
+}
+
+bool TTaketread::QuotesMovedSinceCycle() {
+  std::shared_ptr<const Instrument> instrument;
+  std::array<std::int32_t, 2> decided{};
+  {
+    std::lock_guard lock(lock_);
+    instrument = instrument_;
+    decided = cycle_quotes_;
+  }
+  const std::optional<BookQuotes> quotes = market_.Quotes(*instrument);
+  // Quotes that cannot be read are the next cycle's to find out.
+  return quotes && (quotes->bid != decided[0] || quotes->offer != decided[1]);
 }
 
 bool TTaketread::Idle() const {
@@ -458,6 +487,7 @@ std::optional<std::vector<TTaketread::Outgoing>> TTaketread::Decide(
   const bool stop_at_market =
       stop_fill_.at_market && ledger_.Find(instrument_->SecCode, ExitKind::Stop) != nullptr;
   quotes_awaited_ = stop.enabled && position != 0 && (!stop.triggered || stop_at_market);
+  cycle_quotes_ = {snapshot.bid, snapshot.offer};
   position_view_ = {instrument_->SecCode, position < 0 ? -position : position, trader_lots,
                     plan.room};
   StormCause cause{

@@ -8,7 +8,7 @@
 // On* methods. It sleeps between cycles until something may have changed: a notification of
 // the library (Wake, straight from the library's thread, and again once the window thread has
 // applied it), a new quote while the stop waits for its trigger or rests at the market
-// (QuoteMoved), or at most 150 ms.
+// (QuoteMoved, and the engine's own look at the quotes every 10 ms meanwhile), or at most 150 ms.
 // A wake during a cycle runs one more cycle at once. Its state is its own and private: every method
 // takes the engine's lock for the state it changes, and memory reads, sends, journal records and
 // waits happen with the lock free.
@@ -89,7 +89,9 @@ struct ExitEngineView {
   bool Holding = false;           // the terminal cannot be read
 };
 
-// The engine's longest pause between two cycles, and the millisecond clock its storm count reads.
+// The engine's longest pause between two cycles, the millisecond clock its storm count reads,
+// and how often it looks at the quotes itself while the stop waits for its trigger (a look reads
+// the best prices only; a new one starts a cycle at once).
 struct TaketreadTiming {
   std::chrono::milliseconds Cycle{150};
   std::function<std::uint32_t()> Millis = [] {
@@ -97,6 +99,7 @@ struct TaketreadTiming {
                                           std::chrono::steady_clock::now().time_since_epoch())
                                           .count());
   };
+  std::chrono::milliseconds QuoteWatch{10};
 };
 
 class TTaketread final : public platform::Wakeable {
@@ -182,18 +185,24 @@ class TTaketread final : public platform::Wakeable {
 
   // Any thread, and cheap: ends the engine's sleep, or has the cycle under way followed by
   // another at once. It takes none of the engine's locks (the library's threads call it).
-  void Wake() override { thread_.Wake(); }
+  void Wake() override {
+    wakes_.fetch_add(1, std::memory_order_relaxed);
+    thread_.Wake();
+  }
   // The poller saw the best bid or offer change: wakes the engine while its stop waits for the
   // market to reach its trigger or rests at the market (it follows a market that runs away from
   // it), and does nothing otherwise.
   void QuoteMoved() {
-    if (quotes_awaited_.load(std::memory_order_relaxed)) thread_.Wake();
+    if (quotes_awaited_.load(std::memory_order_relaxed)) Wake();
   }
   // What the poller's wake relay is given: its wake is QuoteMoved, not a plain Wake.
   platform::Wakeable& QuoteWake() { return quote_wake_; }
 
   // Starts or continues the cycles; a running engine starts its next cycle at once.
-  void Resume() { thread_.Resume(); }
+  void Resume() {
+    wakes_.fetch_add(1, std::memory_order_relaxed);
+    thread_.Resume();
+  }
   bool Paused() const { return thread_.Paused(); }
   // The engine waits between cycles with nothing it was told of left to do: only a wake, a
   // Resume or its longest sleep's end starts another cycle.
@@ -233,6 +242,10 @@ class TTaketread final : public platform::Wakeable {
   };
 
   void Execute(platform::Thread& thread);
+  // Between two cycles: until a wake or the longest sleep, and while the stop waits for its
+  // trigger, until the quotes differ from the last cycle's.
+  void SleepUntilNews(platform::Thread& thread);
+  bool QuotesMovedSinceCycle();
   // A cycle: what to read (false when there is nothing to do), what to send, the sending.
   bool Prepare(CycleReading& cycle, bool first, std::vector<JournalEvent>& events);
   void ReadOutside(CycleReading& cycle);
@@ -304,6 +317,8 @@ class TTaketread final : public platform::Wakeable {
     TTaketread& engine_;
   };
   QuoteWaker quote_wake_{*this};
+  std::atomic<std::uint64_t> wakes_{0};         // counts every Wake, so a watch can tell one came
+  std::array<std::int32_t, 2> cycle_quotes_{};  // the bid and offer the last cycle decided on
   // Entries whose cancel by the kill switch is on its way.
   std::set<std::uint64_t> own_cancels_;
   ExitOrdersFile* orders_file_ = nullptr;

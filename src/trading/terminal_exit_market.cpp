@@ -31,6 +31,16 @@ std::optional<Instrument> InTerminal(const Instrument& contract, const Terminal&
 
 }  // namespace
 
+std::optional<BookQuotes> TerminalExitMarket::Quotes(const Instrument& contract) {
+  const std::shared_ptr<const Terminal> terminal = state_.QuikTerminal.Snapshot();
+  if (!terminal || contract.TerminalGeneration != terminal->Generation() || contract.SecIndex < 0)
+    return std::nullopt;
+  const Reading reading(*terminal);
+  const BookQuotes quotes = reading.BestQuotes(contract, state_.QuotesFromBook.load() == 1);
+  if (reading.Failed()) return std::nullopt;
+  return quotes;
+}
+
 std::optional<ExitSnapshot> TerminalExitMarket::Read(const ExitReadRequest& request) {
   const std::shared_ptr<const Terminal> terminal = state_.QuikTerminal.Snapshot();
   if (!terminal) return std::nullopt;
@@ -78,8 +88,9 @@ std::optional<ExitSnapshot> TerminalExitMarket::Read(const ExitReadRequest& requ
     snapshot.others.push_back(contract_reading(*known, others_session));
   }
   if (request.WantsOrders()) {
-    snapshot.orders = LookUpOrders(&reading.Memory(), terminal->Layout(), request.order_numbers,
-                                   request.find_other_active, request.known_numbers);
+    snapshot.orders =
+        orders_.LookUp(&reading.Memory(), terminal->Layout(), terminal->Generation(),
+                       request.order_numbers, request.find_other_active, request.known_numbers);
     if (!snapshot.orders) return std::nullopt;
   }
   if (reading.Failed()) return std::nullopt;

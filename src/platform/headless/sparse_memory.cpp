@@ -8,6 +8,7 @@ namespace platform {
 
 bool SparseMemory::Read(std::uint32_t address, void* out, std::size_t size) const {
   ++reads_;
+  bytes_ += size;
   if (ended_) return false;
   std::lock_guard lock(mutex_);
   auto* dest = static_cast<std::uint8_t*>(out);

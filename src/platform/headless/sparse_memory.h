@@ -36,12 +36,15 @@ class SparseMemory : public ProcessMemory {
   void HideRegions(bool hide) { regions_hidden_ = hide; }
 
   std::uint64_t Reads() const { return reads_.load(); }
+  // The bytes the reads asked for.
+  std::uint64_t BytesRead() const { return bytes_.load(); }
   std::uint64_t Queries() const { return queries_.load(); }
   // Reads and queries: each is one call of the other process.
   std::uint64_t Calls() const { return reads_.load() + queries_.load(); }
   void ResetReads() {
     reads_ = 0;
     queries_ = 0;
+    bytes_ = 0;
   }
 
  private:
@@ -50,6 +53,7 @@ class SparseMemory : public ProcessMemory {
   std::map<std::uint32_t, std::vector<std::uint8_t>> pages_;  // page base -> bytes
   mutable std::atomic<std::uint64_t> reads_{0};
   mutable std::atomic<std::uint64_t> queries_{0};
+  mutable std::atomic<std::uint64_t> bytes_{0};
   std::atomic<bool> ended_{false};
   std::atomic<bool> regions_hidden_{false};
 };
