@@ -20,13 +20,15 @@ class WatchingEngine {
     terminal.TraderBuys("RIZ1", 2);
     engine.SetAfterReading([this] { ++readings; });
   }
+  // Until the engine has read and waits with nothing it was told of left to do.
   void AwaitDecided() {
-    for (int i = 0; i < 10000 && readings == 0; ++i)
+    for (int i = 0; i < 10000 && (readings == 0 || !engine.Asleep()); ++i)
       std::this_thread::sleep_for(1ms);
-    std::this_thread::sleep_for(20ms);
   }
-  bool AwaitSends(std::size_t count) {
-    const std::size_t total = terminal.Received().size() + count;
+  std::size_t Sent() const { return terminal.Received().size(); }
+  // Until `total` transactions have come in all; the count is taken before the engine is told,
+  // since a woken engine may send before the test looks.
+  bool AwaitSent(std::size_t total) {
     for (int i = 0; i < 10000 && terminal.Received().size() < total; ++i)
       std::this_thread::sleep_for(1ms);
     return terminal.Received().size() >= total;
@@ -59,16 +61,18 @@ TEST(ExitQuoteWatch, TheMarketThroughTheTriggerIsSeenWithoutAWake) {
   std::this_thread::sleep_for(50ms);
   EXPECT_EQ(e.readings, settled) << "looks that found the same quotes ran whole cycles";
   ASSERT_FALSE(e.engine.View().Stop.HasOrder);
+  const std::size_t before = e.Sent();
   e.terminal.Quotes("RIZ1", 149930, 149940);
-  EXPECT_TRUE(e.AwaitSends(1));  // the stop order
+  EXPECT_TRUE(e.AwaitSent(before + 1));  // the stop order
   EXPECT_TRUE(e.engine.View().Stop.HasOrder);
 }
 
 TEST(ExitQuoteWatch, NoStopWaitingMeansNoLook) {
   WatchingEngine e;
   e.engine.SwitchOn(ExitKind::Take, ExitScenario::kDistances, false);
+  const std::size_t before = e.Sent();
   e.engine.Resume();
-  ASSERT_TRUE(e.AwaitSends(1));  // the take-profit
+  ASSERT_TRUE(e.AwaitSent(before + 1));  // the take-profit
   e.terminal.Deliver(e.engine);
   e.AwaitDecided();
   const int settled = e.readings;
