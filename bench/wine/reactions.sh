@@ -80,6 +80,15 @@ cpu() {
   after=$(ticks "$@")
   LC_ALL=C awk -v t=$((after - before)) -v hz="$hz" -v s="$seconds" 'BEGIN { printf "%.1f", 100 * t / hz / s }'
 }
+# settle PID...: waits until the start's first readings are done (a large history takes a while
+# to be read once): a second in which the processes use under 5 % of a CPU, a minute at most.
+settle() {
+  local deadline=$(($(now_ms) + 60000))
+  sleep 3
+  while [ "$(now_ms)" -lt "$deadline" ]; do
+    awk -v c="$(cpu 1 "$@")" 'BEGIN { exit !(c < 5) }' && return
+  done
+}
 # Velkor's orders near the market: the history's own live orders rest fifty steps away.
 near_orders() { live_orders | awk '$2 == "RIZ1" && $4 > 149600 && $4 < 150400'; }
 has_orders() { [ -n "$(near_orders)" ]; }
@@ -98,7 +107,7 @@ for n in "${sizes[@]}"; do
   # Velkor's own process (start_velkor's) and the wineserver of this prefix, not another's.
   velkor_pids=$velkor_pid
   server_pids=$(own_wineserver)
-  sleep 3 # settled after the start
+  settle $velkor_pids
   idle_velkor=() idle_server=()
   for _ in 1 2 3; do
     idle_velkor+=("$(cpu 5 $velkor_pids)")
