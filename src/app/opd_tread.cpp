@@ -7,6 +7,13 @@
 #include "trading/exit_journal.h"
 
 namespace velkor {
+namespace {
+
+// A pass needs a few records: blocks of a table are read this large, not as large as a walk of
+// a whole table wants them.
+constexpr BlockSizes kPollerBlocks{16 * 1024};
+
+}  // namespace
 
 std::optional<PolledValues> ReadPolledValues(SharedState& state,
                                              std::shared_ptr<const Instrument>& instrument,
@@ -16,8 +23,8 @@ std::optional<PolledValues> ReadPolledValues(SharedState& state,
   instrument = snapshot.instrument;
   if (!snapshot) return std::nullopt;
   std::optional<Reading> own;
-  const Reading& reading =
-      tally != nullptr ? own.emplace(*snapshot.terminal, *tally) : own.emplace(*snapshot.terminal);
+  const Reading& reading = tally != nullptr ? own.emplace(*snapshot.terminal, *tally, kPollerBlocks)
+                                            : own.emplace(*snapshot.terminal, kPollerBlocks);
   PolledValues values;
   const BookQuotes quotes = reading.BestQuotes(*instrument, state.QuotesFromBook.load() == 1);
   values.Bid = quotes.bid;
