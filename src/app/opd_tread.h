@@ -7,12 +7,13 @@
 // pass for a second after any value changed (the terminal's tables may follow one another), on
 // every pass while the position's average is not known or the contract has carried lots, and
 // every 240 ms in any case; in between the last reading's average stands. Its readings fetch the
-// terminal's tables in small blocks (16 KiB), as a pass needs only a few records of each. The first reading is
-// published whatever it holds, so the labels are filled at once, and so is the first reading of a
-// newly selected contract (or of a terminal found anew), whatever the previous one showed. While
-// the terminal cannot be read nothing is published: a reading that failed tells nothing, but the
-// first failure after a publication is said, so that the window stops showing values that may be
-// gone. A publication the window refuses (it is being destroyed) ends the poller.
+// terminal's tables in small blocks (16 KiB), as a pass needs only a few records of each. The first
+// reading is published whatever it holds, so the labels are filled at once, and so is the first
+// reading of a newly selected contract (or of a terminal found anew), whatever the previous one
+// showed. While the terminal cannot be read nothing is published: a reading that failed tells
+// nothing, but the first failure after a publication is said, so that the window stops showing
+// values that may be gone. A publication the window refuses (it is being destroyed) ends the
+// poller.
 
 #include <chrono>
 #include <cstdint>
