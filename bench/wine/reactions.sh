@@ -82,6 +82,15 @@ cpu() {
 }
 # The trader's own position: the history's accounts hold positions in the same contracts.
 position_of() { ctl "$quik" positions | awk -v sec="$1" '$1 == "SPBFUT" && $2 == sec { print $3 }'; }
+# settle PID...: waits until the start's first readings are done (a large history takes a while
+# to be read once): a second in which the processes use under 5 % of a CPU, a minute at most.
+settle() {
+  local deadline=$(($(now_ms) + 60000))
+  sleep 3
+  while [ "$(now_ms)" -lt "$deadline" ]; do
+    awk -v c="$(cpu 1 "$@")" 'BEGIN { exit !(c < 5) }' && return
+  done
+}
 # Velkor's orders near the market: the history's own live orders rest fifty steps away.
 near_orders() { live_orders | awk '$1 == "RIZ1" && $3 > 149600 && $3 < 150400'; }
 has_orders() { [ -n "$(near_orders)" ]; }
@@ -100,7 +109,7 @@ for n in "${sizes[@]}"; do
   # Velkor's own process (start_velkor's) and the wineserver of this prefix, not another's.
   velkor_pids=$velkor_pid
   server_pids=$(own_wineserver)
-  sleep 3 # settled after the start
+  settle $velkor_pids
   idle_velkor=() idle_server=()
   for _ in 1 2 3; do
     idle_velkor+=("$(cpu 5 $velkor_pids)")

@@ -15,6 +15,9 @@ constexpr int kHandshakeTimeoutMs = 1500;
 constexpr int kSendTimeoutMs = 2000;
 constexpr int kByeTimeoutMs = 300;
 constexpr int kReadSliceMs = 50;
+// While the link is up the session's thread waits this long for the terminal's next line: a stop
+// or a failed send shuts the socket down, which ends the wait at once, so it need not look often.
+constexpr int kListenSliceMs = 1000;
 constexpr int kDrainMs = 2000;
 constexpr std::size_t kReadChunk = 64 * 1024;
 
@@ -207,7 +210,7 @@ void LibrarySession::Run() {
 bool LibrarySession::ReadSlice() {
   std::string chunk(kReadChunk, '\0');
   std::size_t received = 0;
-  switch (socket_.Receive(chunk.data(), chunk.size(), kReadSliceMs, received)) {
+  switch (socket_.Receive(chunk.data(), chunk.size(), kListenSliceMs, received)) {
     case LoopbackSocket::Receipt::kTimeout:
       return true;
     case LoopbackSocket::Receipt::kData:

@@ -7,17 +7,24 @@
 #include "trading/exit_journal.h"
 
 namespace velkor {
+namespace {
+
+// A pass needs a few records: blocks of a table are read this large, not as large as a walk of
+// a whole table wants them.
+constexpr BlockSizes kPollerBlocks{16 * 1024};
+
+}  // namespace
 
 std::optional<PolledValues> ReadPolledValues(SharedState& state,
                                              std::shared_ptr<const Instrument>& instrument,
                                              Journal& journal, char decimal_separator,
-                                             TradeTally* tally) {
+                                             TradeTally* tally, const EarlierReading* earlier) {
   const TerminalSnapshot snapshot = TakeSnapshot(state);
   instrument = snapshot.instrument;
   if (!snapshot) return std::nullopt;
   std::optional<Reading> own;
-  const Reading& reading =
-      tally != nullptr ? own.emplace(*snapshot.terminal, *tally) : own.emplace(*snapshot.terminal);
+  const Reading& reading = tally != nullptr ? own.emplace(*snapshot.terminal, *tally, kPollerBlocks)
+                                            : own.emplace(*snapshot.terminal, kPollerBlocks);
   PolledValues values;
   const BookQuotes quotes = reading.BestQuotes(*instrument, state.QuotesFromBook.load() == 1);
   values.Bid = quotes.bid;
@@ -26,7 +33,14 @@ std::optional<PolledValues> ReadPolledValues(SharedState& state,
   const Terminal& terminal = *snapshot.terminal;
   if (terminal.Has(TerminalTable::kPositions) || terminal.Layout() == nullptr)
     values.Position = reading.Position(*instrument, state.Account);
-  if (terminal.Has(TerminalTable::kTrades) || terminal.Layout() == nullptr) {
+  const bool trades_stand = earlier != nullptr && earlier->instrument == instrument &&
+                            earlier->terminal == snapshot.terminal &&
+                            earlier->values.Position == values.Position &&
+                            (values.Position == 0 || earlier->values.AvgPrice != 0) &&
+                            !state.CarriedEntries.Of(instrument->SecCode);
+  if (trades_stand) {
+    values.AvgPrice = earlier->values.AvgPrice;
+  } else if (terminal.Has(TerminalTable::kTrades) || terminal.Layout() == nullptr) {
     const TradeTotals session = reading.Trades(*instrument);
     const std::optional<EntryPrice> entry = SightEntryPrice(reading, *instrument, values.Position,
                                                             session, quotes, state.CarriedEntries);
@@ -61,10 +75,25 @@ void TDataTread::Execute(SharedState& state, Journal& journal, char decimal_sepa
   std::optional<PolledValues> shown;
   std::shared_ptr<const Instrument> shown_for;
   TradeTally tally;
+  std::optional<EarlierReading> earlier;
+  int passes = 0;  // since the trades were last read
+  int lively = 0;  // passes left that read the trades whatever the position
   for (;;) {
     std::shared_ptr<const Instrument> instrument;
-    const std::optional<PolledValues> polled =
-        ReadPolledValues(state, instrument, journal, decimal_separator, &tally);
+    // Taken before the reading's own: a terminal replaced in between only has the trades read
+    // once more.
+    const std::shared_ptr<const Terminal> terminal = state.QuikTerminal.Snapshot();
+    const bool read_trades = !earlier || lively > 0 || passes + 1 >= kTradesEvery;
+    const std::optional<PolledValues> polled = ReadPolledValues(
+        state, instrument, journal, decimal_separator, &tally, read_trades ? nullptr : &*earlier);
+    passes = read_trades ? 0 : passes + 1;
+    if (lively > 0) --lively;
+    if (!polled) {
+      earlier.reset();
+    } else {
+      if (earlier && *polled != earlier->values) lively = kLivelyPasses;
+      earlier = EarlierReading{*polled, instrument, terminal};
+    }
     if (polled && (!shown || *polled != *shown || instrument != shown_for)) {
       if (moved && (!shown || polled->Bid != shown->Bid || polled->Offer != shown->Offer)) moved();
       shown = polled;

@@ -2,12 +2,18 @@
 // TDataTread: the market-data poller. Every 40 ms it reads the selected contract's best bid
 // and offer, the net position and the position's average price out of the terminal, in one
 // reading, and, when any of them changed since it last published, hands all four to the window
-// thread, waiting until they are shown. The first reading is published whatever it holds, so the
-// labels are filled at once, and so is the first reading of a newly selected contract (or of a
-// terminal found anew), whatever the previous one showed. While the terminal cannot be read
-// nothing is published: a reading that failed tells nothing, but the first failure after a
-// publication is said, so that the window stops showing values that may be gone. A publication
-// the window refuses (it is being destroyed) ends the poller.
+// thread, waiting until they are shown. The trades, which the average comes from, are read again
+// only when they may have changed: whenever the position differs from the last reading, on every
+// pass for a second after any value changed (the terminal's tables may follow one another), on
+// every pass while the position's average is not known or the contract has carried lots, and
+// every 240 ms in any case; in between the last reading's average stands. Its readings fetch the
+// terminal's tables in small blocks (16 KiB), as a pass needs only a few records of each. The first
+// reading is published whatever it holds, so the labels are filled at once, and so is the first
+// reading of a newly selected contract (or of a terminal found anew), whatever the previous one
+// showed. While the terminal cannot be read nothing is published: a reading that failed tells
+// nothing, but the first failure after a publication is said, so that the window stops showing
+// values that may be gone. A publication the window refuses (it is being destroyed) ends the
+// poller.
 
 #include <chrono>
 #include <cstdint>
@@ -16,6 +22,7 @@
 #include <optional>
 
 #include "platform/thread.h"
+#include "reader/terminal.h"
 #include "reader/trade_tally.h"
 #include "state/instrument.h"
 #include "state/journal.h"
@@ -39,10 +46,19 @@ struct PolledValues {
 // reference taken for them from the market is said in `journal`. Nothing when the terminal
 // cannot be read. `instrument` is set to the instrument read for. The trades are read through
 // `tally`, the poller's own, when given.
+// `earlier`, when given, is the last reading and what it was read for: when it is of the same
+// terminal and instrument, the position is the same, its average was known and no carried lots
+// are followed, its average stands and the trades are not read.
+struct EarlierReading {
+  PolledValues values;
+  std::shared_ptr<const Instrument> instrument;
+  std::shared_ptr<const Terminal> terminal;
+};
 std::optional<PolledValues> ReadPolledValues(SharedState& state,
                                              std::shared_ptr<const Instrument>& instrument,
                                              Journal& journal, char decimal_separator,
-                                             TradeTally* tally = nullptr);
+                                             TradeTally* tally = nullptr,
+                                             const EarlierReading* earlier = nullptr);
 
 class TDataTread {
  public:
@@ -59,6 +75,10 @@ class TDataTread {
   using QuotesMoved = std::function<void()>;
 
   static constexpr std::chrono::milliseconds kInterval{40};
+  // The trades are read at least every this many passes, and on every pass for so many after a
+  // change.
+  static constexpr int kTradesEvery = 6;
+  static constexpr int kLivelyPasses = 25;
 
   // The thread is created suspended, one priority step below normal.
   TDataTread(SharedState& state, Journal& journal, char decimal_separator, Publish publish,

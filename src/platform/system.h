@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/key_events.h"
 #include "platform/process_memory.h"
 #include "platform/window.h"
 
@@ -80,6 +81,10 @@ class System {
     (void)key;
     return false;
   }
+  // The program's one feed of key presses and releases as they happen, set up at the first call;
+  // null where the platform gives none. Not live (see KeyFeed::Live) while the keys must be read
+  // with IsKeyDown instead.
+  virtual KeyFeed* KeyEvents() { return nullptr; }
 
   // --- the user's settings and texts ---
   virtual char DecimalSeparator() = 0;

@@ -5,12 +5,19 @@
 namespace velkor {
 
 HotkeyPresses::HotkeyPresses(platform::System& system, platform::Window& window, Watch watch)
-    : system_(system), window_(window), watch_(watch), watcher_([this](platform::Thread& thread) {
+    : system_(system),
+      window_(window),
+      feed_(system.KeyEvents()),
+      guard_(std::make_shared<HotkeyRepeatGuard>(feed_)),
+      watch_(watch),
+      watcher_([this](platform::Thread& thread) {
         while (thread.WaitWhilePaused()) {
           WatchKeys();
           thread.Sleep(kWatchEvery);
         }
-      }) {}
+      }) {
+  if (feed_ != nullptr) feed_->Listen(guard_);
+}
 
 HotkeyPresses::~HotkeyPresses() = default;
 
@@ -29,16 +36,16 @@ std::vector<int> HotkeyPresses::Register(const std::array<std::uint16_t, kHotkey
       refused.push_back(identifier);
       continue;
     }
-    guard_.Track(identifier, registration.key);
+    guard_->Track(identifier, registration.key);
   }
-  if (watch_ == Watch::kOwnThread) watcher_.Resume();
+  if (ReadsKeys()) watcher_.Resume();
   return refused;
 }
 
 void HotkeyPresses::Unregister() {
   for (int i = 0; i < kHotkeyCount; ++i)
     system_.UnregisterHotKey(window_, kFirstHotkeyId + i);
-  guard_.Clear();
+  guard_->Clear();
   watcher_.Pause();
 }
 
@@ -47,12 +54,19 @@ bool HotkeyPresses::Admit(std::uintptr_t identifier) {
       identifier >= static_cast<std::uintptr_t>(kFirstHotkeyId + kHotkeyCount)) {
     return false;
   }
-  return guard_.Admit(static_cast<int>(identifier), window_.MessageTime());
+  const bool admitted = guard_->Admit(static_cast<int>(identifier), window_.MessageTime());
+  // The events stopped: the keys are read from now on.
+  if (ReadsKeys() && watcher_.Paused() && !guard_->Keys().empty()) watcher_.Resume();
+  return admitted;
+}
+
+bool HotkeyPresses::ReadsKeys() const {
+  return watch_ == Watch::kOwnThread && (feed_ == nullptr || !feed_->Live());
 }
 
 void HotkeyPresses::WatchKeys() {
-  for (const unsigned key : guard_.Keys())
-    guard_.Saw(key, system_.IsKeyDown(key), system_.TickCount());
+  for (const unsigned key : guard_->Keys())
+    guard_->Saw(key, system_.IsKeyDown(key), system_.TickCount());
 }
 
 }  // namespace velkor

@@ -4,13 +4,14 @@
 //
 // A code is registered as its bare key with the modifier flags the code carries, so that a key
 // with Shift, Ctrl or Alt arrives at all, and with the request not to repeat. A code without a
-// key is not registered. While keys are registered a thread of this object reads them every
-// few milliseconds, so the repeat guard knows when each was up, whatever the window thread is
-// busy with.
+// key is not registered. The repeat guard learns when each key was up, whatever the window
+// thread is busy with, from the system's key events; where there are none (or they stop), a
+// thread of this object reads the registered keys every few milliseconds instead.
 
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "platform/system.h"
@@ -52,9 +53,13 @@ class HotkeyPresses {
   void WatchKeys();
 
  private:
+  // Whether the keys are read rather than told by the key events.
+  bool ReadsKeys() const;
+
   platform::System& system_;
   platform::Window& window_;
-  HotkeyRepeatGuard guard_;
+  platform::KeyFeed* const feed_;
+  const std::shared_ptr<HotkeyRepeatGuard> guard_;
   const Watch watch_;
   // Last: it ends before what it reads goes.
   platform::Thread watcher_;

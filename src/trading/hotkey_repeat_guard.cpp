@@ -37,6 +37,8 @@ bool HotkeyRepeatGuard::Admit(int identifier, std::uint32_t time) {
   const auto it = presses_.find(identifier);
   if (it == presses_.end()) return false;
   Press& press = it->second;
+  if (feed_ != nullptr && feed_->Live() && FeedMissed(press.key, time))
+    feed_->Lost("no key-down event came for a hotkey message");
   const bool new_press = !press.pressed || Since(time, press.at) < kEarliestRepeatMs ||
                          ReleasedBetween(press.key, press.at, time);
   if (!new_press) return false;
@@ -47,6 +49,24 @@ bool HotkeyRepeatGuard::Admit(int identifier, std::uint32_t time) {
 
 void HotkeyRepeatGuard::Saw(unsigned key, bool down, std::uint32_t time) {
   std::lock_guard lock(mutex_);
+  Note(key, down, time, kKeyStateLagMs);
+}
+
+void HotkeyRepeatGuard::OnKeyEvent(const platform::KeyEvent& event) {
+  // Once the feed is lost the key is read: what still comes of it is not relied on.
+  if (feed_ != nullptr && !feed_->Live()) return;
+  std::lock_guard lock(mutex_);
+  const auto it = readings_.find(event.key);
+  if (it == readings_.end()) return;
+  if (event.down) {
+    it->second.went_down = true;
+    it->second.down_at = event.time;
+  }
+  // A release is exact: it counts from the press's own millisecond on.
+  Note(event.key, event.down, event.time, -1);
+}
+
+void HotkeyRepeatGuard::Note(unsigned key, bool down, std::uint32_t time, std::int32_t lag) {
   const auto it = readings_.find(key);
   if (it == readings_.end()) return;
   KeyReadings& readings = it->second;
@@ -54,12 +74,13 @@ void HotkeyRepeatGuard::Saw(unsigned key, bool down, std::uint32_t time) {
     readings.up_now = false;
     return;
   }
-  if (readings.up_now) {
+  // A reading that may lag never extends a release the events showed exactly.
+  if (readings.up_now && readings.up_runs.back().lag == lag) {
     readings.up_runs.back().last = time;
     return;
   }
   readings.up_now = true;
-  readings.up_runs.push_back({time, time});
+  readings.up_runs.push_back({time, time, lag});
   if (readings.up_runs.size() > kUpRunsKept) readings.up_runs.pop_front();
 }
 
@@ -69,9 +90,16 @@ bool HotkeyRepeatGuard::ReleasedBetween(unsigned key, std::uint32_t pressed,
   if (it == readings_.end()) return false;
   for (const UpRun& run : it->second.up_runs) {
     // Up after the press, beyond any lag of the key state, and before this message.
-    if (Since(run.last, pressed) > kKeyStateLagMs && Since(time, run.first) >= 0) return true;
+    if (Since(run.last, pressed) > run.lag && Since(time, run.first) >= 0) return true;
   }
   return false;
+}
+
+bool HotkeyRepeatGuard::FeedMissed(unsigned key, std::uint32_t time) const {
+  const auto it = readings_.find(key);
+  if (it == readings_.end()) return false;
+  const KeyReadings& readings = it->second;
+  return !readings.went_down || Since(readings.down_at, time) < -kEventSlackMs;
 }
 
 }  // namespace velkor

@@ -18,16 +18,19 @@ namespace {
 // Posted to the switch's window: wparam says what tripped it; the trader lifted the lock.
 constexpr std::uint32_t kTripMessage = platform::kWmUser + 35;
 constexpr std::uint32_t kLiftMessage = platform::kWmUser + 36;
+// Posted to the switch's window when it is to end, so its thread need not wait out its wait.
+constexpr std::uint32_t kEndMessage = platform::kWmUser + 37;
 // So many closes that may have reached the exchange go for one job at most: a terminal that
 // takes them and then cancels them all is not asked forever.
 constexpr int kMostCloses = 3;
 // A reading of the terminal taken while notifications came in is taken again, this often at
 // most in one look.
 constexpr int kMostReadings = 3;
-// How long the switch's thread waits for a message at a time: while the key is registered or a
-// job runs it also watches the key, for the repeats of a key held down, and the clock.
+// How long the switch's thread waits for a message at a time: while the key is registered and
+// no key events tell when it goes up, it reads the key this often, for the repeats of a key held
+// down; a job waits for its next look; otherwise the thread waits for what is posted to it.
 constexpr std::chrono::milliseconds kWatchKeyEvery{5};
-constexpr std::chrono::milliseconds kIdleWait{50};
+constexpr std::chrono::milliseconds kIdleWait{1000};
 
 bool ShowsMarket(Side side, const BookQuotes& quotes) {
   return side == Side::Sell ? quotes.bid > 0 : quotes.offer > 0 && quotes.offer < records::kNoOffer;
@@ -84,13 +87,17 @@ KillSwitch::KillSwitch(Links links, MakeWindow make_window, ExitsOff exits_off, 
       exits_off_(std::move(exits_off)),
       changed_(std::move(changed)),
       timing_(timing),
+      repeats_(std::make_shared<HotkeyRepeatGuard>(links_.system.KeyEvents())),
       thread_([this](platform::Thread& thread) { Run(thread); }, false) {
+  if (platform::KeyFeed* feed = links_.system.KeyEvents()) feed->Listen(repeats_);
   thread_.Resume();
   std::unique_lock lock(window_mutex_);
   window_ready_.wait(lock, [this] { return window_ != nullptr || no_window_; });
 }
 
 KillSwitch::~KillSwitch() {
+  // Posted while the thread still serves its window: it ends at once, not after its wait.
+  if (window_ != nullptr) window_->Post(kEndMessage);
   thread_.Terminate();
 }
 
@@ -137,6 +144,7 @@ void KillSwitch::Run(platform::Thread& thread) {
     for (Request& request : requests)
       Act(request.cause, std::move(request.contract));
   });
+  own.SetHandler(kEndMessage, [this](std::uintptr_t, std::intptr_t) { ending_ = true; });
   own.SetHandler(kLiftMessage, [this](std::uintptr_t, std::intptr_t) {
     EndAll("прекращено: трейдер снял блокировку");
   });
@@ -145,9 +153,11 @@ void KillSwitch::Run(platform::Thread& thread) {
     window_ = &own;
   }
   window_ready_.notify_all();
-  while (!thread.Terminated()) {
-    window->Serve(key_ != 0 || !jobs_.empty() ? kWatchKeyEvery : kIdleWait);
-    if (key_ != 0) repeats_.Saw(key_, links_.system.IsKeyDown(key_), links_.system.TickCount());
+  while (!ending_ && !thread.Terminated()) {
+    const platform::KeyFeed* const feed = links_.system.KeyEvents();
+    const bool reads_key = key_ != 0 && (feed == nullptr || !feed->Live());
+    window->Serve(reads_key ? kWatchKeyEvery : WaitForNextLook());
+    if (reads_key) repeats_->Saw(key_, links_.system.IsKeyDown(key_), links_.system.TickCount());
     if (!jobs_.empty() && Clock::now() >= next_look_) {
       LookAgain();
       next_look_ = Clock::now() + timing_.look;
@@ -158,6 +168,12 @@ void KillSwitch::Run(platform::Thread& thread) {
   own.BeginDestroy();
 }
 
+std::chrono::milliseconds KillSwitch::WaitForNextLook() const {
+  if (jobs_.empty()) return kIdleWait;
+  const auto left = std::chrono::ceil<std::chrono::milliseconds>(next_look_ - Clock::now());
+  return std::clamp(left, std::chrono::milliseconds{0}, timing_.look);
+}
+
 bool KillSwitch::RegisterKey(std::uint16_t code) {
   bool registered = false;
   if (window_ == nullptr) return false;
@@ -165,7 +181,7 @@ bool KillSwitch::RegisterKey(std::uint16_t code) {
   window.Synchronize([&] {
     if (key_ != 0) links_.system.UnregisterHotKey(window, kKillSwitchHotkey);
     key_ = 0;
-    repeats_.Clear();
+    repeats_->Clear();
     const platform::HotKeyRegistration registration = platform::HotKeyToRegistration(code);
     if (registration.key == 0) {
       registered = true;
@@ -176,7 +192,7 @@ bool KillSwitch::RegisterKey(std::uint16_t code) {
                                               registration.key);
     if (!registered) return;
     key_ = registration.key;
-    repeats_.Track(kKillSwitchHotkey, key_);
+    repeats_->Track(kKillSwitchHotkey, key_);
   });
   return registered;
 }
@@ -187,7 +203,7 @@ void KillSwitch::UnregisterKey() {
   window.Synchronize([&] {
     if (key_ != 0) links_.system.UnregisterHotKey(window, kKillSwitchHotkey);
     key_ = 0;
-    repeats_.Clear();
+    repeats_->Clear();
   });
 }
 
@@ -240,7 +256,7 @@ KillView KillSwitch::View() const {
 
 void KillSwitch::OnKey(std::uintptr_t identifier) {
   if (identifier != static_cast<std::uintptr_t>(kKillSwitchHotkey)) return;
-  if (!repeats_.Admit(kKillSwitchHotkey, window_->MessageTime())) return;
+  if (!repeats_->Admit(kKillSwitchHotkey, window_->MessageTime())) return;
   // A key pressed for another program is not the trader's kill switch.
   const auto terminal = links_.state.QuikTerminal.Snapshot();
   const platform::WindowHandle front = links_.system.GetForegroundWindow();

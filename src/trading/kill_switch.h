@@ -139,6 +139,8 @@ class KillSwitch {
   enum class Seen : std::uint8_t { kRead, kUnreadable, kBusy };
 
   void Run(platform::Thread& thread);
+  // How long the thread may wait for a message before a job's next look.
+  std::chrono::milliseconds WaitForNextLook() const;
   void Post(Cause cause);
   void OnKey(std::uintptr_t identifier);
   void Act(Cause cause, std::shared_ptr<const Instrument> contract);
@@ -189,9 +191,10 @@ class KillSwitch {
   mutable std::mutex view_mutex_;
   KillView view_;
 
-  // The switch's thread only.
-  HotkeyRepeatGuard repeats_;
-  unsigned key_ = 0;  // the kill key's bare virtual-key code while registered
+  // Told the key's events on their own thread; otherwise the switch's thread only.
+  const std::shared_ptr<HotkeyRepeatGuard> repeats_;
+  unsigned key_ = 0;     // the kill key's bare virtual-key code while registered
+  bool ending_ = false;  // the destructor asked the thread to end
   using Clock = std::chrono::steady_clock;
   // The unfinished jobs, by contract.
   std::map<std::string, std::unique_ptr<Job>> jobs_;

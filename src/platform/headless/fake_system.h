@@ -60,6 +60,8 @@ class FakeSystem : public System {
     ++key_reads;
     return keys_down.count(key) > 0;
   }
+  // The test's own feed: `key_events`, once a test sets it live.
+  KeyFeed* KeyEvents() override { return &key_events; }
   char DecimalSeparator() override { return decimal_separator; }
   std::string ToAnsi(const std::string& utf8) override;
   std::string FromAnsi(const std::string& ansi) override;
@@ -110,6 +112,8 @@ class FakeSystem : public System {
   std::set<std::string> files;
   std::map<int, Registration> hotkeys;
   KeysDown keys_down;
+  // Not live until a test sets it so: the keys are read, as where the platform gives no events.
+  KeyFeed key_events;
   std::atomic<std::uint64_t> key_reads{0};  // how often a key's state was asked for
   std::set<unsigned> taken_keys;            // bare keys another program has registered
   int failed_registrations = 0;

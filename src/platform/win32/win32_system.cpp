@@ -73,6 +73,11 @@ bool Win32System::IsKeyDown(unsigned key) {
          (static_cast<unsigned short>(GetAsyncKeyState(static_cast<int>(key))) & 0x8000) != 0;
 }
 
+KeyFeed* Win32System::KeyEvents() {
+  std::call_once(hook_once_, [this] { key_hook_ = std::make_unique<KeyboardHook>(key_feed_); });
+  return &key_feed_;
+}
+
 char Win32System::DecimalSeparator() {
   wchar_t separator[8] = {};
   if (GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, separator, 8) <= 1) return '.';

@@ -1,7 +1,12 @@
 #pragma once
 // The operating system as the program uses it on Windows.
 
+#include <memory>
+#include <mutex>
+
 #include "platform/system.h"
+#include "platform/win32/console_output.h"
+#include "platform/win32/keyboard_hook.h"
 
 namespace platform::win32 {
 
@@ -19,6 +24,8 @@ class Win32System final : public System {
   bool RegisterHotKey(Window& window, int id, unsigned modifiers, unsigned key) override;
   bool UnregisterHotKey(Window& window, int id) override;
   bool IsKeyDown(unsigned key) override;
+  // The keyboard hook is set up at the first call.
+  KeyFeed* KeyEvents() override;
 
   char DecimalSeparator() override;
   std::string ToAnsi(const std::string& utf8) override;
@@ -37,6 +44,13 @@ class Win32System final : public System {
   TimeOfDay LocalTime() override;
   CalendarDate LocalDate() override;
   std::uint32_t TickCount() override;
+
+ private:
+  // Why the keys are read rather than hooked goes to whoever started the program, once.
+  KeyFeed key_feed_{[](const std::string& why) { WriteToCaller("Velkor: " + why + "\n"); }};
+  std::once_flag hook_once_;
+  // Last: it goes before the feed it hands to.
+  std::unique_ptr<KeyboardHook> key_hook_;
 };
 
 }  // namespace platform::win32

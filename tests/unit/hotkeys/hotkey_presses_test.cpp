@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <vector>
 
 #include "platform/headless/fake_system.h"
 #include "platform/headless/headless_window.h"
@@ -19,6 +20,7 @@ using platform::kModControl;
 using platform::kModNoRepeat;
 using platform::kModShift;
 
+constexpr unsigned kF4 = 0x73;
 constexpr unsigned kF5 = 0x74;
 constexpr unsigned kF6 = 0x75;
 
@@ -167,6 +169,107 @@ TEST_F(HotkeyPressesTest, AnUpReadingRightAfterThePressIsNoRelease) {
     Press(111);
   }
   EXPECT_EQ(commands, 1);
+}
+
+// The system's key events tell the guard when a key went up; nothing reads the keys.
+class HotkeyEventsTest : public HotkeyPressesTest {
+ protected:
+  HotkeyEventsTest() { system.key_events.SetLive(); }
+  void Event(unsigned key, bool down, int ms) {
+    system.key_events.Deliver({key, down, static_cast<std::uint32_t>(ms)});
+  }
+};
+
+// What happens to the keys and the window thread, in order, at the times given.
+struct Step {
+  enum Kind { kDown, kUp, kOtherUp, kPost, kHandle } kind;
+  int at;
+};
+
+struct EventCase {
+  const char* name;
+  std::vector<Step> steps;
+  int commands;
+};
+
+TEST_F(HotkeyEventsTest, EachPressIsOneCommandAndAHeldKeyOne) {
+  using enum Step::Kind;
+  // A press as the system gives it: the key's down event, then its hotkey message.
+  const auto press = [](int at) { return std::vector<Step>{{kDown, at}, {kPost, at}}; };
+  const auto join = [](std::initializer_list<std::vector<Step>> parts) {
+    std::vector<Step> all;
+    for (const auto& part : parts)
+      all.insert(all.end(), part.begin(), part.end());
+    return all;
+  };
+  std::vector<Step> held = press(0);
+  for (int t = 500; t <= 2500; t += 40) {
+    held.push_back({kDown, t});  // the keyboard's own repeats
+    held.push_back({kPost, t});
+    held.push_back({kHandle, t});
+  }
+  std::vector<Step> held_queued = press(0);
+  for (int t = 500; t <= 900; t += 40) {
+    held_queued.push_back({kDown, t});
+    held_queued.push_back({kPost, t});
+  }
+  held_queued.push_back({kUp, 950});
+  held_queued.push_back({kHandle, 1000});
+  const EventCase cases[] = {
+      {"a key held for two seconds", held, 1},
+      {"repeats that waited behind a busy window thread, let go before they were handled",
+       held_queued, 1},
+      {"two quick presses",
+       join({press(0), {{kHandle, 1}, {kUp, 15}}, press(30), {{kHandle, 31}, {kUp, 45}}}), 2},
+      {"two presses half a second apart",
+       join({press(0), {{kHandle, 1}, {kUp, 100}}, press(500), {{kHandle, 501}}}), 2},
+      {"two presses that waited behind a busy window thread",
+       join({press(0), {{kUp, 100}}, press(400), {{kHandle, 1000}}}), 2},
+      {"let go in the press's own millisecond",
+       join({press(0), {{kUp, 0}, {kHandle, 1}}, press(600), {{kHandle, 601}}}), 2},
+      {"a release before the press does not free its repeats",
+       join({press(0),
+             {{kUp, 50}, {kHandle, 60}},
+             press(300),
+             {{kHandle, 301}},
+             press(800),
+             {{kHandle, 801}}}),
+       2},
+      {"another key let go is no release of this one",
+       join({press(0), {{kHandle, 1}, {kOtherUp, 100}}, press(600), {{kHandle, 601}}}), 1},
+  };
+  for (const EventCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    presses.Register({kF5, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    commands = 0;
+    // Each case on a clock of its own, well after the last.
+    const int base = static_cast<int>(elapsed.count()) + 10000;
+    for (const Step& step : c.steps) {
+      const int at = base + step.at;
+      if (at * 1ms > elapsed) At(at);
+      switch (step.kind) {
+        case kDown:
+          Event(kF5, true, at);
+          break;
+        case kUp:
+          Event(kF5, false, at);
+          break;
+        case kOtherUp:
+          Event(kF4, false, at);
+          break;
+        case kPost:
+          system.PressHotkey(111);
+          break;
+        case kHandle:
+          window.RunUntilIdle();
+          break;
+      }
+    }
+    window.RunUntilIdle();
+    EXPECT_EQ(commands, c.commands);
+    EXPECT_TRUE(system.key_events.Live());
+    EXPECT_EQ(system.key_reads.load(), 0u);
+  }
 }
 
 TEST_F(HotkeyPressesTest, AfterUnregisteringNothingArrivesAndNothingIsAdmitted) {

@@ -216,6 +216,24 @@ TEST_F(KillSwitchTest, TheKeyActsOnTheSwitchsOwnThreadAndOnlyWithOurWindowsInFro
   EXPECT_FALSE(system.PressHotkey(kKillSwitchHotkey));
 }
 
+// While the keyboard's events tell when the kill key goes up nothing reads it, so the switch's
+// thread sleeps; once they stop being live it reads the key again.
+TEST_F(KillSwitchTest, WithTheKeyboardsEventsTheKeyIsReadOnlyOnceTheyStop) {
+  system.key_events.SetLive();
+  ASSERT_TRUE(kill->RegisterKey(kF10));
+  terminal.TraderBuys("RIZ1", 1);
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_EQ(system.key_reads.load(), 0u);
+  system.key_events.Deliver({kF10, true, 0});
+  ASSERT_TRUE(system.PressHotkey(kKillSwitchHotkey));
+  kill->WaitIdle();
+  EXPECT_EQ(GuardSent(), (std::vector<std::string>{"kill all RTS", "place RIZ1 S 1 at 149970"}));
+  EXPECT_TRUE(system.key_events.Live());
+  EXPECT_EQ(system.key_reads.load(), 0u);
+  system.key_events.Lost("the hook was dropped");
+  EXPECT_TRUE(StepUntil([&] { return system.key_reads.load() > 0; }));
+}
+
 TEST_F(KillSwitchTest, ASecondTripClosesNothingTwiceAndWhatItCancelledIsClosedAnew) {
   terminal.TraderBuys("RIZ1", 2);
   // One lot at each bid level: the close takes the best bid's and rests with the other.

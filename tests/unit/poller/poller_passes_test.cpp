@@ -67,11 +67,6 @@ TEST(PollerPassesTest, PublishesFirstWhateverThenOnlyOnAChange) {
       {"the position, quotes unchanged",
        [](Market& m) { m.terminal.image.SetPosition(m.riz_position, 2); },
        std::string(kRiz) + "S40?P(150000,150010,2,0)S40?"},
-      {"the average alone",
-       [](Market& m) {
-         m.terminal.image.AddTrade({0, 0, 149960, 1});
-       },
-       std::string(kRiz) + "S40?P(150000,150010,1,149960)S40?"},
       {"the quote source", [](Market& m) { m.state.QuotesFromBook = 1; },
        std::string(kRiz) + "S40?P(149990,150000,1,149980)S40?"},
       {"the instrument", [](Market& m) { m.Select(m.edz); },
@@ -83,6 +78,55 @@ TEST(PollerPassesTest, PublishesFirstWhateverThenOnlyOnAChange) {
   for (const Case& k : cases) {
     Market m;
     EXPECT_EQ(Passes(m, {[&] { k.change(m); }}), k.events) << k.name;
+  }
+}
+
+// The trades are read again at once when the position moves, on every pass for a while after
+// any change, and otherwise every kTradesEvery passes: a trade that leaves the position as it was
+// shows by then.
+TEST(PollerPassesTest, TheTradesAreReadWhenThePositionMovesAndEverySoOften) {
+  const std::string idle = [] {
+    std::string passes;
+    for (int i = 0; i < TDataTread::kTradesEvery; ++i)
+      passes += "S40?";
+    return passes;
+  }();
+  {
+    SCOPED_TRACE("the average alone");
+    Market m;
+    std::vector<std::function<void()>> between(TDataTread::kTradesEvery, [] {});
+    between[0] = [&] { m.terminal.image.AddTrade({0, 0, 149960, 1}); };
+    EXPECT_EQ(Passes(m, between), std::string(kRiz) + idle + "P(150000,150010,1,149960)S40?");
+  }
+  {
+    SCOPED_TRACE("a fill: the position and its trade together");
+    Market m;
+    std::vector<std::function<void()>> between(3, [] {});
+    between.push_back([&] {
+      m.terminal.image.AddTrade({0, 0, 150010, 1});
+      m.terminal.image.SetPosition(m.riz_position, 2);
+    });
+    EXPECT_EQ(Passes(m, between),
+              std::string(kRiz) + "S40?S40?S40?S40?P(150000,150010,2,149990)S40?");
+  }
+  {
+    SCOPED_TRACE("the trade a pass after its position");
+    Market m;
+    EXPECT_EQ(Passes(m, {[&] { m.terminal.image.SetPosition(m.riz_position, 2); },
+                         [&] {
+                           m.terminal.image.AddTrade({0, 0, 150010, 1});
+                         }}),
+              std::string(kRiz) + "S40?P(150000,150010,2,0)S40?P(150000,150010,2,149990)S40?");
+  }
+  {
+    // Whatever changed, the tables may still be catching up with one another for a while.
+    SCOPED_TRACE("the average alone, right after the quotes moved");
+    Market m;
+    EXPECT_EQ(Passes(m, {[&] { m.terminal.image.SetIntegerCell(0, 0, 149990); },
+                         [&] {
+                           m.terminal.image.AddTrade({0, 0, 149960, 1});
+                         }}),
+              std::string(kRiz) + "S40?P(149990,150010,1,149980)S40?P(149990,150010,1,149960)S40?");
   }
 }
 

@@ -5,17 +5,19 @@
 # (the host's window thread sleeps 1.5 s), Ctrl+F6 twice 400 ms apart meanwhile; Ctrl+F9 again,
 # Ctrl+F7 held for a second meanwhile; Ctrl+F12 to finish. The host counts what its held-key
 # guard lets through and checks the counts once its window has closed; its status is the
-# script's.
+# script's. A second argument, "reads", has the host read the keys rather than take the
+# keyboard's events, as where the hook cannot be had.
 # Needs DISPLAY and WINEPREFIX (scripts/test provides both); without a display it is skipped.
 set -u
 host=$1
+watched_by=${2:-events}
 if [ -z "${DISPLAY:-}" ] || ! command -v xdotool >/dev/null; then
   echo "no display or no xdotool: skipped"
   exit 77
 fi
 out=$(mktemp)
 trap 'rm -f "$out"' EXIT
-wine "$host" >"$out" 2>/dev/null &
+wine "$host" "$watched_by" >"$out" 2>/dev/null &
 pid=$!
 for _ in $(seq 300); do
   grep -q '^ready' "$out" 2>/dev/null && break

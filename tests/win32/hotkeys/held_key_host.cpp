@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <string>
 
 #include "platform/win32/win32_backend.h"
 #include "trading/hotkey_presses.h"
@@ -57,6 +58,15 @@ TEST(HeldHotkey, AKeyHeldWhileTheWindowThreadWasBusyIsOneCommand) {
   EXPECT_GT(Count(messages, 113), 1);
 }
 
+// "events": the keyboard hook told the guard of every press and release throughout; "reads":
+// the keys were read instead, as where the hook cannot be had.
+const char* watched_by = "events";
+bool events_live_at_end = false;
+
+TEST(HeldHotkey, TheKeysWereWatchedTheWayAsked) {
+  EXPECT_EQ(events_live_at_end, std::string(watched_by) == "events") << watched_by;
+}
+
 // Serves the window until the script's last press (or the give-up timer) closes it.
 void RunPresses() {
   const std::unique_ptr<platform::Backend> backend = platform::CreateWin32Backend();
@@ -66,6 +76,7 @@ void RunPresses() {
   window->SetSize(320, 120);
   window->SetPosition(100, 100);
 
+  if (std::string(watched_by) == "reads") system.KeyEvents()->Lost("the test reads the keys");
   velkor::HotkeyPresses presses(system, *window);
   window->SetHandler(platform::kWmHotKey, [&](std::uintptr_t id, std::intptr_t) {
     ++messages[id];
@@ -90,7 +101,9 @@ void RunPresses() {
   std::printf("ready\n");
   std::fflush(stdout);
   backend->RunMessageLoop();
+  events_live_at_end = system.KeyEvents()->Live();
   presses.Unregister();
+  std::printf("keys watched by %s\n", events_live_at_end ? "events" : "reads");
   std::printf("Ctrl+F5: %d messages, %d commands; Ctrl+F6: %d, %d; Ctrl+F7: %d, %d\n",
               Count(messages, 111), Count(commands, 111), Count(messages, 112),
               Count(commands, 112), Count(messages, 113), Count(commands, 113));
@@ -100,6 +113,7 @@ void RunPresses() {
 
 int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
+  if (argc > 1) watched_by = argv[1];
   RunPresses();
   return RUN_ALL_TESTS();
 }
