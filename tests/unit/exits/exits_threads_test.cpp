@@ -16,64 +16,104 @@ namespace {
 
 using namespace std::chrono_literals;
 
-TEST(ExitsThreads, TheEngineThreadAndTheWindowThreadShareOnlyTheEngine) {
+// The window thread, played by the test, beside an engine that cycles every millisecond.
+class WindowBesideTheEngine {
+ public:
+  WindowBesideTheEngine() {
+    terminal.Quotes("RIZ1", 150000, 150010);
+    terminal.Quotes("LKZ1", 6500, 6501);
+    engine->SetAfterReading([this] { ++readings; });
+  }
+  ~WindowBesideTheEngine() { engine.reset(); }  // ends after the cycle it is in
+
+  // One turn of the window thread: the queued notifications go to the engine, and the next
+  // turn waits until the engine has read the terminal once more, however slow the machine.
+  void Turn() {
+    const int seen = readings;
+    terminal.Deliver(*engine);
+    for (int i = 0; i < 10000 && readings == seen; ++i)
+      std::this_thread::sleep_for(100us);
+  }
+
+  // Until the engine has done all that it was told of calls for: everything delivered, and two
+  // readings since, the last of them over, that sent nothing. The trader's own orders wait for
+  // it: an exit decided on the position before the trader's order and sent after it would fill
+  // on a position the trader has just closed, here as on any exchange, since nothing of that
+  // order can reach the engine before it is carried out.
+  bool Settle() {
+    for (int round = 0; round < 1000; ++round) {
+      const std::size_t sent = terminal.Received().size();
+      const int seen = readings;
+      terminal.Deliver(*engine);
+      for (int i = 0; i < 10000 && (readings < seen + 2 || !engine->Asleep()); ++i)
+        std::this_thread::sleep_for(100us);
+      if (terminal.Received().size() == sent) return true;
+    }
+    return false;
+  }
+
   PracticeTerminal terminal;
-  TerminalExitMarket view(terminal.State());
+  TerminalExitMarket view{terminal.State()};
   RecordingJournal journal;
-  terminal.Quotes("RIZ1", 150000, 150010);
-  terminal.Quotes("LKZ1", 6500, 6501);
-  auto engine = std::make_unique<TTaketread>(
+  std::atomic<int> readings{0};
+  std::unique_ptr<TTaketread> engine = std::make_unique<TTaketread>(
       terminal.State(), view, terminal, journal,
       [] {
         return platform::TimeOfDay{12, 0, 0};
       },
       '.', TTaketread::Timing{1ms});
-  engine->SwitchOn(ExitKind::Take, ExitScenario::kDistances, true);
-  engine->Resume();
+};
 
+TEST(ExitsThreads, TheEngineThreadAndTheWindowThreadShareOnlyTheEngine) {
+  WindowBesideTheEngine w;
+  w.engine->SwitchOn(ExitKind::Take, ExitScenario::kDistances, true);
+  w.engine->Resume();
+  // Before each of the trader's orders, the exits fit the position they close.
+  const auto trader = [&w](void (PracticeTerminal::*order)(std::string_view, int)) {
+    ASSERT_TRUE(w.Settle());
+    EXPECT_THAT(w.terminal.Misfits(), ::testing::IsEmpty());
+    (w.terminal.*order)("RIZ1", 2);
+  };
+
+  // Ten rounds of a long closed by the stop and a short closed by the stop, with the
+  // take-profit switched off while its answers are held back and the contract changed.
   for (int i = 0; i < 400; ++i) {
-    terminal.Deliver(*engine);
+    w.Turn();
     switch (i % 40) {
       case 1:
-        terminal.TraderBuys("RIZ1", 2);
+        trader(&PracticeTerminal::TraderBuys);
         break;
       case 8:
-        terminal.Quotes("RIZ1", 149930, 149940);
+        w.terminal.Quotes("RIZ1", 149930, 149940);
         break;
       case 12:
-        terminal.HoldAnswers(true);
+        w.terminal.HoldAnswers(true);
         break;
       case 14:
-        engine->SwitchOff(ExitKind::Take);
+        w.engine->SwitchOff(ExitKind::Take);
         break;
       case 16:
-        terminal.Select("LKZ1");
-        terminal.HoldAnswers(false);
+        w.terminal.Select("LKZ1");
+        w.terminal.HoldAnswers(false);
         break;
       case 20:
-        terminal.TraderSells("RIZ1", 2);
+        trader(&PracticeTerminal::TraderSells);
         break;
       case 24:
-        engine->SwitchOn(ExitKind::Take, ExitScenario::kDistances, true);
-        engine->Resume();
-        terminal.Select("RIZ1");
+        w.engine->SwitchOn(ExitKind::Take, ExitScenario::kDistances, true);
+        w.engine->Resume();
+        w.terminal.Select("RIZ1");
         break;
       case 30:
-        terminal.Quotes("RIZ1", 150000, 150010);
+        w.terminal.Quotes("RIZ1", 150000, 150010);
         break;
       default:
         break;
     }
-    std::this_thread::sleep_for(500us);
   }
-  // The window thread keeps delivering until the engine has caught up.
-  for (int i = 0; i < 500 && !terminal.Misfits().empty(); ++i) {
-    terminal.Deliver(*engine);
-    std::this_thread::sleep_for(2ms);
-  }
-  EXPECT_THAT(terminal.Misfits(), ::testing::IsEmpty());
-  EXPECT_GT(terminal.Received().size(), 4u);
-  engine.reset();  // ends after the cycle it is in
+  ASSERT_TRUE(w.Settle());
+  EXPECT_THAT(w.terminal.Misfits(), ::testing::IsEmpty());
+  EXPECT_GT(w.terminal.Received().size(), 4u);
 }
 
 // Nothing but a wake can start another cycle of an engine whose longest sleep is a day.
