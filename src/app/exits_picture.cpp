@@ -1,5 +1,7 @@
 #include "app/exits_picture.h"
 
+#include "app/exit_line_messages.h"
+#include "core/filled_text.h"
 #include "core/number_text.h"
 
 namespace velkor {
@@ -19,8 +21,8 @@ class Words {
   }
   // "продажа 2 по 150110"
   std::string Order(Side side, std::int32_t lots, std::int64_t price) const {
-    return std::string(side == Side::Sell ? "продажа " : "покупка ") + std::to_string(lots) +
-           " по " + Price(price);
+    return Filled(side == Side::Sell ? kExitSellOrder : kExitBuyOrder,
+                  {std::to_string(lots), Price(price)});
   }
 
  private:
@@ -37,38 +39,40 @@ const ExitOrder* OrderOf(const ExitsFacts& facts, ExitKind kind) {
 }
 
 // Why a side that is on has no order now; its own reason first, then those of the position.
-std::string WhyAside(const ExitsFacts& facts, const ExitSideView& side, bool stop_rests) {
-  if (facts.engine && facts.engine->Holding) return "ждёт, квик не читается";
-  if (!side.Allowed) return "в стороне, его заявку сняли в квике";
-  if (stop_rests) return "в стороне, пока стоит стоп";
-  if (facts.position == 0 && facts.position_view.Size == 0) return "ждёт позиции";
-  if (facts.position_view.TraderLots > 0 && facts.position_view.Room == 0)
-    return "в стороне, позицию закрывают свои заявки";
-  return {};
+const ExitLineMessage* WhyAside(const ExitsFacts& facts, const ExitSideView& side,
+                                bool stop_rests) {
+  if (facts.engine && facts.engine->Holding) return &kSideAwaitsReading;
+  if (!side.Allowed) return &kSideCancelledInQuik;
+  if (stop_rests) return &kTakeAsideForStop;
+  if (facts.position == 0 && facts.position_view.Size == 0) return &kSideAwaitsPosition;
+  if (facts.position_view.TraderLots > 0 && facts.position_view.Room == 0) return &kSideAsideForOwn;
+  return nullptr;
 }
 
 std::string SideLine(const ExitsFacts& facts, const Words& words, ExitKind kind) {
   const bool take = kind == ExitKind::Take;
-  const std::string name = take ? "тейк" : "стоп";
+  const std::string_view name = take ? kTakeSideName : kStopSideName;
   const ExitOrder* order = OrderOf(facts, kind);
   const bool on = facts.engine ? (take ? facts.engine->Take : facts.engine->Stop).Enabled
                                : (take ? facts.take_on : facts.stop_on);
   if (!on) {
     // An order the side placed before it was switched off is still watched until it ends.
-    return name + " выключен" +
-           (order ? "; в квике осталась " + words.Order(order->side, order->lots, order->price)
-                  : "");
+    if (!order) return Filled(kSideOff.words, {name});
+    return Filled(kSideOffOrderLeft.words,
+                  {name, words.Order(order->side, order->lots, order->price)});
   }
   if (order) {
-    return name + (order->state == OrderState::kPlacing ? ": выставляется, " : ": выставлен, ") +
-           words.Order(order->side, order->lots, order->price);
+    return Filled((order->state == OrderState::kPlacing ? kSidePlacing : kSidePlaced).words,
+                  {name, words.Order(order->side, order->lots, order->price)});
   }
   const ExitSideView side =
       facts.engine ? (take ? facts.engine->Take : facts.engine->Stop) : ExitSideView{};
   const bool stop_rests = take && OrderOf(facts, ExitKind::Stop) != nullptr;
-  if (std::string why = WhyAside(facts, side, stop_rests); !why.empty()) return name + ": " + why;
-  if (!take && facts.trigger) return "стоп: ждёт уровня " + words.Price(facts.trigger->Price);
-  return name + ": ждёт";
+  if (const ExitLineMessage* why = WhyAside(facts, side, stop_rests))
+    return Filled(why->words, {name});
+  if (!take && facts.trigger)
+    return Filled(kStopAwaitsLevel.words, {words.Price(facts.trigger->Price)});
+  return Filled(kSideAwaits.words, {name});
 }
 
 }  // namespace

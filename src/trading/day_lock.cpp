@@ -7,7 +7,10 @@
 #include <iterator>
 
 #include "core/error_text.h"
+#include "core/filled_text.h"
 #include "core/utf8_path.h"
+#include "trading/day_lock_messages.h"
+#include "trading/file_problem_words.h"
 #include "trading/record_fields.h"
 
 namespace velkor {
@@ -149,11 +152,11 @@ std::string LockCauseText(const DayLockState& state) {
     case LockCause::kNone:
       return {};
     case LockCause::kDailyLoss:
-      return "лимит убытка " + state.contract;
+      return Filled(kCauseLossLimit, {state.contract});
     case LockCause::kKillSwitch:
-      return "аварийное закрытие";
+      return std::string(kCauseKillSwitch);
     case LockCause::kUnreadable:
-      return "файл блокировки не читается";
+      return std::string(kCauseLockUnreadable);
   }
   return {};
 }
@@ -333,15 +336,14 @@ void DayLock::Store() {
   std::error_code error;
   if (!state.Locked() && state.rearmed.empty() && state.starts.empty() && state.closing.empty()) {
     std::filesystem::remove(path, error);
-    if (error) problem = "не удалось удалить «" + path_ + "»: " + FileErrorText(error);
+    if (error) problem = Filled(kFileNotRemoved, {path_, FileErrorText(error)});
   } else {
     errno = 0;
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     const std::string text = FormatDayLock(state);
     if (out) out.write(text.data(), static_cast<std::streamsize>(text.size()));
     if (out) out.close();
-    if (!out)
-      problem = "не удалось записать «" + path_ + "»: " + FileErrorText(errno ? errno : EIO);
+    if (!out) problem = Filled(kFileNotWritten, {path_, FileErrorText(errno ? errno : EIO)});
   }
   // What is there now is Velkor's own: only a change by someone else is read again.
   known_ = ReadFile(path_);

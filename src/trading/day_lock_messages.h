@@ -12,6 +12,11 @@ namespace velkor {
 
 inline constexpr std::string_view kLockedWords = "Открытие позиций заблокировано до конца дня";
 inline constexpr std::string_view kCauseAfter = ": …";
+// Why the day is locked, after the colon of the line below and in the window's words of the
+// lock; the "…" is the contract whose loss reached the limit.
+inline constexpr std::string_view kCauseLossLimit = "лимит убытка …";
+inline constexpr std::string_view kCauseKillSwitch = "аварийное закрытие";
+inline constexpr std::string_view kCauseLockUnreadable = "файл блокировки не читается";
 inline constexpr JournalMessage kLockedAtStart{
     JournalKind::kRisk, Joined<kLockedWords, kCauseAfter>::kText,
     "Velkor запущен, а блокировка этого дня (после лимита убытка или аварийного закрытия) ещё "

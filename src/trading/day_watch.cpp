@@ -120,7 +120,7 @@ ContractDay DayWatch::Watch(const Instrument& listed,
   ContractDay day;
   day.sec_code = listed.SecCode;
   day.loss_limit = limit;
-  day.unknown = "не читается";
+  day.unknown = kDayUnreadable;
   // A layout without the trade or the positions table cannot tell the day: unknown, not flat.
   if (!terminal || !terminal->Has(TerminalTable::kTrades) ||
       !terminal->Has(TerminalTable::kPositions))
@@ -156,7 +156,7 @@ ContractDay DayWatch::Watch(const Instrument& listed,
     const auto reference = links_.state.CarriedEntries.Of(listed.SecCode);
     if (!reference || reference->price <= 0 ||
         (reference->carried_lots > 0) != (carried.lots > 0)) {
-      day.unknown = "нет цены переноса";
+      day.unknown = kDayNoCarryPrice;
       return day;
     }
     carried.price = reference->price;
@@ -164,7 +164,7 @@ ContractDay DayWatch::Watch(const Instrument& listed,
   }
   const auto total = DayResult(trades, carried, quotes.bid, quotes.offer);
   if (!total) {
-    day.unknown = "нет котировки";
+    day.unknown = kDayNoQuote;
     return day;
   }
   if (starts_due_.erase(listed.SecCode) > 0) links_.lock.SetStart(today, listed.SecCode, *total);

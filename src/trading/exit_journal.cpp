@@ -149,6 +149,14 @@ JournalEvent ClaimsEvent(std::size_t claimed, const std::string& damage) {
   return Said(kOrdersFileRead, {std::to_string(claimed)});
 }
 
+JournalEvent CancelledByKillEvent(const ExitOrder& order) {
+  return Said(kCancelledByKill, {Named(order.kind, order.SecCode()), NumberOf(order.number)});
+}
+
+JournalEvent OrdersFileNotSavedEvent(const std::string& problem) {
+  return Said(kOrdersFileNotSaved, {problem});
+}
+
 JournalEvent ClaimUnconfirmedEvent(const ExitOrder& order) {
   const std::string number = order.number != 0 ? " " + NumberOf(order.number) : "";
   return Said(kClaimNotReported, {Named(order.kind, order.SecCode()), number});

@@ -27,6 +27,10 @@ JournalEvent OverdueEvent(const ExitOrder& order);
 JournalEvent ReconciledEvent(const Reconciled& reconciled);
 // The orders an earlier run left, as its file names them (`damage`: what was wrong with it).
 JournalEvent ClaimsEvent(std::size_t claimed, const std::string& damage);
+// The kill switch's cancel of all took `order`.
+JournalEvent CancelledByKillEvent(const ExitOrder& order);
+// The file of the exits' orders could not be written (`problem`: what went wrong).
+JournalEvent OrdersFileNotSavedEvent(const std::string& problem);
 // A claimed order the library's first report did not name live.
 JournalEvent ClaimUnconfirmedEvent(const ExitOrder& order);
 JournalEvent UnreadableEvent();

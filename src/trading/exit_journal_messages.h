@@ -73,6 +73,10 @@ inline constexpr JournalMessage kTakenOver{
     JournalKind::kEngine,
     "…: заявка … (… …), оставленная Velkor до перезапуска, взята под наблюдение",
     "заявка выхода прежнего запуска Velkor найдена в терминале и ведётся дальше"};
+// The kill switch's cancel of all the account's orders took the exit's order.
+inline constexpr JournalMessage kCancelledByKill{
+    JournalKind::kEngine, "…: заявка … снята Velkor: аварийное закрытие",
+    "аварийное закрытие сняло заявку выхода; выход выключен"};
 inline constexpr JournalMessage kNotOurs{
     JournalKind::kRefused,
     "…: заявка … из файла заявок Velkor выставлена не им (другой идентификатор), не взята",
@@ -108,9 +112,19 @@ inline constexpr JournalMessage kOrdersFileDamaged{
     "Файл заявок Velkor повреждён (…): из него взято заявок …, проверьте заявки в квике",
     "файл `exit_orders.ini` испорчен; взяты только читаемые строки, копия лежит рядом как "
     "`exit_orders.ini.damaged`"};
+// What was wrong with the file, in the brackets above; the "…" is how many lines.
+inline constexpr std::string_view kOrdersFileUnreadable = "не читается";
+inline constexpr std::string_view kOrdersFileLinesUnreadable = "строк не читается: …";
+inline constexpr std::string_view kOrdersFileLinesMissing = "не хватает строк";
 inline constexpr JournalMessage kOrdersFileRead{
     JournalKind::kEngine, "Заявок, оставленных Velkor, в файле: …, сверяются с квиком",
     "после перезапуска Velkor берёт под наблюдение заявки выходов прежнего запуска"};
+// The "…" is what went wrong with the file: "не удалось записать «…»: …" or "не удалось
+// удалить «…»: …".
+inline constexpr JournalMessage kOrdersFileNotSaved{
+    JournalKind::kRefused, "Файл заявок Velkor: …",
+    "файл `exit_orders.ini` не записан: после перезапуска Velkor может не узнать заявки выходов, "
+    "проверьте их в квике"};
 // The "…" after the contract is the order's number with a blank before it, or nothing.
 inline constexpr JournalMessage kClaimNotReported{
     JournalKind::kEngine, "…: заявки… из файла заявок Velkor квик не сообщил, она не взята",
@@ -141,32 +155,14 @@ inline constexpr const char* kCarriedLotsFew = "лота не объясняют
 inline constexpr const char* kCarriedLotsMany = "лотов не объясняются";
 
 // Each line above, in the order the guide lists them.
-inline constexpr const JournalMessage* kExitJournalMessages[] = {&kExitPlacing,
-                                                                 &kExitMoving,
-                                                                 &kExitCancelling,
-                                                                 &kExitNotPassed,
-                                                                 &kPlacingRefused,
-                                                                 &kOrderRefused,
-                                                                 &kOutcomeUnknown,
-                                                                 &kOrderEnded,
-                                                                 &kCancelledByOthers,
-                                                                 &kNumberUnreadable,
-                                                                 &kTakenBack,
-                                                                 &kTakenOver,
-                                                                 &kNotOurs,
-                                                                 &kAnswerOverdue,
-                                                                 &kNotActive,
-                                                                 &kNeverShowed,
-                                                                 &kCancelAgain,
-                                                                 &kMovedAwaitingNumber,
-                                                                 &kMoveLost,
-                                                                 &kVanished,
-                                                                 &kOrdersFileDamaged,
-                                                                 &kOrdersFileRead,
-                                                                 &kClaimNotReported,
-                                                                 &kExitsUnreadable,
-                                                                 &kExitsReadableAgain,
-                                                                 &kExitsContractChanged,
-                                                                 &kCarriedPriced};
+inline constexpr const JournalMessage* kExitJournalMessages[] = {
+    &kExitPlacing,       &kExitMoving,        &kExitCancelling,      &kExitNotPassed,
+    &kPlacingRefused,    &kOrderRefused,      &kOutcomeUnknown,      &kOrderEnded,
+    &kCancelledByOthers, &kNumberUnreadable,  &kTakenBack,           &kTakenOver,
+    &kCancelledByKill,   &kNotOurs,           &kAnswerOverdue,       &kNotActive,
+    &kNeverShowed,       &kCancelAgain,       &kMovedAwaitingNumber, &kMoveLost,
+    &kVanished,          &kOrdersFileDamaged, &kOrdersFileRead,      &kOrdersFileNotSaved,
+    &kClaimNotReported,  &kExitsUnreadable,   &kExitsReadableAgain,  &kExitsContractChanged,
+    &kCarriedPriced};
 
 }  // namespace velkor

@@ -7,8 +7,11 @@
 #include <memory>
 
 #include "core/error_text.h"
+#include "core/filled_text.h"
 #include "core/text_lines.h"
 #include "core/utf8_path.h"
+#include "trading/exit_journal_messages.h"
+#include "trading/file_problem_words.h"
 #include "trading/record_fields.h"
 
 namespace velkor {
@@ -99,7 +102,7 @@ std::optional<std::string> ReadText(const std::string& path_utf8, std::string& d
   } catch (const std::exception&) {
     in.setstate(std::ios::badbit);
   }
-  if (!in && !in.eof()) damage = "не читается";
+  if (!in && !in.eof()) damage = kOrdersFileUnreadable;
   return text;
 }
 
@@ -130,9 +133,9 @@ ClaimedExitOrders ParseExitOrders(std::string_view text) {
     ++unreadable;
   }
   if (unreadable > 0) {
-    claimed.damage = "строк не читается: " + std::to_string(unreadable);
+    claimed.damage = Filled(kOrdersFileLinesUnreadable, {std::to_string(unreadable)});
   } else if (!count || *count != claimed.orders.size()) {
-    claimed.damage = "не хватает строк";
+    claimed.damage = kOrdersFileLinesMissing;
   }
   return claimed;
 }
@@ -169,7 +172,7 @@ std::optional<std::string> ExitOrdersFile::Save(std::uint64_t version,
   std::string problem;
   if (!text) {
     std::filesystem::remove(path, error);
-    if (error) problem = "не удалось удалить «" + path_ + "»: " + FileErrorText(error);
+    if (error) problem = Filled(kFileNotRemoved, {path_, FileErrorText(error)});
   } else {
     auto fresh = path;
     fresh += ".new";
@@ -178,8 +181,7 @@ std::optional<std::string> ExitOrdersFile::Save(std::uint64_t version,
       std::ofstream out(fresh, std::ios::binary | std::ios::trunc);
       if (out) out.write(text->data(), static_cast<std::streamsize>(text->size()));
       if (out) out.close();
-      if (!out)
-        problem = "не удалось записать «" + path_ + "»: " + FileErrorText(errno ? errno : EIO);
+      if (!out) problem = Filled(kFileNotWritten, {path_, FileErrorText(errno ? errno : EIO)});
     }
     if (problem.empty()) {
       std::filesystem::rename(fresh, path, error);
@@ -188,7 +190,7 @@ std::optional<std::string> ExitOrdersFile::Save(std::uint64_t version,
         std::filesystem::remove(path, error);
         std::filesystem::rename(fresh, path, error);
       }
-      if (error) problem = "не удалось записать «" + path_ + "»: " + FileErrorText(error);
+      if (error) problem = Filled(kFileNotWritten, {path_, FileErrorText(error)});
     }
   }
   const bool newly_failing = !problem.empty() && !failing_;

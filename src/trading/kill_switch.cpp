@@ -8,6 +8,7 @@
 #include "reader/terminal_records.h"
 #include "trading/day_lock_messages.h"
 #include "trading/journal_said.h"
+#include "trading/kill_switch_messages.h"
 #include "trading/price_grid.h"
 #include "trading/risk_messages.h"
 #include "trading/take_tread.h"
@@ -146,7 +147,7 @@ void KillSwitch::Run(platform::Thread& thread) {
   });
   own.SetHandler(kEndMessage, [this](std::uintptr_t, std::intptr_t) { ending_ = true; });
   own.SetHandler(kLiftMessage, [this](std::uintptr_t, std::intptr_t) {
-    EndAll("прекращено: трейдер снял блокировку");
+    EndAll(std::string(kKillStoppedByTrader.words));
   });
   {
     std::lock_guard lock(window_mutex_);
@@ -278,8 +279,8 @@ namespace {
 
 // "Аварийное закрытие" of the chosen contract, and of another one with its code.
 std::string CloseName(const std::string& sec_code, const SharedState& state) {
-  if (sec_code == state.Instrument.Snapshot()->SecCode) return "Аварийное закрытие";
-  return "Аварийное закрытие " + sec_code;
+  if (sec_code == state.Instrument.Snapshot()->SecCode) return std::string(kKillName);
+  return std::string(kKillName) + " " + sec_code;
 }
 
 // "`name` не завершено: `waiting`", the first line the same for every reason the job waits.
@@ -302,12 +303,11 @@ void KillSwitch::Act(Cause cause, std::shared_ptr<const Instrument> contract) {
     if (engaged) links_.journal.Record(Said(kLockedForDay));
   }
   if (!contract || contract->SecCode.empty()) {
-    Tell("Аварийное закрытие: инструмент не выбран, снимать и закрывать нечего");
+    links_.journal.Record(Said(kKillNothingChosen));
     return;
   }
   if (taken_up) {
-    Tell(CloseName(contract->SecCode, links_.state) +
-         " не было завершено до перезапуска: продолжаю");
+    links_.journal.Record(Said(kKillTakenUp, {CloseName(contract->SecCode, links_.state)}));
   }
   // The chosen contract's exits are switched off: nothing the engine decided before this places
   // or moves an order after it. Those of another contract's loss keep protecting the chosen one.
@@ -347,6 +347,7 @@ void KillSwitch::Act(Cause cause, std::shared_ptr<const Instrument> contract) {
   if (finished) Finished(contract->SecCode);
 }
 
+// `words` is a line with its "…" the name of each job it ends.
 void KillSwitch::EndAll(const std::string& words) {
   std::vector<std::string> ended;
   for (const auto& [sec_code, job] : jobs_) {
@@ -358,7 +359,7 @@ void KillSwitch::EndAll(const std::string& words) {
   jobs_.clear();
   Publish();
   for (const std::string& sec_code : ended)
-    Tell(CloseName(sec_code, links_.state) + " " + words);
+    Tell(Filled(words, {CloseName(sec_code, links_.state)}));
 }
 
 void KillSwitch::LookAgain() {
@@ -433,8 +434,8 @@ void KillSwitch::Learn(Job& job) {
     if (fate == TransactionFate::kCarriedOut) job.cancel_all = Job::Step::kDone;
     if (fate == TransactionFate::kRefused || fate == TransactionFate::kUnknown) {
       job.cancel_all = Job::Step::kDue;
-      Refused(job, fate == TransactionFate::kRefused ? "квик не снял заявки"
-                                                     : "ответ квика на снятие заявок потерян");
+      Refused(job, std::string(fate == TransactionFate::kRefused ? kKillCancelRefused.second
+                                                                 : kKillCancelLost.second));
     }
   }
   std::erase_if(job.rounds, [&](const std::vector<std::uint64_t>& round) {
@@ -449,7 +450,7 @@ void KillSwitch::Learn(Job& job) {
     // A close the terminal refused reached no exchange: it does not count.
     if (refused == round.size()) {
       --job.closes;
-      Refused(job, "квик не принял заявку на закрытие");
+      Refused(job, std::string(kKillCloseRefused.second));
     }
     return true;
   });
@@ -527,7 +528,7 @@ void KillSwitch::Cancel(Job& job, const Look& look) {
     if (job.cancel_all != Job::Step::kDue) return;
     const Transaction kill_all = KillAllFuturesOrdersText(values);
     if (kill_all.Empty()) {
-      Wait(job, "недопустимое значение в заявке на снятие", true);
+      Wait(job, std::string(kKillBadCancel.second), true);
       return;
     }
     // The cancels the terminal reports for the exits' orders from now on are Velkor's own.
@@ -537,11 +538,11 @@ void KillSwitch::Cancel(Job& job, const Look& look) {
     if (links_.quik.SendTransaction(kill_all) != 0) {
       own.NotSent(key);
       own.Forget(key);
-      Refused(job, "библиотека не приняла заявку");
+      Refused(job, std::string(kKillNotPassed.second));
       return;
     }
     if (job.cancel_all_tries++ > 0)
-      Tell("Аварийное закрытие: повторяю снятие всех заявок по " + contract.BaseContract);
+      links_.journal.Record(Said(kKillCancelAllAgain, {contract.BaseContract}));
     job.cancel_all = Job::Step::kSent;
     job.cancel_all_key = key;
     job.progressed = Clock::now();
@@ -565,13 +566,12 @@ void KillSwitch::Cancel(Job& job, const Look& look) {
   }
   if (sent == 0) return;
   job.progressed = Clock::now();
-  if (job.cancel_tries++ > 0)
-    Tell("Аварийное закрытие: повторяю снятие заявок Velkor по " + contract.SecCode);
+  if (job.cancel_tries++ > 0) links_.journal.Record(Said(kKillCancelsAgain, {contract.SecCode}));
 }
 
 void KillSwitch::Close(Job& job, const Look& look) {
   if (look.position == 0) {
-    Wait(job, "квик ещё не ответил о заявках Velkor", false);
+    Wait(job, std::string(kKillAwaitingOrders.second), false);
     return;
   }
   const Side side = look.position > 0 ? Side::Sell : Side::Buy;
@@ -579,7 +579,7 @@ void KillSwitch::Close(Job& job, const Look& look) {
       look.position > 0 ? std::int64_t{look.position} : -std::int64_t{look.position};
   std::int64_t lots = open - look.closing;
   if (lots <= 0) {
-    Wait(job, "заявка на закрытие ещё не исполнена", false);
+    Wait(job, std::string(kKillCloseWaiting.second), false);
     return;
   }
   if (job.closes >= kMostCloses) {
@@ -609,7 +609,7 @@ void KillSwitch::Close(Job& job, const Look& look) {
     const auto part = static_cast<std::int32_t>(std::min(lots, largest));
     const Transaction close = NewOrderText(values, kGuardCloseTransId, side, price, part);
     if (close.Empty()) {
-      Wait(job, "недопустимое значение в заявке на закрытие", true);
+      Wait(job, std::string(kKillBadClose.second), true);
       break;
     }
     // A close of ours that went meanwhile is looked at first.
@@ -619,11 +619,11 @@ void KillSwitch::Close(Job& job, const Look& look) {
     if (links_.quik.SendTransaction(close) != 0) {
       links_.own.NotSent(key);
       links_.own.Forget(key);
-      Refused(job, "библиотека не приняла заявку");
+      Refused(job, std::string(kKillNotPassed.second));
       break;
     }
     if (round.empty() && job.close_tries++ > 0)
-      Tell("Аварийное закрытие: повторяю закрытие позиции " + contract.SecCode);
+      links_.journal.Record(Said(kKillCloseAgain, {contract.SecCode}));
     round.push_back(key);
     expected += part;
     lots -= part;
@@ -638,7 +638,7 @@ void KillSwitch::Close(Job& job, const Look& look) {
 
 void KillSwitch::Refused(Job& job, std::string why) {
   job.not_before = Clock::now() + timing_.after_refusal;
-  Wait(job, std::move(why) + "; повторяю", true);
+  Wait(job, std::move(why), true);
 }
 
 void KillSwitch::Wait(Job& job, std::string why, bool at_once) {

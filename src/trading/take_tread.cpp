@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <utility>
 
-#include "core/number_text.h"
 #include "trading/exit_journal.h"
 #include "trading/exit_plan.h"
 #include "trading/exit_reconcile.h"
@@ -306,7 +305,7 @@ void TTaketread::KeepFile(std::vector<JournalEvent>& events) {
     version = ++file_version_;
   }
   if (auto problem = file->Save(version, orders))
-    events.push_back({JournalKind::kRefused, "Файл заявок Velkor: " + *problem, ""});
+    events.push_back(OrdersFileNotSavedEvent(*problem));
 }
 
 void TTaketread::OnTrade(double dONumber, std::int32_t nQty) {
@@ -346,12 +345,7 @@ void TTaketread::Apply(const LedgerChange& change, std::vector<JournalEvent>& ev
   if (change.what == What::kNone) return;
   if (change.what == What::kCancelledByOthers && own_cancels_.erase(change.order.key) > 0) {
     // The kill switch's cancel of all: Velkor's own doing, and no bar on the side.
-    events.push_back({JournalKind::kEngine,
-                      std::string(change.order.kind == ExitKind::Stop ? "Стоп " : "Тейк-профит ") +
-                          change.order.SecCode() + ": заявка " +
-                          FormatNumber(change.order.number, '.') +
-                          " снята Velkor: аварийное закрытие",
-                      ""});
+    events.push_back(CancelledByKillEvent(change.order));
     return;
   }
   if (change.order.SecCode() == instrument_->SecCode) {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/box_messages.h"
+#include "app/exit_line_messages.h"
 #include "app/journal_messages.h"
 #include "app/settings_file.h"
 #include "app/unit1.h"
@@ -42,6 +43,14 @@ std::string GuideRows(std::span<const JournalMessage* const> messages) {
   return rows;
 }
 
+// The first tab's exit lines as the guide lists them: the line, what it means.
+std::string GuideRows(std::span<const ExitLineMessage* const> messages) {
+  std::string rows = "| Строка | Что значит |\n|---|---|\n";
+  for (const ExitLineMessage* message : messages)
+    rows += "| «" + std::string(message->words) + "» | " + std::string(message->when) + " |\n";
+  return rows;
+}
+
 // The guide's rows, as the guide writes them.
 template <typename Message>
 std::string GuideRows(std::span<const Message* const> messages) {
@@ -72,6 +81,8 @@ TEST(GuideMessages, TheGuidesTablesAreTheWindowsOwn) {
   for (const GuideTable& table :
        {GuideTable{"<!-- сообщения окна: из src/app/window_messages.h -->\n",
                    "<!-- конец сообщений окна -->\n", GuideRows(WindowMessages())},
+        GuideTable{"<!-- строки выходов: из src/app/exit_line_messages.h -->\n",
+                   "<!-- конец строк выходов -->\n", GuideRows(kExitLineMessages)},
         GuideTable{"<!-- сообщения после нажатия: из src/trading/press_messages.h и "
                    "src/app/window_messages.h -->\n",
                    "<!-- конец сообщений после нажатия -->\n", GuideRows(PressMessages())},
@@ -124,7 +135,7 @@ TEST(GuideMessages, EverySecondLineSaysWhatToDoOrWhatItNames) {
 }
 
 // A line break or a bar in a row would break the guide's table where it stands.
-TEST(GuideMessages, EveryBoxSaysWhatToDoAndEveryJournalLineWhatItMeans) {
+TEST(GuideMessages, EveryBoxSaysWhatToDoAndEveryJournalAndExitLineWhatItMeans) {
   const auto fits_a_cell = [](std::string_view text) {
     return !text.empty() && text.find_first_of("|\n") == std::string_view::npos;
   };
@@ -134,6 +145,10 @@ TEST(GuideMessages, EveryBoxSaysWhatToDoAndEveryJournalLineWhatItMeans) {
     EXPECT_TRUE(fits_a_cell(message->todo)) << message->text;
   }
   for (const JournalMessage* message : JournalMessages()) {
+    EXPECT_TRUE(fits_a_cell(message->words)) << message->words;
+    EXPECT_TRUE(fits_a_cell(message->when)) << message->words;
+  }
+  for (const ExitLineMessage* message : kExitLineMessages) {
     EXPECT_TRUE(fits_a_cell(message->words)) << message->words;
     EXPECT_TRUE(fits_a_cell(message->when)) << message->words;
   }

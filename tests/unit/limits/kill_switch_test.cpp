@@ -428,6 +428,8 @@ const char kNoLink[] =
     "Аварийное закрытие не завершено: нет связи с квиком; повторю, когда связь вернётся";
 const char kNoServer[] =
     "Аварийное закрытие не завершено: нет связи с сервером; повторю, когда связь вернётся";
+const char kCloseRefused[] =
+    "Аварийное закрытие не завершено: квик не принял заявку на закрытие; повторяю";
 
 INSTANTIATE_TEST_SUITE_P(
     Table, Outages,
@@ -444,7 +446,7 @@ INSTANTIATE_TEST_SUITE_P(
         OutageCase{"KillAnswersLostBefore", false, 2, Fault::kAnswersLost, 0, ""},
         OutageCase{"KillAnswersLostAfterCancel", false, -2, Fault::kAnswersLost, 1, ""},
         OutageCase{"KillRefusedBefore", false, 2, Fault::kRefusals, 0, ""},
-        OutageCase{"KillRefusedAfterCancel", false, -2, Fault::kRefusals, 1, ""},
+        OutageCase{"KillRefusedAfterCancel", false, -2, Fault::kRefusals, 1, kCloseRefused},
         // The loss limit: the link gone before it acts, after its cancel of our sell, after its
         // close.
         OutageCase{"LossLinkBefore", true, 2, Fault::kLinkDropped, 0, kNoLink},
@@ -455,7 +457,7 @@ INSTANTIATE_TEST_SUITE_P(
         OutageCase{"LossAnswersHeldBefore", true, 2, Fault::kAnswersHeld, 0, ""},
         OutageCase{"LossAnswersHeldAfterClose", true, -2, Fault::kAnswersHeld, 2, ""},
         OutageCase{"LossAnswersLostAfterCancel", true, 2, Fault::kAnswersLost, 1, ""},
-        OutageCase{"LossRefusedBefore", true, -2, Fault::kRefusals, 0, ""},
+        OutageCase{"LossRefusedBefore", true, -2, Fault::kRefusals, 0, kCloseRefused},
         OutageCase{"LossRefusedAfterCancel", true, 2, Fault::kRefusals, 1, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
