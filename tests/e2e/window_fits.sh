@@ -4,8 +4,9 @@
 # with the take-profit placed and the stop waiting, every tab shot for the eye. Checked here:
 # the seven tab captions fit on the strip (no scroll arrows), no two texts of a tab overlap, and
 # every text of the first tab is drawn whole (its label crosses no other control, the price strip
-# included, and stays on the tab), with the exits live and again with the longest lines the limits
-# write: the largest order rates, the day's loss past its limit, the lock.
+# included, and stays on the tab): with the exits live, with the trader's order resting, and with
+# the longest lines the limits write (the largest order rates, the day's loss past its limit, the
+# lock, the kill switch's red lines).
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/exit_session.bash"
 trap 'wineserver -k 2>/dev/null || true' EXIT
@@ -75,6 +76,12 @@ for n in 2 3 4 5 6 7; do
 done
 front "$velkor" "${tab_x[0]}" 10
 check "every text of the first tab drawn whole, the exits live" all_drawn_whole
+# The trader's own sell of the whole position, resting: the exits make way for it.
+press F5
+check "the trader's sell said" wait_until 5 window_shows_like "свои заявки 2: [^|]+"
+check "every text of the first tab drawn whole, the trader's order resting" all_drawn_whole
+press F6 # every order of ours cancelled, before Velkor is restarted
+check "the trader's sell cancelled" wait_until 5 test -z "$(order_number S 150060)"
 
 echo "-- the limits' longest lines: the largest rates, the loss limit reached, the lock"
 # Velkor closed (it writes every setting at exit), then started with 50 orders a second and 600
