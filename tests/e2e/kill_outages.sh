@@ -14,8 +14,8 @@ log_has() { grep -qF -- "$1" "$work"/logs/velkor-*.log 2>/dev/null; }
 log_count() { cat "$work"/logs/velkor-*.log 2>/dev/null | grep -cF -- "$1" || true; }
 count_above() { [ "$("${@:2}")" -gt "$1" ]; }
 # The first tab's two red message lines.
-line1_at=12,222
-line2_at=12,238
+line1_at=12,226
+line2_at=12,239
 # unfinished WHY: the red lines say the job has not finished, and why.
 unfinished() {
   shows_at "$title" "$line1_at" "Аварийное закрытие не завершено:" &&

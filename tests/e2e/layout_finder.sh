@@ -18,7 +18,7 @@ layouts="$work/layouts.ini"
 set_line "$work/options.ini" 1 "quik-5.19"
 # Where Velkor shows the offer and the bid, and where a click changes nothing.
 offer_at=44,78
-bid_at=44,174
+bid_at=44,170
 velkor_blank=(230 200)
 terminal_blank=(400 30)
 start_enabled() { contains "$(probe dump "$1")" "|Запуск|1|"; }

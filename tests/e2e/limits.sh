@@ -27,9 +27,9 @@ test_count() {
 lines_since() { journal_since "$1" | grep -cE -- "$2" || true; }
 # On the first tab: the position, the limits beside the offer, the day beside the bid.
 position_at=52,150
-lock_at=244,118
-day_at=244,190
-left_at=244,206
+lock_at=220,118
+day_at=220,190
+left_at=220,206
 
 # show_tab X: the tab whose caption lies at X of the strip, clicked as the trader would.
 show_tab() {

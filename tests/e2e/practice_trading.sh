@@ -15,7 +15,7 @@ quik="$work/quik"
 title="Velkor("
 # Where Velkor shows the offer, the bid and the position, and where a click changes nothing.
 offer_at=44,78
-bid_at=44,174
+bid_at=44,170
 position_at=52,150
 velkor_blank=(230 200)
 terminal_blank=(400 30) # the terminal's status line

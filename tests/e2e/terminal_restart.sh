@@ -11,7 +11,7 @@ work=$(new_practice_workdir terminal_restart)
 quik="$work/quik"
 title="Velkor("
 offer_at=44,78
-bid_at=44,174
+bid_at=44,170
 position_at=52,150
 log_has() { grep -qF -- "$1" "$work"/logs/velkor-*.log 2>/dev/null; }
 log_count() { cat "$work"/logs/velkor-*.log 2>/dev/null | grep -cF -- "$1" || true; }

@@ -25,7 +25,7 @@ check "window opens" probe wait "$title" 30
 check "ready" wait_until 5 caption_is "$title" "Velkor(52458)"
 check "start pressed" probe click "$title" "Запуск"
 check "quik's offer" wait_until 5 shows_at "$title" 44,78 150110
-check "quik's bid" shows_at "$title" 44,174 150100
+check "quik's bid" shows_at "$title" 44,170 150100
 check "quik's position" wait_until 5 shows_at "$title" 52,150 1
 screenshot two_terminals
 front "$(x_window "$title")" 230 200
