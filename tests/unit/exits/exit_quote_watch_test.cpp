@@ -6,47 +6,25 @@
 #include <thread>
 
 #include "unit/exits/exit_scenario.h"
+#include "unit/exits/woken_engine.h"
 
 namespace velkor::testing {
 namespace {
 
 using namespace std::chrono_literals;
 
-// An engine whose longest sleep is a day and whose own look at the quotes comes every 2 ms.
-class WatchingEngine {
+// An engine whose longest sleep is a day and whose own look at the quotes comes every 2 ms, for a
+// long 2 the trader bought.
+class WatchingEngine : public WokenEngine {
  public:
-  WatchingEngine() {
-    terminal.Quotes("RIZ1", 150000, 150010);
+  WatchingEngine() : WokenEngine(TTaketread::Timing{24h, TaketreadTiming{}.Millis, 2ms}) {
     terminal.TraderBuys("RIZ1", 2);
-    engine.SetAfterReading([this] { ++readings; });
   }
   // Until the engine has read and waits with nothing it was told of left to do.
   void AwaitDecided() {
     for (int i = 0; i < 10000 && (readings == 0 || !engine.Asleep()); ++i)
       std::this_thread::sleep_for(1ms);
   }
-  std::size_t Sent() const { return terminal.Received().size(); }
-  // Until `total` transactions have come in all; the count is taken before the engine is told,
-  // since a woken engine may send before the test looks.
-  bool AwaitSent(std::size_t total) {
-    for (int i = 0; i < 10000 && terminal.Received().size() < total; ++i)
-      std::this_thread::sleep_for(1ms);
-    return terminal.Received().size() >= total;
-  }
-
-  PracticeTerminal terminal;
-  TerminalExitMarket view{terminal.State()};
-  RecordingJournal journal;
-  std::atomic<int> readings{0};
-  TTaketread engine{terminal.State(),
-                    view,
-                    terminal,
-                    journal,
-                    [] {
-                      return platform::TimeOfDay{12, 0, 0};
-                    },
-                    '.',
-                    TTaketread::Timing{24h, TaketreadTiming{}.Millis, 2ms}};
 };
 
 TEST(ExitQuoteWatch, TheMarketThroughTheTriggerIsSeenWithoutAWake) {
@@ -61,18 +39,18 @@ TEST(ExitQuoteWatch, TheMarketThroughTheTriggerIsSeenWithoutAWake) {
   std::this_thread::sleep_for(50ms);
   EXPECT_EQ(e.readings, settled) << "looks that found the same quotes ran whole cycles";
   ASSERT_FALSE(e.engine.View().Stop.HasOrder);
-  const std::size_t before = e.Sent();
+  const std::size_t before = e.Received();
   e.terminal.Quotes("RIZ1", 149930, 149940);
-  EXPECT_TRUE(e.AwaitSent(before + 1));  // the stop order
+  EXPECT_TRUE(e.AwaitReceived(before + 1));  // the stop order
   EXPECT_TRUE(e.engine.View().Stop.HasOrder);
 }
 
 TEST(ExitQuoteWatch, NoStopWaitingMeansNoLook) {
   WatchingEngine e;
   e.engine.SwitchOn(ExitKind::Take, ExitScenario::kDistances, false);
-  const std::size_t before = e.Sent();
+  const std::size_t before = e.Received();
   e.engine.Resume();
-  ASSERT_TRUE(e.AwaitSent(before + 1));  // the take-profit
+  ASSERT_TRUE(e.AwaitReceived(before + 1));  // the take-profit
   e.terminal.Deliver(e.engine);
   e.AwaitDecided();
   const int settled = e.readings;
