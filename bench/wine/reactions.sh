@@ -13,21 +13,12 @@
 # Needs the win32 build; VELKOR_E2E_DIST measures another build's programs. Starts a virtual
 # display of its own.
 set -euo pipefail
-export LC_ALL=C
-here=$(cd "$(dirname "$0")" && pwd)
-source "$here/../../scripts/lib.sh"
-wine_env
-start_display
-trap 'wineserver -k 2>/dev/null || true; stop_display' EXIT
-source "$here/../../tests/e2e/lib.sh"
-source "$here/../../tests/e2e/exit_session.bash"
-trap 'wineserver -k 2>/dev/null || true; stop_display' EXIT
+source "$(dirname "$0")/wine_bench.bash"
 sizes=("$@")
 [ ${#sizes[@]} -gt 0 ] || sizes=(0 1000 10000 100000)
 moves=${REACTION_MOVES:-20}
 rounds=${REACTION_ROUNDS:-8}
 offer_at=44,78
-now_ms() { date +%s%3N; }
 
 # stats VALUE...: "median / p95 / min-max".
 stats() {
@@ -53,44 +44,8 @@ new_order_since() {
   done
   now_ms
 }
-own_wineserver() {
-  local pid
-  for pid in $(pgrep wineserver); do
-    { tr "\\0" "\\n" <"/proc/$pid/environ"; } 2>/dev/null | grep -qxF "WINEPREFIX=$WINEPREFIX" && echo "$pid"
-  done
-  return 0
-}
-# ticks PID...: the CPU ticks the processes used so far.
-ticks() {
-  local sum=0 pid
-  for pid in "$@"; do
-    [ -r "/proc/$pid/stat" ] || continue
-    sum=$((sum + $(awk '{ print $14 + $15 }' "/proc/$pid/stat")))
-  done
-  echo "$sum"
-}
-# cpu SECONDS PID...: their % of one CPU over SECONDS.
-cpu() {
-  local seconds=$1
-  shift
-  local before after hz
-  hz=$(getconf CLK_TCK)
-  before=$(ticks "$@")
-  sleep "$seconds"
-  after=$(ticks "$@")
-  LC_ALL=C awk -v t=$((after - before)) -v hz="$hz" -v s="$seconds" 'BEGIN { printf "%.1f", 100 * t / hz / s }'
-}
 # The trader's own position: the history's accounts hold positions in the same contracts.
 position_of() { ctl "$quik" positions | awk -v sec="$1" '$1 == "SPBFUT" && $2 == sec { print $3 }'; }
-# settle PID...: waits until the start's first readings are done (a large history takes a while
-# to be read once): a second in which the processes use under 5 % of a CPU, a minute at most.
-settle() {
-  local deadline=$(($(now_ms) + 60000))
-  sleep 3
-  while [ "$(now_ms)" -lt "$deadline" ]; do
-    awk -v c="$(cpu 1 "$@")" 'BEGIN { exit !(c < 5) }' && return
-  done
-}
 # Velkor's orders near the market: the history's own live orders rest fifty steps away.
 near_orders() { live_orders | awk '$1 == "RIZ1" && $3 > 149600 && $3 < 150400'; }
 has_orders() { [ -n "$(near_orders)" ]; }

@@ -11,43 +11,13 @@
 # Needs the win32 build; VELKOR_E2E_DIST measures another build's programs. Starts a virtual
 # display of its own.
 set -euo pipefail
-export LC_ALL=C
-here=$(cd "$(dirname "$0")" && pwd)
-source "$here/../../scripts/lib.sh"
-wine_env
-start_display
-trap 'wineserver -k 2>/dev/null || true; stop_display' EXIT
-source "$here/../../tests/e2e/lib.sh"
-source "$here/../../tests/e2e/exit_session.bash"
-trap 'wineserver -k 2>/dev/null || true; stop_display' EXIT
+source "$(dirname "$0")/wine_bench.bash"
 history=${1:-0}
 seconds=${2:-10}
 hz=$(getconf CLK_TCK)
 
-ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
-own_wineserver() {
-  local pid
-  for pid in $(pgrep wineserver); do
-    { tr "\\0" "\\n" <"/proc/$pid/environ"; } 2>/dev/null | grep -qxF "WINEPREFIX=$WINEPREFIX" && echo "$pid"
-  done
-  return 0
-}
-# server_share: the wineserver's % of a CPU over the seconds.
-server_share() {
-  local server before
-  server=$(own_wineserver)
-  before=$(ticks "$server")
-  sleep "$seconds"
-  LC_ALL=C awk -v t=$(($(ticks "$server") - before)) -v hz="$hz" -v s="$seconds" \
-    'BEGIN { printf "%.1f", 100 * t / hz / s }'
-}
 practice_history=$history practice_lots=1 start_practice_velkor "threads_$history" >/dev/null
-# Settled: a second in which Velkor used under 5 % of a CPU, two minutes at most.
-for _ in $(seq 120); do
-  before=$(ticks "$velkor_pid")
-  sleep 1
-  [ $(($(ticks "$velkor_pid") - before)) -lt $((hz / 20)) ] && break
-done
+settle "$velkor_pid"
 # snapshot: "TID TICKS WAKES" for each of Velkor's threads.
 snapshot() {
   local task
@@ -56,7 +26,7 @@ snapshot() {
   done | sort
 }
 first=$(snapshot)
-server_with_velkor=$(server_share)
+server_with_velkor=$(cpu "$seconds" "$(own_wineserver)")
 last=$(snapshot)
 echo "$history trades, $seconds s, Velkor's threads in the order they were made:"
 join <(echo "$first") <(echo "$last") | sort -n | LC_ALL=C awk -v hz="$hz" -v s="$seconds" '{
@@ -64,5 +34,5 @@ join <(echo "$first") <(echo "$last") | sort -n | LC_ALL=C awk -v hz="$hz" -v s=
   if (cpu > 0 || wakes >= 1) printf "  thread %-8s %5.1f %% CPU %6.0f wakes/s\n", $1, cpu, wakes }'
 stop_velkor "$title"
 sleep 3
-echo "wineserver: $server_with_velkor % with Velkor, $(server_share) % with the terminal alone after it"
+echo "wineserver: $server_with_velkor % with Velkor, $(cpu "$seconds" "$(own_wineserver)") % with the terminal alone after it"
 stop_terminal "$quik"
