@@ -1,5 +1,6 @@
 #include "platform/thread.h"
 
+#include <mutex>
 #include <utility>
 
 namespace platform {
@@ -13,7 +14,7 @@ Thread::~Thread() {
 }
 
 void Thread::Resume() {
-  std::lock_guard lock(mutex_);
+  std::lock_guard lock(signal_);
   paused_ = false;
   if (started_) {
     woken_ = true;
@@ -21,69 +22,76 @@ void Thread::Resume() {
     started_ = true;
     thread_ = std::thread([this] { Run(); });
   }
-  wake_.notify_all();
+  signal_.NotifyAll();
 }
 
 void Thread::Pause() {
-  std::lock_guard lock(mutex_);
+  std::lock_guard lock(signal_);
   paused_ = true;
 }
 
 bool Thread::Paused() const {
-  std::lock_guard lock(mutex_);
+  std::lock_guard lock(signal_);
   return paused_;
 }
 
 bool Thread::Started() const {
-  std::lock_guard lock(mutex_);
+  std::lock_guard lock(signal_);
   return started_;
 }
 
 bool Thread::Finished() const {
-  std::lock_guard lock(mutex_);
+  std::lock_guard lock(signal_);
   return finished_;
 }
 
 void Thread::Terminate() {
-  std::lock_guard lock(mutex_);
+  std::lock_guard lock(signal_);
   terminated_ = true;
-  wake_.notify_all();
+  signal_.NotifyAll();
 }
 
 bool Thread::Terminated() const {
-  std::lock_guard lock(mutex_);
+  std::lock_guard lock(signal_);
   return terminated_;
 }
 
 bool Thread::WaitWhilePaused() {
-  std::unique_lock lock(mutex_);
-  wake_.wait(lock, [this] { return !paused_ || terminated_; });
+  std::lock_guard lock(signal_);
+  while (paused_ && !terminated_)
+    signal_.Wait();
   return !terminated_;
 }
 
 void Thread::Sleep(std::chrono::milliseconds duration) {
-  std::unique_lock lock(mutex_);
+  const auto until = std::chrono::steady_clock::now() + duration;
+  std::lock_guard lock(signal_);
   sleeping_ = true;
-  wake_.wait_for(lock, duration, [this] { return terminated_ || woken_; });
+  while (!terminated_ && !woken_) {
+    const auto left =
+        std::chrono::ceil<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+    if (left.count() <= 0) break;
+    signal_.WaitFor(left);
+  }
   sleeping_ = false;
   woken_ = false;
 }
 
 void Thread::Wake() {
-  std::lock_guard lock(mutex_);
+  std::lock_guard lock(signal_);
   woken_ = true;
-  wake_.notify_all();
+  signal_.NotifyAll();
 }
 
 bool Thread::Asleep() const {
-  std::lock_guard lock(mutex_);
+  std::lock_guard lock(signal_);
   return sleeping_ && !woken_ && !terminated_;
 }
 
 void Thread::Run() {
   if (lower_priority_) LowerCurrentThreadPriority();
   body_(*this);
-  std::lock_guard lock(mutex_);
+  std::lock_guard lock(signal_);
   finished_ = true;
 }
 

@@ -4,10 +4,10 @@
 // asked to terminate, and run one priority step below normal when asked.
 
 #include <chrono>
-#include <condition_variable>
 #include <functional>
-#include <mutex>
 #include <thread>
+
+#include "platform/wait_signal.h"
 
 namespace platform {
 
@@ -58,8 +58,7 @@ class Thread {
 
   Body body_;
   bool lower_priority_;
-  mutable std::mutex mutex_;
-  std::condition_variable wake_;
+  mutable WaitSignal signal_;
   bool started_ = false;
   bool paused_ = false;
   bool terminated_ = false;
