@@ -24,8 +24,9 @@ std::int32_t RoundCell(double value) {
   return static_cast<std::int32_t>(rounded);
 }
 
-std::optional<std::int32_t> ReadCell(const TerminalMemory& memory, const LayoutRow& row,
-                                     int class_index, int sec_index, int column) {
+// Where the cell of `column` lies in the row of security `sec_index`.
+std::optional<QuoteSpot::Cell> LocateCell(const TerminalMemory& memory, const LayoutRow& row,
+                                          int class_index, int sec_index, int column) {
   const auto descriptors =
       memory.U32(TerminalAddress{row[kColumnDescriptorsAt]} + 4 * TerminalAddress{class_index});
   if (!descriptors) return std::nullopt;
@@ -39,13 +40,28 @@ std::optional<std::int32_t> ReadCell(const TerminalMemory& memory, const LayoutR
   if (!rows) return std::nullopt;
   const auto values = memory.U32(TerminalAddress{*rows} + 4 * TerminalAddress{sec_index});
   if (!values) return std::nullopt;
-  if ((*type & kDoubleColumnType) == 0) {
-    return memory.I32(TerminalAddress{*values} + kValueIntegersOffset + 4 * TerminalAddress{*slot});
-  }
-  const auto cell =
-      memory.F64(TerminalAddress{*values} + kValueDoublesOffset + 8 * TerminalAddress{*slot});
+  const bool is_double = (*type & kDoubleColumnType) != 0;
+  const TerminalAddress address =
+      is_double ? TerminalAddress{*values} + kValueDoublesOffset + 8 * TerminalAddress{*slot}
+                : TerminalAddress{*values} + kValueIntegersOffset + 4 * TerminalAddress{*slot};
+  // A cell computed outside the address space is unreadable, as any read there is.
+  const TerminalAddress size = is_double ? 8 : 4;
+  if (address < 0 || address + size > (TerminalAddress{1} << 32)) return std::nullopt;
+  return QuoteSpot::Cell{static_cast<std::uint32_t>(address), is_double};
+}
+
+std::optional<std::int32_t> ReadAt(const TerminalMemory& memory, const QuoteSpot::Cell& cell) {
+  if (!cell.is_double) return memory.I32(cell.address);
+  const auto value = memory.F64(cell.address);
+  if (!value) return std::nullopt;
+  return RoundCell(*value);
+}
+
+std::optional<std::int32_t> ReadCell(const TerminalMemory& memory, const LayoutRow& row,
+                                     int class_index, int sec_index, int column) {
+  const auto cell = LocateCell(memory, row, class_index, sec_index, column);
   if (!cell) return std::nullopt;
-  return RoundCell(*cell);
+  return ReadAt(memory, *cell);
 }
 
 // Walks the book list to the node of `sec_index`. The list may be cyclic in a memory that
@@ -120,6 +136,52 @@ BookQuotes ReadBookQuotes(const platform::ProcessMemory* process, int sec_index,
   const auto node = FindBookNode(memory, *row, sec_index);
   if (!node) return kNotFound;
   return ReadBook(memory, *node).value_or(kNotFound);
+}
+
+std::optional<QuoteSpot> FindTableQuoteSpot(const platform::ProcessMemory* process, int class_index,
+                                            int sec_index, int bid_column, int offer_column,
+                                            LayoutRef layout) {
+  const LayoutRow* row = layout.row();
+  if (row == nullptr || class_index < 0 || sec_index < 0 || bid_column < 0 || offer_column < 0)
+    return std::nullopt;
+  const TerminalMemory memory(process);
+  const auto bid = LocateCell(memory, *row, class_index, sec_index, bid_column);
+  if (!bid) return std::nullopt;
+  const auto offer = LocateCell(memory, *row, class_index, sec_index, offer_column);
+  if (!offer) return std::nullopt;
+  QuoteSpot spot;
+  spot.bid = *bid;
+  spot.offer = *offer;
+  return spot;
+}
+
+std::optional<QuoteSpot> FindBookQuoteSpot(const platform::ProcessMemory* process, int sec_index,
+                                           LayoutRef layout) {
+  const LayoutRow* row = layout.row();
+  if (row == nullptr || sec_index < 0) return std::nullopt;
+  const TerminalMemory memory(process);
+  const auto node = FindBookNode(memory, *row, sec_index);
+  if (!node) return std::nullopt;
+  QuoteSpot spot;
+  spot.from_book = true;
+  spot.node = *node;
+  spot.sec_index = sec_index;
+  return spot;
+}
+
+std::optional<BookQuotes> LookAtQuoteSpot(const platform::ProcessMemory* process,
+                                          const QuoteSpot& spot) {
+  const TerminalMemory memory(process);
+  if (!spot.from_book) {
+    const auto bid = ReadAt(memory, spot.bid);
+    if (!bid) return std::nullopt;
+    const auto offer = ReadAt(memory, spot.offer);
+    if (!offer) return std::nullopt;
+    return BookQuotes{*bid, *offer};
+  }
+  const auto security = memory.I32(TerminalAddress{spot.node} + kBookSecurityOffset);
+  if (!security || *security != spot.sec_index) return std::nullopt;
+  return ReadBook(memory, spot.node);
 }
 
 }  // namespace velkor

@@ -3,6 +3,7 @@
 // the terminal's order book. Prices are integers in units of the last decimal place.
 
 #include <cstdint>
+#include <optional>
 
 #include "platform/process_memory.h"
 #include "reader/layout_table.h"
@@ -23,5 +24,37 @@ struct BookQuotes {
 // The best bid and offer of the security's order book. Bid 0 and offer 99999999 when the
 // security has no book, or when its book cannot be read whole.
 BookQuotes ReadBookQuotes(const platform::ProcessMemory* process, int sec_index, LayoutRef layout);
+
+// Where a security's best bid and offer lay when a full reading went the whole way to them: its
+// value row and the two cells in it, or its order-book node. A look at the spot reads only that
+// (one call for the two cells, the node and its levels for a book) instead of the way there. The
+// way may have changed since, a row or node made anew elsewhere, so what a look finds is only a
+// sign that the quotes moved, to be read again the whole way before anything is done with them.
+struct QuoteSpot {
+  struct Cell {
+    std::uint32_t address = 0;
+    bool is_double = false;
+  };
+  bool from_book = false;
+  Cell bid;                // the table's
+  Cell offer;              // the table's
+  std::uint32_t node = 0;  // the book's
+  int sec_index = -1;      // the book's: the node must still name it
+
+  friend bool operator==(const QuoteSpot&, const QuoteSpot&) = default;
+};
+
+// The spot of the two columns' cells in the security's row; nothing when a column or the row
+// cannot be found or read.
+std::optional<QuoteSpot> FindTableQuoteSpot(const platform::ProcessMemory* process, int class_index,
+                                            int sec_index, int bid_column, int offer_column,
+                                            LayoutRef layout);
+// The spot of the security's book node; nothing when it has none or it cannot be read.
+std::optional<QuoteSpot> FindBookQuoteSpot(const platform::ProcessMemory* process, int sec_index,
+                                           LayoutRef layout);
+// The quotes at `spot`, read as the full readers read them there; nothing when they cannot be
+// read or a book's node names another security now.
+std::optional<BookQuotes> LookAtQuoteSpot(const platform::ProcessMemory* process,
+                                          const QuoteSpot& spot);
 
 }  // namespace velkor

@@ -133,6 +133,17 @@ BookQuotes Reading::BestQuotes(const Instrument& instrument, bool from_book) con
                          terminal_.OfferColumn(), layout)};
 }
 
+std::optional<QuoteSpot> Reading::BestQuotesSpot(const Instrument& instrument,
+                                                 bool from_book) const {
+  const LayoutRef layout = Rows();
+  if (from_book) {
+    if (!Needs(TerminalTable::kBook)) return std::nullopt;
+    return FindBookQuoteSpot(&cache_, instrument.SecIndex, layout);
+  }
+  return FindTableQuoteSpot(&cache_, instrument.ClassIndex, instrument.SecIndex,
+                            terminal_.BidColumn(), terminal_.OfferColumn(), layout);
+}
+
 std::int32_t Reading::Position(const Instrument& instrument, std::string_view account) const {
   if (!Needs(TerminalTable::kPositions)) return 0;
   return ReadPositionTable(&cache_, instrument.SecCode, account, Rows());

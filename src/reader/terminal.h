@@ -105,6 +105,9 @@ class Reading {
   // --- the contract's live values
   // From the order book or from the current-parameters table.
   BookQuotes BestQuotes(const Instrument& instrument, bool from_book) const;
+  // Where those quotes lie, for a later look at them alone (reader/quote_readers.h); read after
+  // BestQuotes, it is served from this reading's blocks.
+  std::optional<QuoteSpot> BestQuotesSpot(const Instrument& instrument, bool from_book) const;
   // The net position of the account in the positions table.
   std::int32_t Position(const Instrument& instrument, std::string_view account) const;
   // `base` plus the contract's trades.

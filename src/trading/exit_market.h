@@ -53,8 +53,9 @@ class ExitMarket {
  public:
   virtual ~ExitMarket() = default;
   virtual std::optional<ExitSnapshot> Read(const ExitReadRequest& request) = 0;
-  // The contract's best prices alone, read as cheaply as they can be; nothing when they cannot
-  // be read (or are not watched this way).
+  // The contract's best prices alone, read as cheaply as they can be: a sign that they moved
+  // since the last Read, never prices to act on (they may be read where they lay at that Read).
+  // Nothing when they cannot be read (or are not watched this way).
   virtual std::optional<BookQuotes> Quotes(const Instrument& /*contract*/) { return std::nullopt; }
 };
 

@@ -31,13 +31,34 @@ std::optional<Instrument> InTerminal(const Instrument& contract, const Terminal&
 
 }  // namespace
 
+void TerminalExitMarket::Remember(const Reading& reading, const Terminal& terminal,
+                                  const Instrument& contract, bool from_book) {
+  const std::optional<QuoteSpot> spot = reading.BestQuotesSpot(contract, from_book);
+  if (!spot || reading.Failed()) {
+    spot_.reset();
+    return;
+  }
+  spot_ =
+      KnownSpot{terminal.Generation(), contract.ClassIndex, contract.SecIndex, from_book, *spot};
+}
+
 std::optional<BookQuotes> TerminalExitMarket::Quotes(const Instrument& contract) {
   const std::shared_ptr<const Terminal> terminal = state_.QuikTerminal.Snapshot();
   if (!terminal || contract.TerminalGeneration != terminal->Generation() || contract.SecIndex < 0)
     return std::nullopt;
+  const bool from_book = state_.QuotesFromBook.load() == 1;
+  if (spot_ && spot_->generation == terminal->Generation() &&
+      spot_->class_index == contract.ClassIndex && spot_->sec_index == contract.SecIndex &&
+      spot_->from_book == from_book) {
+    const Reading look(*terminal);
+    const std::optional<BookQuotes> quotes = LookAtQuoteSpot(&look.Memory(), spot_->spot);
+    if (quotes && !look.Failed()) return quotes;
+  }
+  // The whole way, and the spot found anew on it.
   const Reading reading(*terminal);
-  const BookQuotes quotes = reading.BestQuotes(contract, state_.QuotesFromBook.load() == 1);
+  const BookQuotes quotes = reading.BestQuotes(contract, from_book);
   if (reading.Failed()) return std::nullopt;
+  Remember(reading, *terminal, contract, from_book);
   return quotes;
 }
 
@@ -67,7 +88,10 @@ std::optional<ExitSnapshot> TerminalExitMarket::Read(const ExitReadRequest& requ
   ExitSnapshot snapshot;
   TradeTotals session;
   snapshot.current = contract_reading(*request.current, session);
-  const BookQuotes quotes = reading.BestQuotes(*request.current, state_.QuotesFromBook.load() == 1);
+  const bool from_book = state_.QuotesFromBook.load() == 1;
+  const BookQuotes quotes = reading.BestQuotes(*request.current, from_book);
+  // Found again on every reading: a look between two readings reads them where they lay.
+  Remember(reading, *terminal, *request.current, from_book);
   if (request.quotes) {
     snapshot.bid = quotes.bid;
     snapshot.offer = quotes.offer;

@@ -127,5 +127,50 @@ TEST(ReadBookQuotes, SecurityWithoutNodeAndReplacedLevels) {
   EXPECT_EQ(terminal.ReadsOf([&] { EXPECT_EQ(ReadBookQuotes(p, -1, 30).offer, 99999999); }), 0u);
 }
 
+// A spot is where a whole reading found the quotes: a look there reads what the full readers
+// read, until the row or node is made anew elsewhere. Then the table's old spot reads the old row
+// (a look is only a sign, and the next whole reading finds the new row), and the book's old node,
+// now another security's, reads nothing.
+TEST(QuoteSpot, ALookThereReadsWhatTheWholeWayReadsUntilTheWayChanges) {
+  QuoteTerminal terminal(30);
+  terminal.image.SetIntegerCell(1, terminal.int_column, 145670);
+  terminal.image.SetDoubleCell(1, terminal.double_column, 145680.0);
+  const auto* p = terminal.process();
+  const auto spot = FindTableQuoteSpot(p, 0, 1, terminal.int_column, terminal.double_column, 30);
+  ASSERT_TRUE(spot);
+  const auto looked = LookAtQuoteSpot(p, *spot);
+  ASSERT_TRUE(looked);
+  EXPECT_EQ(looked->bid, 145670);
+  EXPECT_EQ(looked->offer, 145680);
+  terminal.image.SetDoubleCell(1, terminal.double_column, 145690.4);
+  EXPECT_EQ(LookAtQuoteSpot(p, *spot)->offer, 145690);
+  EXPECT_FALSE(FindTableQuoteSpot(p, 0, 1, terminal.int_column, -1, 30));
+
+  // The row made anew elsewhere: a copy of it, with other prices, put in its place.
+  const std::uint32_t old_row = terminal.ValueRow();
+  const std::uint32_t new_row = old_row + 0x10000;
+  std::vector<std::uint8_t> bytes(1024);
+  terminal.memory.Read(old_row, bytes.data(), bytes.size());
+  terminal.memory.Write(new_row, bytes.data(), bytes.size());
+  terminal.memory.WriteU32(terminal.Dword(terminal.image.row()[kValueRowsAt]) + 4, new_row);
+  terminal.memory.WriteU32(new_row + 48, 145600);
+  EXPECT_EQ(ReadTableQuote(p, 0, 1, terminal.int_column, 30), 145600);
+  EXPECT_EQ(LookAtQuoteSpot(p, *spot)->bid, 145670);
+  const auto found_again =
+      FindTableQuoteSpot(p, 0, 1, terminal.int_column, terminal.double_column, 30);
+  ASSERT_TRUE(found_again);
+  EXPECT_EQ(LookAtQuoteSpot(p, *found_again)->bid, 145600);
+
+  terminal.image.SetBook(1, {{98, 0}, {99, 0}, {100, 2}});
+  const auto node = FindBookQuoteSpot(p, 1, 30);
+  ASSERT_TRUE(node);
+  EXPECT_EQ(LookAtQuoteSpot(p, *node)->bid, 99);
+  terminal.image.SetBook(1, {{97, 0}, {101, 2}});
+  EXPECT_EQ(LookAtQuoteSpot(p, *node)->bid, 97);
+  EXPECT_FALSE(FindBookQuoteSpot(p, 0, 30));    // no book
+  terminal.memory.WriteU32(node->node + 4, 0);  // the node is another security's now
+  EXPECT_FALSE(LookAtQuoteSpot(p, *node));
+}
+
 }  // namespace
 }  // namespace velkor
