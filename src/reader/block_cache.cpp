@@ -13,9 +13,10 @@ constexpr std::uint64_t kAddressSpaceEnd = std::uint64_t{1} << 32;
 
 namespace {
 
-// A table block is a whole number of pages, at least one.
+// A table block is a whole number of pages, at least one, and the first no larger than the rest.
 BlockSizes InPages(BlockSizes sizes, std::uint32_t page) {
   sizes.table = std::max(sizes.table - sizes.table % page, page);
+  sizes.first = std::clamp(sizes.first - sizes.first % page, page, sizes.table);
   return sizes;
 }
 
@@ -23,14 +24,21 @@ BlockSizes InPages(BlockSizes sizes, std::uint32_t page) {
 
 BlockCache::BlockCache(const platform::ProcessMemory& process, RegionCache* regions,
                        BlockSizes sizes)
-    : process_(process), regions_(regions), sizes_(InPages(sizes, kPage)) {}
+    : process_(process),
+      regions_(regions),
+      sizes_(InPages(sizes, kPage)),
+      record_next_(sizes_.first) {}
 
 void BlockCache::ExpectTable(std::int64_t begin, std::int64_t end) const {
+  Expect(begin, end, false);
+}
+
+void BlockCache::Expect(std::int64_t begin, std::int64_t end, bool of_records) const {
   begin = std::max<std::int64_t>(begin, 0);
   end = std::min<std::int64_t>(end, static_cast<std::int64_t>(kAddressSpaceEnd));
   if (sizes_.fields_only || end <= begin) return;
   if (tables_.size() >= kMostTables) tables_.erase(tables_.begin());
-  tables_.push_back({begin, end});
+  tables_.push_back({begin, end, sizes_.first, of_records});
 }
 
 void BlockCache::ExpectRecord(std::uint32_t address) const {
@@ -38,10 +46,10 @@ void BlockCache::ExpectRecord(std::uint32_t address) const {
   const std::int64_t last = std::int64_t{address} + kRecordReach - 1;
   const std::int64_t end = last - last % sizes_.table + sizes_.table;
   if (!tables_.empty() && tables_.back().begin <= begin && end <= tables_.back().end) return;
-  ExpectTable(begin, end);
+  Expect(begin, end, true);
 }
 
-const BlockCache::Span* BlockCache::TableAt(std::uint64_t address) const {
+BlockCache::Span* BlockCache::TableAt(std::uint64_t address) const {
   const auto at = static_cast<std::int64_t>(address);
   for (auto it = tables_.rbegin(); it != tables_.rend(); ++it)
     if (it->begin <= at && at < it->end) return &*it;
@@ -83,10 +91,13 @@ const BlockCache::Block* BlockCache::Load(std::uint32_t address) const {
   const std::uint64_t page = address - address % kPage;
   std::uint64_t begin = page;
   std::uint64_t end = page + kPage;
-  if (const Span* table = TableAt(address)) {
-    const std::uint64_t aligned = address - address % sizes_.table;
+  if (Span* table = TableAt(address)) {
+    std::uint32_t& next = table->of_records ? record_next_ : table->next;
+    const std::uint32_t size = next;
+    next = static_cast<std::uint32_t>(std::min<std::uint64_t>(2ull * size, sizes_.table));
+    const std::uint64_t aligned = address - address % size;
     begin = std::max<std::uint64_t>(aligned, static_cast<std::uint64_t>(table->begin));
-    end = std::min<std::uint64_t>(aligned + sizes_.table, static_cast<std::uint64_t>(table->end));
+    end = std::min<std::uint64_t>(aligned + size, static_cast<std::uint64_t>(table->end));
   }
 
   bool asked = false;
