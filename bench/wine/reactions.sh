@@ -2,7 +2,9 @@
 # The Wine benchmark of Velkor's reactions against the practice terminal, at each history size:
 # move -> label (a market move to the offer label), press -> transaction (a hotkey to its line
 # in the terminal's journal), fill -> take-profit (the buy's line to the take-profit's), trigger
-# -> stop (the quotes past the stop's activation to the stop's order), and the CPU of Velkor's
+# -> stop (the quotes past the stop's activation to the stop's order: from the shell's start of
+# the quikctl command that moves them, which includes that program's start under Wine, and from
+# its return, after the terminal took the move; the reaction lies between), and the CPU of Velkor's
 # and of wineserver's processes idle (keys registered, no position) and active (long, both
 # exits on), from /proc/<pid>/stat. Each figure is repeated: median, 95th percentile, min-max,
 # in ms or % of one CPU. The times are taken by the shell, which looks every few milliseconds:
@@ -126,7 +128,7 @@ for n in "${sizes[@]}"; do
   done
   flat_again
 
-  stops=()
+  stops=() stops_after=()
   for _ in $(seq "$rounds"); do
     ctl "$quik" quotes RIZ1 150000 150010 1000 >/dev/null
     wait_until 5 shows_at "$title" "$offer_at" 150010 || true
@@ -137,9 +139,11 @@ for n in "${sizes[@]}"; do
     before=$(journal_count "$quik")
     reached=$(now_ms)
     ctl "$quik" quotes RIZ1 149930 149940 1000 >/dev/null
+    returned=$(now_ms)
     # The take-profit makes way first; then the stop.
     placed=$(new_order_since "$before")
     stops+=($((placed - reached)))
+    stops_after+=($((placed - returned)))
     wait_until 5 position_is RIZ1 0 || flat_again
     wait_until 5 no_orders || true
   done
@@ -150,6 +154,7 @@ for n in "${sizes[@]}"; do
   table+=("$n|press -> transaction ms|$(stats "${presses[@]}")")
   table+=("$n|fill -> take-profit ms|$(stats "${takes[@]}")")
   table+=("$n|trigger -> stop ms|$(stats "${stops[@]}")")
+  table+=("$n|  from quikctl's return|$(stats "${stops_after[@]}")")
   table+=("$n|idle CPU % Velkor|$(stats "${idle_velkor[@]}")")
   table+=("$n|idle CPU % wineserver|$(stats "${idle_server[@]}")")
   table+=("$n|active CPU % Velkor|$(stats "${active_velkor[@]}")")

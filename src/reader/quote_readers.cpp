@@ -25,8 +25,8 @@ std::int32_t RoundCell(double value) {
 }
 
 // Where the cell of `column` lies in the row of security `sec_index`.
-std::optional<QuoteSpot::Cell> LocateCell(const TerminalMemory& memory, const LayoutRow& row,
-                                          int class_index, int sec_index, int column) {
+std::optional<ColumnCell> ColumnCellOf(const TerminalMemory& memory, const LayoutRow& row,
+                                       int class_index, int column) {
   const auto descriptors =
       memory.U32(TerminalAddress{row[kColumnDescriptorsAt]} + 4 * TerminalAddress{class_index});
   if (!descriptors) return std::nullopt;
@@ -36,32 +36,46 @@ std::optional<QuoteSpot::Cell> LocateCell(const TerminalMemory& memory, const La
   if (!type) return std::nullopt;
   const auto slot = memory.I16(TerminalAddress{*descriptor} + kDescriptorSlotOffset);
   if (!slot) return std::nullopt;
-  const auto rows = memory.U32(row[kValueRowsAt]);
-  if (!rows) return std::nullopt;
-  const auto values = memory.U32(TerminalAddress{*rows} + 4 * TerminalAddress{sec_index});
-  if (!values) return std::nullopt;
   const bool is_double = (*type & kDoubleColumnType) != 0;
-  const TerminalAddress address =
-      is_double ? TerminalAddress{*values} + kValueDoublesOffset + 8 * TerminalAddress{*slot}
-                : TerminalAddress{*values} + kValueIntegersOffset + 4 * TerminalAddress{*slot};
-  // A cell computed outside the address space is unreadable, as any read there is.
-  const TerminalAddress size = is_double ? 8 : 4;
-  if (address < 0 || address + size > (TerminalAddress{1} << 32)) return std::nullopt;
-  return QuoteSpot::Cell{static_cast<std::uint32_t>(address), is_double};
+  return ColumnCell{is_double ? kValueDoublesOffset + 8 * std::int32_t{*slot}
+                              : kValueIntegersOffset + 4 * std::int32_t{*slot},
+                    is_double};
 }
 
-std::optional<std::int32_t> ReadAt(const TerminalMemory& memory, const QuoteSpot::Cell& cell) {
-  if (!cell.is_double) return memory.I32(cell.address);
-  const auto value = memory.F64(cell.address);
+std::optional<std::uint32_t> ValueRowOf(const TerminalMemory& memory, const LayoutRow& row,
+                                        int sec_index) {
+  const auto rows = memory.U32(row[kValueRowsAt]);
+  if (!rows) return std::nullopt;
+  return memory.U32(TerminalAddress{*rows} + 4 * TerminalAddress{sec_index});
+}
+
+// The cell's value in the value row at `values`; a cell computed outside the address space is
+// unreadable, as any read there is.
+std::optional<std::int32_t> ReadAt(const TerminalMemory& memory, std::uint32_t values,
+                                   const ColumnCell& cell) {
+  const TerminalAddress address = TerminalAddress{values} + cell.offset;
+  if (!cell.is_double) return memory.I32(address);
+  const auto value = memory.F64(address);
   if (!value) return std::nullopt;
   return RoundCell(*value);
 }
 
 std::optional<std::int32_t> ReadCell(const TerminalMemory& memory, const LayoutRow& row,
                                      int class_index, int sec_index, int column) {
-  const auto cell = LocateCell(memory, row, class_index, sec_index, column);
+  const auto cell = ColumnCellOf(memory, row, class_index, column);
   if (!cell) return std::nullopt;
-  return ReadAt(memory, *cell);
+  const auto values = ValueRowOf(memory, row, sec_index);
+  if (!values) return std::nullopt;
+  return ReadAt(memory, *values, *cell);
+}
+
+std::optional<BookQuotes> ReadRow(const TerminalMemory& memory, std::uint32_t values,
+                                  const QuoteColumns& columns) {
+  const auto bid = ReadAt(memory, values, columns.bid);
+  if (!bid) return std::nullopt;
+  const auto offer = ReadAt(memory, values, columns.offer);
+  if (!offer) return std::nullopt;
+  return BookQuotes{*bid, *offer};
 }
 
 // Walks the book list to the node of `sec_index`. The list may be cyclic in a memory that
@@ -138,20 +152,40 @@ BookQuotes ReadBookQuotes(const platform::ProcessMemory* process, int sec_index,
   return ReadBook(memory, *node).value_or(kNotFound);
 }
 
+std::optional<QuoteColumns> FindQuoteColumns(const platform::ProcessMemory* process,
+                                             int class_index, int bid_column, int offer_column,
+                                             LayoutRef layout) {
+  const LayoutRow* row = layout.row();
+  if (row == nullptr || class_index < 0 || bid_column < 0 || offer_column < 0) return std::nullopt;
+  const TerminalMemory memory(process);
+  const auto bid = ColumnCellOf(memory, *row, class_index, bid_column);
+  if (!bid) return std::nullopt;
+  const auto offer = ColumnCellOf(memory, *row, class_index, offer_column);
+  if (!offer) return std::nullopt;
+  return QuoteColumns{*bid, *offer};
+}
+
+std::optional<BookQuotes> ReadTableQuotes(const platform::ProcessMemory* process, int sec_index,
+                                          const QuoteColumns& columns, LayoutRef layout) {
+  const LayoutRow* row = layout.row();
+  if (row == nullptr || sec_index < 0) return std::nullopt;
+  const TerminalMemory memory(process);
+  const auto values = ValueRowOf(memory, *row, sec_index);
+  if (!values) return std::nullopt;
+  return ReadRow(memory, *values, columns);
+}
+
 std::optional<QuoteSpot> FindTableQuoteSpot(const platform::ProcessMemory* process, int class_index,
                                             int sec_index, int bid_column, int offer_column,
                                             LayoutRef layout) {
-  const LayoutRow* row = layout.row();
-  if (row == nullptr || class_index < 0 || sec_index < 0 || bid_column < 0 || offer_column < 0)
-    return std::nullopt;
+  const auto columns = FindQuoteColumns(process, class_index, bid_column, offer_column, layout);
+  if (!columns || sec_index < 0) return std::nullopt;
   const TerminalMemory memory(process);
-  const auto bid = LocateCell(memory, *row, class_index, sec_index, bid_column);
-  if (!bid) return std::nullopt;
-  const auto offer = LocateCell(memory, *row, class_index, sec_index, offer_column);
-  if (!offer) return std::nullopt;
+  const auto values = ValueRowOf(memory, *layout.row(), sec_index);
+  if (!values) return std::nullopt;
   QuoteSpot spot;
-  spot.bid = *bid;
-  spot.offer = *offer;
+  spot.row = *values;
+  spot.columns = *columns;
   return spot;
 }
 
@@ -172,13 +206,7 @@ std::optional<QuoteSpot> FindBookQuoteSpot(const platform::ProcessMemory* proces
 std::optional<BookQuotes> LookAtQuoteSpot(const platform::ProcessMemory* process,
                                           const QuoteSpot& spot) {
   const TerminalMemory memory(process);
-  if (!spot.from_book) {
-    const auto bid = ReadAt(memory, spot.bid);
-    if (!bid) return std::nullopt;
-    const auto offer = ReadAt(memory, spot.offer);
-    if (!offer) return std::nullopt;
-    return BookQuotes{*bid, *offer};
-  }
+  if (!spot.from_book) return ReadRow(memory, spot.row, spot.columns);
   const auto security = memory.I32(TerminalAddress{spot.node} + kBookSecurityOffset);
   if (!security || *security != spot.sec_index) return std::nullopt;
   return ReadBook(memory, spot.node);

@@ -25,19 +25,42 @@ struct BookQuotes {
 // security has no book, or when its book cannot be read whole.
 BookQuotes ReadBookQuotes(const platform::ProcessMemory* process, int sec_index, LayoutRef layout);
 
+// Where a column's cell lies in each security's value row, as the class's column descriptor says:
+// an integer at 36 + 4 x slot, or a double at 296 + 8 x slot.
+struct ColumnCell {
+  std::int32_t offset = 0;
+  bool is_double = false;
+
+  friend bool operator==(const ColumnCell&, const ColumnCell&) = default;
+};
+struct QuoteColumns {
+  ColumnCell bid;
+  ColumnCell offer;
+
+  friend bool operator==(const QuoteColumns&, const QuoteColumns&) = default;
+};
+
+// The cells of the two columns in the class; nothing when an index is below 0 or a descriptor
+// cannot be read.
+std::optional<QuoteColumns> FindQuoteColumns(const platform::ProcessMemory* process,
+                                             int class_index, int bid_column, int offer_column,
+                                             LayoutRef layout);
+// The security's bid and offer at `columns` of its value row, the row found the whole way: what
+// ReadTableQuote reads for the two columns while their descriptors say the same, without reading
+// the descriptors. Nothing when the row or a cell cannot be read.
+std::optional<BookQuotes> ReadTableQuotes(const platform::ProcessMemory* process, int sec_index,
+                                          const QuoteColumns& columns, LayoutRef layout);
+
 // Where a security's best bid and offer lay when a full reading went the whole way to them: its
-// value row and the two cells in it, or its order-book node. A look at the spot reads only that
-// (one call for the two cells, the node and its levels for a book) instead of the way there. The
-// way may have changed since, a row or node made anew elsewhere, so what a look finds is only a
-// sign that the quotes moved, to be read again the whole way before anything is done with them.
+// value row and the two columns' cells in it, or its order-book node. A look at the spot reads
+// only that (one call for the two cells, the node and its levels for a book) instead of the way
+// there. The way may have changed since, a row or node made anew elsewhere, so what a look finds
+// is only a sign that the quotes moved, to be read again the whole way before anything is done
+// with them.
 struct QuoteSpot {
-  struct Cell {
-    std::uint32_t address = 0;
-    bool is_double = false;
-  };
   bool from_book = false;
-  Cell bid;                // the table's
-  Cell offer;              // the table's
+  std::uint32_t row = 0;   // the table's value row
+  QuoteColumns columns;    // the table's cells in it
   std::uint32_t node = 0;  // the book's
   int sec_index = -1;      // the book's: the node must still name it
 

@@ -129,8 +129,8 @@ TEST(ReadBookQuotes, SecurityWithoutNodeAndReplacedLevels) {
 
 // A spot is where a whole reading found the quotes: a look there reads what the full readers
 // read, until the row or node is made anew elsewhere. Then the table's old spot reads the old row
-// (a look is only a sign, and the next whole reading finds the new row), and the book's old node,
-// now another security's, reads nothing.
+// (a look is only a sign, and the next whole reading finds the new row), the columns' cells read
+// the new row, and the book's old node, now another security's, reads nothing.
 TEST(QuoteSpot, ALookThereReadsWhatTheWholeWayReadsUntilTheWayChanges) {
   QuoteTerminal terminal(30);
   terminal.image.SetIntegerCell(1, terminal.int_column, 145670);
@@ -156,6 +156,11 @@ TEST(QuoteSpot, ALookThereReadsWhatTheWholeWayReadsUntilTheWayChanges) {
   terminal.memory.WriteU32(new_row + 48, 145600);
   EXPECT_EQ(ReadTableQuote(p, 0, 1, terminal.int_column, 30), 145600);
   EXPECT_EQ(LookAtQuoteSpot(p, *spot)->bid, 145670);
+  // The columns' cells alone stand: the row is found anew and read where the full reader reads.
+  const auto quotes = ReadTableQuotes(p, 1, spot->columns, 30);
+  ASSERT_TRUE(quotes);
+  EXPECT_EQ(quotes->bid, 145600);
+  EXPECT_EQ(quotes->offer, ReadTableQuote(p, 0, 1, terminal.double_column, 30));
   const auto found_again =
       FindTableQuoteSpot(p, 0, 1, terminal.int_column, terminal.double_column, 30);
   ASSERT_TRUE(found_again);
