@@ -66,7 +66,8 @@ TDataTread::TDataTread(SharedState& state, Journal& journal, char decimal_separa
             state, journal, decimal_separator, publish,
             [&self](std::chrono::milliseconds duration) { self.Sleep(duration); },
             [&self] { return self.Terminated(); }, unreadable, moved,
-            [this] { return notified_.exchange(false); });
+            [this] { return notified_.exchange(false); },
+            [this](bool anyway) { reads_anyway_.store(anyway); });
       }) {}
 
 TDataTread::~TDataTread() = default;
@@ -74,13 +75,15 @@ TDataTread::~TDataTread() = default;
 void TDataTread::Execute(SharedState& state, Journal& journal, char decimal_separator,
                          const Publish& publish, const Sleep& sleep,
                          const StopRequested& stop_requested, const Unreadable& unreadable,
-                         const QuotesMoved& moved, const Notified& notified) {
+                         const QuotesMoved& moved, const Notified& notified,
+                         const ReadsAnyway& reads_anyway) {
   std::optional<PolledValues> shown;
   std::shared_ptr<const Instrument> shown_for;
   TradeTally tally;
   std::optional<EarlierReading> earlier;
   int passes = 0;  // since the position and the trades were last read
   int lively = 0;  // passes left that read them whatever the last reading held
+  const auto reads_all = [&] { return !earlier || lively > 0 || passes + 1 >= kTradesEvery; };
   for (;;) {
     // An order or a trade the library reported may have moved the position, and the terminal's
     // tables may follow the report only a little later.
@@ -89,7 +92,7 @@ void TDataTread::Execute(SharedState& state, Journal& journal, char decimal_sepa
     // Taken before the reading's own: a terminal replaced in between only has the position and
     // the trades read once more.
     const std::shared_ptr<const Terminal> terminal = state.QuikTerminal.Snapshot();
-    const bool read_all = !earlier || lively > 0 || passes + 1 >= kTradesEvery;
+    const bool read_all = reads_all();
     const std::optional<PolledValues> polled = ReadPolledValues(
         state, instrument, journal, decimal_separator, &tally, read_all ? nullptr : &*earlier);
     passes = read_all ? 0 : passes + 1;
@@ -111,6 +114,7 @@ void TDataTread::Execute(SharedState& state, Journal& journal, char decimal_sepa
       shown_for.reset();
       if (unreadable) unreadable();
     }
+    if (reads_anyway) reads_anyway(reads_all());
     sleep(kInterval);
     if (stop_requested()) return;
   }

@@ -82,6 +82,10 @@ class TDataTread final : public platform::Wakeable {
   // Whether the library reported an order or a trade since the last look; true once however
   // many came.
   using Notified = std::function<bool()>;
+  // Told before each sleep whether the next pass reads the position and the trades anyway (a
+  // lively second, the trades' period run out): a report then need not end the sleep, so a
+  // stream of them (the day's report at a connection) costs no more passes than the period.
+  using ReadsAnyway = std::function<void(bool)>;
 
   static constexpr std::chrono::milliseconds kInterval{40};
   // The position and the trades are read at least every this many passes, and on every pass for
@@ -102,11 +106,11 @@ class TDataTread final : public platform::Wakeable {
   void Terminate() { thread_.Terminate(); }
   // True once the thread has ended.
   bool Finished() const { return thread_.Finished(); }
-  // Any thread (the library's): an order or a trade was reported. Ends the current or next sleep,
-  // and that pass reads the position and the trades.
+  // Any thread (the library's): an order or a trade was reported. The next pass reads the
+  // position and the trades; unless it would anyway, the current or next sleep ends at once.
   void Wake() override {
     notified_.store(true);
-    thread_.Wake();
+    if (!reads_anyway_.load()) thread_.Wake();
   }
 
   // The thread's body, on the calling thread: the first publication, then read, publish on a
@@ -115,10 +119,12 @@ class TDataTread final : public platform::Wakeable {
   static void Execute(SharedState& state, Journal& journal, char decimal_separator,
                       const Publish& publish, const Sleep& sleep,
                       const StopRequested& stop_requested, const Unreadable& unreadable = {},
-                      const QuotesMoved& moved = {}, const Notified& notified = {});
+                      const QuotesMoved& moved = {}, const Notified& notified = {},
+                      const ReadsAnyway& reads_anyway = {});
 
  private:
   std::atomic<bool> notified_{false};
+  std::atomic<bool> reads_anyway_{false};
   platform::Thread thread_;
 };
 

@@ -168,6 +168,7 @@ TEST(PollerPassesTest, AQuietPassReadsOnlyTheQuotes) {
   ASSERT_GT(whole, quotes) << "the position and the trades read nothing of their own";
   bool told = false;
   std::vector<std::uint64_t> reads;  // by the pass before each sleep
+  std::string anyway;                // what the poller said before each sleep: "y" or "n"
   std::vector<std::function<void()>> between(TDataTread::kTradesEvery + 1, [] {});
   between[2] = [&] { told = true; };
   m.terminal.memory.ResetReads();
@@ -179,7 +180,8 @@ TEST(PollerPassesTest, AQuietPassReadsOnlyTheQuotes) {
         m.terminal.memory.ResetReads();
         between[sleeps++]();
       },
-      [&] { return sleeps >= between.size(); }, {}, {}, [&] { return std::exchange(told, false); });
+      [&] { return sleeps >= between.size(); }, {}, {}, [&] { return std::exchange(told, false); },
+      [&](bool reads_anyway) { anyway += reads_anyway ? "y" : "n"; });
   // The first pass and every pass of the lively second the report starts read the position
   // and the trades; the two between read the quotes alone.
   ASSERT_EQ(reads.size(), between.size());
@@ -190,6 +192,9 @@ TEST(PollerPassesTest, AQuietPassReadsOnlyTheQuotes) {
       EXPECT_GT(reads[pass], quotes) << "pass " << pass;
     }
   }
+  // A report ends a sleep only while the next pass would read the quotes alone: the third sleep,
+  // which this one comes in, and not those of the lively second it starts.
+  EXPECT_EQ(anyway, "nnnyyyy");
 }
 
 TEST(PollerPassesTest, AMoveOfTheQuotesIsSaidBeforeItIsPublishedAndNothingElseIs) {
