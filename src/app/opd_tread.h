@@ -8,9 +8,10 @@
 // for a second after any value changed or the library reported an order or a trade (the
 // terminal's tables may follow one another and the report), on every pass while the position's
 // average is not known or the contract has carried lots, and every 240 ms in any case; in between
-// the last reading's position and average stand. The library's order and trade notifications
-// wake the poller at once (Wake, from the library's own thread), so the pass after one reads
-// them. Its readings fetch the terminal's tables in small blocks (16 KiB), as a pass needs only a
+// the last reading's position and average stand. An order or trade notification of the library
+// has the next pass read them, and wakes the poller at once (Wake, from the library's own
+// thread) unless that pass reads them anyway: a stream of reports runs no more passes than the
+// period. Its readings fetch the terminal's tables in small blocks (16 KiB), as a pass needs only a
 // few records of each. The first reading is published whatever it holds, so the labels are filled
 // at once, and so is the first reading of a newly selected contract (or of a terminal found
 // anew), whatever the previous one showed. While the terminal cannot be read nothing is
