@@ -29,26 +29,28 @@ std::optional<PolledValues> ReadPolledValues(SharedState& state,
   const BookQuotes quotes = reading.BestQuotes(*instrument, state.QuotesFromBook.load() == 1);
   values.Bid = quotes.bid;
   values.Offer = quotes.offer;
-  // A layout without the positions or the trades still shows the quotes.
+  const bool position_stands = earlier != nullptr && earlier->instrument == instrument &&
+                               earlier->terminal == snapshot.terminal &&
+                               (earlier->values.Position == 0 || earlier->values.AvgPrice != 0) &&
+                               !state.CarriedEntries.Of(instrument->SecCode);
   const Terminal& terminal = *snapshot.terminal;
-  if (terminal.Has(TerminalTable::kPositions) || terminal.Layout() == nullptr)
-    values.Position = reading.Position(*instrument, state.Account);
-  const bool trades_stand = earlier != nullptr && earlier->instrument == instrument &&
-                            earlier->terminal == snapshot.terminal &&
-                            earlier->values.Position == values.Position &&
-                            (values.Position == 0 || earlier->values.AvgPrice != 0) &&
-                            !state.CarriedEntries.Of(instrument->SecCode);
-  if (trades_stand) {
+  if (position_stands) {
+    values.Position = earlier->values.Position;
     values.AvgPrice = earlier->values.AvgPrice;
-  } else if (terminal.Has(TerminalTable::kTrades) || terminal.Layout() == nullptr) {
-    const TradeTotals session = reading.Trades(*instrument);
-    const std::optional<EntryPrice> entry = SightEntryPrice(reading, *instrument, values.Position,
-                                                            session, quotes, state.CarriedEntries);
-    if (!entry) return std::nullopt;
-    values.AvgPrice = entry->average;
-    if (entry->taken) {
-      journal.Record(ReferenceTakenEvent(instrument->SecCode, *entry->reference,
-                                         instrument->PriceScale, decimal_separator));
+  } else {
+    // A layout without the positions or the trades still shows the quotes.
+    if (terminal.Has(TerminalTable::kPositions) || terminal.Layout() == nullptr)
+      values.Position = reading.Position(*instrument, state.Account);
+    if (terminal.Has(TerminalTable::kTrades) || terminal.Layout() == nullptr) {
+      const TradeTotals session = reading.Trades(*instrument);
+      const std::optional<EntryPrice> entry = SightEntryPrice(
+          reading, *instrument, values.Position, session, quotes, state.CarriedEntries);
+      if (!entry) return std::nullopt;
+      values.AvgPrice = entry->average;
+      if (entry->taken) {
+        journal.Record(ReferenceTakenEvent(instrument->SecCode, *entry->reference,
+                                           instrument->PriceScale, decimal_separator));
+      }
     }
   }
   if (reading.Failed()) return std::nullopt;
@@ -57,13 +59,15 @@ std::optional<PolledValues> ReadPolledValues(SharedState& state,
 
 TDataTread::TDataTread(SharedState& state, Journal& journal, char decimal_separator,
                        Publish publish, Unreadable unreadable, QuotesMoved moved)
-    : thread_([&state, &journal, decimal_separator, publish = std::move(publish),
+    : thread_([this, &state, &journal, decimal_separator, publish = std::move(publish),
                unreadable = std::move(unreadable),
                moved = std::move(moved)](platform::Thread& self) {
         Execute(
             state, journal, decimal_separator, publish,
             [&self](std::chrono::milliseconds duration) { self.Sleep(duration); },
-            [&self] { return self.Terminated(); }, unreadable, moved);
+            [&self] { return self.Terminated(); }, unreadable, moved,
+            [this] { return notified_.exchange(false); },
+            [this](bool anyway) { reads_anyway_.store(anyway); });
       }) {}
 
 TDataTread::~TDataTread() = default;
@@ -71,22 +75,27 @@ TDataTread::~TDataTread() = default;
 void TDataTread::Execute(SharedState& state, Journal& journal, char decimal_separator,
                          const Publish& publish, const Sleep& sleep,
                          const StopRequested& stop_requested, const Unreadable& unreadable,
-                         const QuotesMoved& moved) {
+                         const QuotesMoved& moved, const Notified& notified,
+                         const ReadsAnyway& reads_anyway) {
   std::optional<PolledValues> shown;
   std::shared_ptr<const Instrument> shown_for;
   TradeTally tally;
   std::optional<EarlierReading> earlier;
-  int passes = 0;  // since the trades were last read
-  int lively = 0;  // passes left that read the trades whatever the position
+  int passes = 0;  // since the position and the trades were last read
+  int lively = 0;  // passes left that read them whatever the last reading held
+  const auto reads_all = [&] { return !earlier || lively > 0 || passes + 1 >= kTradesEvery; };
   for (;;) {
+    // An order or a trade the library reported may have moved the position, and the terminal's
+    // tables may follow the report only a little later.
+    if (notified && notified()) lively = kLivelyPasses;
     std::shared_ptr<const Instrument> instrument;
-    // Taken before the reading's own: a terminal replaced in between only has the trades read
-    // once more.
+    // Taken before the reading's own: a terminal replaced in between only has the position and
+    // the trades read once more.
     const std::shared_ptr<const Terminal> terminal = state.QuikTerminal.Snapshot();
-    const bool read_trades = !earlier || lively > 0 || passes + 1 >= kTradesEvery;
+    const bool read_all = reads_all();
     const std::optional<PolledValues> polled = ReadPolledValues(
-        state, instrument, journal, decimal_separator, &tally, read_trades ? nullptr : &*earlier);
-    passes = read_trades ? 0 : passes + 1;
+        state, instrument, journal, decimal_separator, &tally, read_all ? nullptr : &*earlier);
+    passes = read_all ? 0 : passes + 1;
     if (lively > 0) --lively;
     if (!polled) {
       earlier.reset();
@@ -105,6 +114,7 @@ void TDataTread::Execute(SharedState& state, Journal& journal, char decimal_sepa
       shown_for.reset();
       if (unreadable) unreadable();
     }
+    if (reads_anyway) reads_anyway(reads_all());
     sleep(kInterval);
     if (stop_requested()) return;
   }

@@ -1,20 +1,25 @@
 #pragma once
 // TDataTread: the market-data poller. Every 40 ms it reads the selected contract's best bid
-// and offer, the net position and the position's average price out of the terminal, in one
-// reading, and, when any of them changed since it last published, hands all four to the window
-// thread, waiting until they are shown. The trades, which the average comes from, are read again
-// only when they may have changed: whenever the position differs from the last reading, on every
-// pass for a second after any value changed (the terminal's tables may follow one another), on
-// every pass while the position's average is not known or the contract has carried lots, and
-// every 240 ms in any case; in between the last reading's average stands. Its readings fetch the
-// terminal's tables in small blocks (16 KiB), as a pass needs only a few records of each. The first
-// reading is published whatever it holds, so the labels are filled at once, and so is the first
-// reading of a newly selected contract (or of a terminal found anew), whatever the previous one
-// showed. While the terminal cannot be read nothing is published: a reading that failed tells
-// nothing, but the first failure after a publication is said, so that the window stops showing
-// values that may be gone. A publication the window refuses (it is being destroyed) ends the
-// poller.
+// and offer, and, when they may have changed, the net position and the position's average price,
+// out of the terminal in one reading; when any of the four changed since it last published, it
+// hands all four to the window thread, waiting until they are shown. The quotes are read on every
+// pass. The position and the trades, which the average comes from, are read only when they may
+// have changed: on the first pass and for a contract or terminal new to the poller, on every pass
+// for a second after any value changed or the library reported an order or a trade (the
+// terminal's tables may follow one another and the report), on every pass while the position's
+// average is not known or the contract has carried lots, and every 240 ms in any case; in between
+// the last reading's position and average stand. An order or trade notification of the library
+// has the next pass read them, and wakes the poller at once (Wake, from the library's own
+// thread) unless that pass reads them anyway: a stream of reports runs no more passes than the
+// period. Its readings fetch the terminal's tables in small blocks (16 KiB), as a pass needs only a
+// few records of each. The first reading is published whatever it holds, so the labels are filled
+// at once, and so is the first reading of a newly selected contract (or of a terminal found
+// anew), whatever the previous one showed. While the terminal cannot be read nothing is
+// published: a reading that failed tells nothing, but the first failure after a publication is
+// said, so that the window stops showing values that may be gone. A publication the window
+// refuses (it is being destroyed) ends the poller.
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -22,6 +27,7 @@
 #include <optional>
 
 #include "platform/thread.h"
+#include "platform/wake_relay.h"
 #include "reader/terminal.h"
 #include "reader/trade_tally.h"
 #include "state/instrument.h"
@@ -47,8 +53,9 @@ struct PolledValues {
 // cannot be read. `instrument` is set to the instrument read for. The trades are read through
 // `tally`, the poller's own, when given.
 // `earlier`, when given, is the last reading and what it was read for: when it is of the same
-// terminal and instrument, the position is the same, its average was known and no carried lots
-// are followed, its average stands and the trades are not read.
+// terminal and instrument, its average was known (or it was flat) and no carried lots are
+// followed, its position and average stand and neither the positions nor the trades are read;
+// otherwise both are.
 struct EarlierReading {
   PolledValues values;
   std::shared_ptr<const Instrument> instrument;
@@ -60,7 +67,7 @@ std::optional<PolledValues> ReadPolledValues(SharedState& state,
                                              TradeTally* tally = nullptr,
                                              const EarlierReading* earlier = nullptr);
 
-class TDataTread {
+class TDataTread final : public platform::Wakeable {
  public:
   // Hands `values`, read for `instrument`, to the window thread and waits until they are
   // shown; false when the window would not take them because it is being destroyed.
@@ -73,10 +80,17 @@ class TDataTread {
   // The best bid or offer changed; told before the publication, and it must not wait for the
   // window either.
   using QuotesMoved = std::function<void()>;
+  // Whether the library reported an order or a trade since the last look; true once however
+  // many came.
+  using Notified = std::function<bool()>;
+  // Told before each sleep whether the next pass reads the position and the trades anyway (a
+  // lively second, the trades' period run out): a report then need not end the sleep, so a
+  // stream of them (the day's report at a connection) costs no more passes than the period.
+  using ReadsAnyway = std::function<void(bool)>;
 
   static constexpr std::chrono::milliseconds kInterval{40};
-  // The trades are read at least every this many passes, and on every pass for so many after a
-  // change.
+  // The position and the trades are read at least every this many passes, and on every pass for
+  // so many after a change or a notification.
   static constexpr int kTradesEvery = 6;
   static constexpr int kLivelyPasses = 25;
 
@@ -93,16 +107,25 @@ class TDataTread {
   void Terminate() { thread_.Terminate(); }
   // True once the thread has ended.
   bool Finished() const { return thread_.Finished(); }
+  // Any thread (the library's): an order or a trade was reported. The next pass reads the
+  // position and the trades; unless it would anyway, the current or next sleep ends at once.
+  void Wake() override {
+    notified_.store(true);
+    if (!reads_anyway_.load()) thread_.Wake();
+  }
 
   // The thread's body, on the calling thread: the first publication, then read, publish on a
   // change, sleep, and look at the stop request, until it is set or a publication is refused.
-  // Each pass takes one snapshot of the instrument.
+  // Each pass takes one snapshot of the instrument, and looks at `notified` first.
   static void Execute(SharedState& state, Journal& journal, char decimal_separator,
                       const Publish& publish, const Sleep& sleep,
                       const StopRequested& stop_requested, const Unreadable& unreadable = {},
-                      const QuotesMoved& moved = {});
+                      const QuotesMoved& moved = {}, const Notified& notified = {},
+                      const ReadsAnyway& reads_anyway = {});
 
  private:
+  std::atomic<bool> notified_{false};
+  std::atomic<bool> reads_anyway_{false};
   platform::Thread thread_;
 };
 

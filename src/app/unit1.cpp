@@ -76,6 +76,7 @@ TForm1::~TForm1() {
   // Nothing is published into the window from here on, and nobody is left waiting on it; the
   // workers end before the gateway they send through.
   window_->BeginDestroy();
+  TQuik::SetPositionWake(nullptr);
   DataTread.reset();
   DayThread.reset();
   KillThread.reset();

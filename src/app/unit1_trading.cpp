@@ -218,8 +218,12 @@ void TForm1::StartPoller() {
   const auto unreadable = [this] { window_->Post(WM_POLLFAILED); };
   // A stop waiting for its trigger hears of a new quote at once, not on its next cycle.
   const auto moved = [this] { quote_wake_.Wake(); };
+  // The one that ended is no longer woken before it goes.
+  TQuik::SetPositionWake(nullptr);
   DataTread = std::make_unique<TDataTread>(state_, journal_, DecimalSeparator(), publish,
                                            unreadable, moved);
+  // An order or a trade the library reports has the position read at once.
+  TQuik::SetPositionWake(DataTread.get());
   DataTread->Resume();
 }
 

@@ -31,9 +31,11 @@ std::atomic<int> CallbacksInFlight{0};
 // them waiting for a notification that might never come.
 std::atomic<bool> ReplyPosted{false};
 
-// Woken straight from the library's thread by every reply, order and trade notification: the
-// engine must not wait for the window thread, which may be busy with a press.
+// Woken straight from the library's thread: the engine by every reply, order and trade
+// notification, the poller by every order and trade notification. Neither may wait for the
+// window thread, which may be busy with a press.
 platform::WakeRelay NotificationWake;
+platform::WakeRelay PositionWake;
 
 // Posts unless a message is on its way; a refused post leaves it to the next notification.
 void PostUnlessOnItsWay(platform::Window& window) {
@@ -62,6 +64,8 @@ void QueueNotification(const char* text, const Fields& fields) noexcept {
     ReplyQueue.Add(TReplyQueueItem{text != nullptr ? std::string(text) : std::string(), fields});
     if (ReplyWindow.load() == window) PostUnlessOnItsWay(*window);
     if constexpr (!std::is_same_v<Fields, TStatusFields>) NotificationWake.Wake();
+    if constexpr (std::is_same_v<Fields, TOrderFields> || std::is_same_v<Fields, TTradeFields>)
+      PositionWake.Wake();
   } catch (...) {
   }
 }
@@ -320,6 +324,10 @@ void TQuik::Raise(const TReplyQueueItem& item) {
 
 void TQuik::SetNotificationWake(platform::Wakeable* target) {
   NotificationWake.Set(target);
+}
+
+void TQuik::SetPositionWake(platform::Wakeable* target) {
+  PositionWake.Set(target);
 }
 
 std::size_t PendingReplyCount() {

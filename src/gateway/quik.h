@@ -101,6 +101,10 @@ class TQuik : public TransactionSink {
   // window thread raises its event; null for none. Once this returns the old one is never
   // woken again.
   static void SetNotificationWake(platform::Wakeable* target);
+  // Woken on the library's thread by every order and trade notification, after the one above:
+  // what reads the position looks again at once. Replies and status notifications do not wake
+  // it. Null for none; once this returns the old one is never woken again.
+  static void SetPositionWake(platform::Wakeable* target);
 
   // The message of the last call (UTF-8) and its extended error code; any thread.
   std::string LastMessage() const;

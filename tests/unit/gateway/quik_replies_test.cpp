@@ -102,20 +102,25 @@ TEST_F(QuikReplies, EachCallbackRaisesItsEventWithEveryValueInPlace) {
   EXPECT_EQ(PendingReplyCount(), 0u);
 }
 
-TEST_F(QuikReplies, RepliesOrdersAndTradesWakeTheEngineBeforeTheWindowThreadRuns) {
+TEST_F(QuikReplies, NotificationsWakeTheEngineAndThePositionsReaderBeforeTheWindowThreadRuns) {
   struct Woken : platform::Wakeable {
     std::atomic<int> wakes{0};
     void Wake() override { ++wakes; }
-  } engine;
+  } engine, position;
   TQuik::SetNotificationWake(&engine);
+  TQuik::SetPositionWake(&position);
   Fake().status_callback(10, 0, "");
   Fake().reply_callback(3, 4, 5, 6, 7, "OK");
+  EXPECT_EQ(position.wakes, 0) << "a reply or a status moves no position";
   Fake().order_callback(1, 930151, 98765, "SPBFUT", "RIZ1", 150.5, 7, 1054.5, 9, 2, 42);
   Fake().trade_callback(6, 555, 98765, "SPBFUT", "RIZ1", 150.25, 3, 450.75, 8, 77);
   EXPECT_EQ(engine.wakes, 3);
+  EXPECT_EQ(position.wakes, 2);
   TQuik::SetNotificationWake(nullptr);
+  TQuik::SetPositionWake(nullptr);
   Fake().trade_callback(6, 556, 98765, "SPBFUT", "RIZ1", 150.25, 3, 450.75, 8, 77);
   EXPECT_EQ(engine.wakes, 3);
+  EXPECT_EQ(position.wakes, 2);
   window->RunUntilIdle();
 }
 

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/opd_tread.h"
@@ -21,9 +22,12 @@ namespace {
 // request. `between[i]` runs
 // during the i-th sleep; the stop request is granted after the last of them has run once more
 // through a pass.
-// With `moves`, "M" marks where the poller says the quotes moved.
+// With `moves`, "M" marks where the poller says the quotes moved. `told`, when given, is what
+// the poller finds when it looks for the library's reports of an order or a trade; the look
+// takes it down.
 std::string Passes(Market& m, const std::vector<std::function<void()>>& between,
-                   std::function<bool(const PolledValues&)> accept = nullptr, bool moves = false) {
+                   std::function<bool(const PolledValues&)> accept = nullptr, bool moves = false,
+                   bool* told = nullptr) {
   std::string events;
   std::size_t sleeps = 0;
   TDataTread::Execute(
@@ -46,7 +50,8 @@ std::string Passes(Market& m, const std::vector<std::function<void()>>& between,
       [&] { events += "U"; },
       [&] {
         if (moves) events += "M";
-      });
+      },
+      [&] { return told != nullptr && std::exchange(*told, false); });
   return events;
 }
 
@@ -62,11 +67,6 @@ TEST(PollerPassesTest, PublishesFirstWhateverThenOnlyOnAChange) {
       {"nothing changes", [](Market&) {}, std::string(kRiz) + "S40?S40?"},
       {"the bid alone", [](Market& m) { m.terminal.image.SetIntegerCell(0, 0, 149990); },
        std::string(kRiz) + "S40?P(149990,150010,1,149980)S40?"},
-      // The one buy of 1 at 149980 now explains half of the position: no average until the
-      // other lot has its reference.
-      {"the position, quotes unchanged",
-       [](Market& m) { m.terminal.image.SetPosition(m.riz_position, 2); },
-       std::string(kRiz) + "S40?P(150000,150010,2,0)S40?"},
       {"the quote source", [](Market& m) { m.state.QuotesFromBook = 1; },
        std::string(kRiz) + "S40?P(149990,150000,1,149980)S40?"},
       {"the instrument", [](Market& m) { m.Select(m.edz); },
@@ -81,53 +81,120 @@ TEST(PollerPassesTest, PublishesFirstWhateverThenOnlyOnAChange) {
   }
 }
 
-// The trades are read again at once when the position moves, on every pass for a while after
-// any change, and otherwise every kTradesEvery passes: a trade that leaves the position as it was
-// shows by then.
-TEST(PollerPassesTest, TheTradesAreReadWhenThePositionMovesAndEverySoOften) {
+// The position and the trades are read again at once when the library reports an order or a
+// trade, on every pass for a while after it or after any change, and otherwise every
+// kTradesEvery passes: a position or a trade the library never told of shows by then.
+TEST(PollerPassesTest, ThePositionIsReadWhenToldOfATradeOrOrderAndEverySoOften) {
   const std::string idle = [] {
     std::string passes;
     for (int i = 0; i < TDataTread::kTradesEvery; ++i)
       passes += "S40?";
     return passes;
   }();
-  {
-    SCOPED_TRACE("the average alone");
+  struct Case {
+    const char* name;
+    // During the sleeps, one after the other; what the library tells is said by `told`.
+    std::vector<std::function<void(Market&, bool& told)>> between;
+    std::string events;
+  };
+  const auto quiet = [](Market&, bool&) {};
+  // The one buy of 1 at 149980 explains half of a position of 2: no average until the other lot
+  // has its reference.
+  const auto two_lots = [](Market& m, bool&) { m.terminal.image.SetPosition(m.riz_position, 2); };
+  const auto fill = [](Market& m, bool& told) {
+    m.terminal.image.AddTrade({0, 0, 150010, 1});
+    m.terminal.image.SetPosition(m.riz_position, 2);
+    told = true;
+  };
+  std::vector<std::function<void(Market&, bool&)>> untold_position(TDataTread::kTradesEvery, quiet);
+  untold_position[0] = two_lots;
+  std::vector<std::function<void(Market&, bool&)>> untold_trade(TDataTread::kTradesEvery, quiet);
+  untold_trade[0] = [](Market& m, bool&) { m.terminal.image.AddTrade({0, 0, 149960, 1}); };
+  const Case cases[] = {
+      {"the position, nothing told", untold_position,
+       std::string(kRiz) + idle + "P(150000,150010,2,0)S40?"},
+      {"the average alone, nothing told", untold_trade,
+       std::string(kRiz) + idle + "P(150000,150010,1,149960)S40?"},
+      {"a fill told",
+       {quiet, quiet, quiet, fill},
+       std::string(kRiz) + "S40?S40?S40?S40?P(150000,150010,2,149990)S40?"},
+      // The report may come before the terminal's tables show what it reports.
+      {"told before the tables follow",
+       {[](Market&, bool& told) { told = true; }, quiet, fill},
+       std::string(kRiz) + "S40?S40?S40?P(150000,150010,2,149990)S40?"},
+      {"the trade a pass after its position",
+       {[&](Market& m, bool& told) {
+          two_lots(m, told);
+          told = true;
+        },
+        [](Market& m, bool&) {
+          m.terminal.image.AddTrade({0, 0, 150010, 1});
+        }},
+       std::string(kRiz) + "S40?P(150000,150010,2,0)S40?P(150000,150010,2,149990)S40?"},
+      // Whatever changed, the tables may still be catching up with one another for a while.
+      {"the average alone, right after the quotes moved",
+       {[](Market& m, bool&) { m.terminal.image.SetIntegerCell(0, 0, 149990); },
+        [](Market& m, bool&) {
+          m.terminal.image.AddTrade({0, 0, 149960, 1});
+        }},
+       std::string(kRiz) + "S40?P(149990,150010,1,149980)S40?P(149990,150010,1,149960)S40?"},
+  };
+  for (const Case& k : cases) {
     Market m;
-    std::vector<std::function<void()>> between(TDataTread::kTradesEvery, [] {});
-    between[0] = [&] { m.terminal.image.AddTrade({0, 0, 149960, 1}); };
-    EXPECT_EQ(Passes(m, between), std::string(kRiz) + idle + "P(150000,150010,1,149960)S40?");
+    bool told = false;
+    std::vector<std::function<void()>> between;
+    for (const auto& step : k.between)
+      between.push_back([&m, &told, &step] { step(m, told); });
+    EXPECT_EQ(Passes(m, between, nullptr, false, &told), k.events) << k.name;
   }
-  {
-    SCOPED_TRACE("a fill: the position and its trade together");
-    Market m;
-    std::vector<std::function<void()>> between(3, [] {});
-    between.push_back([&] {
-      m.terminal.image.AddTrade({0, 0, 150010, 1});
-      m.terminal.image.SetPosition(m.riz_position, 2);
-    });
-    EXPECT_EQ(Passes(m, between),
-              std::string(kRiz) + "S40?S40?S40?S40?P(150000,150010,2,149990)S40?");
+}
+
+// Between the readings of the position the poller reads what the quotes need and nothing more;
+// a report of the library has the next pass read the position and the trades again.
+TEST(PollerPassesTest, AQuietPassReadsOnlyTheQuotes) {
+  Market m;
+  const auto terminal = m.state.QuikTerminal.Snapshot();
+  const std::uint64_t quotes = m.terminal.ReadsOf([&] {
+    const Reading reading(*terminal, BlockSizes{16 * 1024});
+    reading.BestQuotes(m.riz, false);
+  });
+  const std::uint64_t whole = m.terminal.ReadsOf([&] {
+    TradeTally tally;
+    const Reading reading(*terminal, tally, BlockSizes{16 * 1024});
+    reading.BestQuotes(m.riz, false);
+    reading.Position(m.riz, "ACC1");
+    reading.Trades(m.riz);
+  });
+  ASSERT_GT(whole, quotes) << "the position and the trades read nothing of their own";
+  bool told = false;
+  std::vector<std::uint64_t> reads;  // by the pass before each sleep
+  std::string anyway;                // what the poller said before each sleep: "y" or "n"
+  std::vector<std::function<void()>> between(TDataTread::kTradesEvery + 1, [] {});
+  between[2] = [&] { told = true; };
+  m.terminal.memory.ResetReads();
+  std::size_t sleeps = 0;
+  TDataTread::Execute(
+      m.state, m.journal, '.', [](const PolledValues&, const auto&) { return true; },
+      [&](std::chrono::milliseconds) {
+        reads.push_back(m.terminal.memory.Reads());
+        m.terminal.memory.ResetReads();
+        between[sleeps++]();
+      },
+      [&] { return sleeps >= between.size(); }, {}, {}, [&] { return std::exchange(told, false); },
+      [&](bool reads_anyway) { anyway += reads_anyway ? "y" : "n"; });
+  // The first pass and every pass of the lively second the report starts read the position
+  // and the trades; the two between read the quotes alone.
+  ASSERT_EQ(reads.size(), between.size());
+  for (std::size_t pass = 0; pass < reads.size(); ++pass) {
+    if (pass == 1 || pass == 2) {
+      EXPECT_EQ(reads[pass], quotes) << "pass " << pass;
+    } else {
+      EXPECT_GT(reads[pass], quotes) << "pass " << pass;
+    }
   }
-  {
-    SCOPED_TRACE("the trade a pass after its position");
-    Market m;
-    EXPECT_EQ(Passes(m, {[&] { m.terminal.image.SetPosition(m.riz_position, 2); },
-                         [&] {
-                           m.terminal.image.AddTrade({0, 0, 150010, 1});
-                         }}),
-              std::string(kRiz) + "S40?P(150000,150010,2,0)S40?P(150000,150010,2,149990)S40?");
-  }
-  {
-    // Whatever changed, the tables may still be catching up with one another for a while.
-    SCOPED_TRACE("the average alone, right after the quotes moved");
-    Market m;
-    EXPECT_EQ(Passes(m, {[&] { m.terminal.image.SetIntegerCell(0, 0, 149990); },
-                         [&] {
-                           m.terminal.image.AddTrade({0, 0, 149960, 1});
-                         }}),
-              std::string(kRiz) + "S40?P(149990,150010,1,149980)S40?P(149990,150010,1,149960)S40?");
-  }
+  // A report ends a sleep only while the next pass would read the quotes alone: the third sleep,
+  // which this one comes in, and not those of the lively second it starts.
+  EXPECT_EQ(anyway, "nnnyyyy");
 }
 
 TEST(PollerPassesTest, AMoveOfTheQuotesIsSaidBeforeItIsPublishedAndNothingElseIs) {
@@ -139,8 +206,11 @@ TEST(PollerPassesTest, AMoveOfTheQuotesIsSaidBeforeItIsPublishedAndNothingElseIs
   const Case cases[] = {
       {"the offer", [](Market& m) { m.terminal.image.SetDoubleCell(0, 1, 150020); },
        std::string("M") + kRiz + "S40?MP(150000,150020,1,149980)S40?"},
-      {"the position alone", [](Market& m) { m.terminal.image.SetPosition(m.riz_position, 2); },
-       std::string("M") + kRiz + "S40?P(150000,150010,2,0)S40?"},
+      {"the average alone",
+       [](Market& m) {
+         m.terminal.image.AddTrade({0, 0, 149960, 1});
+       },
+       std::string("M") + kRiz + "S40?S40?"},
       {"the same contract chosen again", [](Market& m) { m.Select(m.riz); },
        std::string("M") + kRiz + "S40?" + kRiz + "S40?"},
   };

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -51,6 +52,33 @@ TEST(PollerThreadTest, EachPublicationIsOneContractsReadingWhileContractsChange)
     EXPECT_TRUE(v == kRizReading || v == kEdzReading)
         << v.Bid << " " << v.Offer << " " << v.Position << " " << v.AvgPrice;
   }
+}
+
+// A report ends the poller's sleep at once, but a stream of them, as the day's report at a
+// connection brings thousands, runs no more passes than its period does: only a report that
+// comes while the next pass would read the quotes alone ends a sleep.
+TEST(PollerThreadTest, AStreamOfReportsRunsNoPassesBeyondThePeriod) {
+  Market m;
+  std::atomic<int> publications{0};
+  TDataTread poller(m.state, m.journal, '.', [&](const PolledValues&, const auto&) {
+    ++publications;
+    return true;
+  });
+  poller.Resume();
+  ASSERT_TRUE(Eventually([&] { return publications > 0; }));
+  // A pass reads the quotes at least: 0.3 s of reports, one every 0.1 ms, would run thousands of
+  // passes if each ended a sleep; the period allows some 8, and the first report one more.
+  m.terminal.memory.ResetReads();
+  const auto start = std::chrono::steady_clock::now();
+  while (std::chrono::steady_clock::now() - start < 300ms) {
+    poller.Wake();
+    std::this_thread::sleep_for(100us);
+  }
+  const std::uint64_t reads = m.terminal.memory.Reads();
+  poller.Terminate();
+  ASSERT_TRUE(Eventually([&] { return poller.Finished(); }));
+  EXPECT_GT(reads, 0u) << "the reports had no pass read anything";
+  EXPECT_LT(reads, 60u * 20u) << "more than 60 passes' reads in 0.3 s";
 }
 
 TEST(PollerThreadTest, ARefusedPublicationEndsTheThreadWithoutAStopRequest) {
