@@ -18,7 +18,8 @@ constexpr BlockSizes kPollerBlocks{16 * 1024};
 std::optional<PolledValues> ReadPolledValues(SharedState& state,
                                              std::shared_ptr<const Instrument>& instrument,
                                              Journal& journal, char decimal_separator,
-                                             TradeTally* tally, const EarlierReading* earlier) {
+                                             TradeTally* tally, const EarlierReading* earlier,
+                                             std::optional<QuoteColumns>* columns) {
   const TerminalSnapshot snapshot = TakeSnapshot(state);
   instrument = snapshot.instrument;
   if (!snapshot) return std::nullopt;
@@ -26,11 +27,19 @@ std::optional<PolledValues> ReadPolledValues(SharedState& state,
   const Reading& reading = tally != nullptr ? own.emplace(*snapshot.terminal, *tally, kPollerBlocks)
                                             : own.emplace(*snapshot.terminal, kPollerBlocks);
   PolledValues values;
-  const BookQuotes quotes = reading.BestQuotes(*instrument, state.QuotesFromBook.load() == 1);
+  const bool from_book = state.QuotesFromBook.load() == 1;
+  const bool same_as_earlier = earlier != nullptr && earlier->instrument == instrument &&
+                               earlier->terminal == snapshot.terminal;
+  BookQuotes quotes;
+  if (!from_book && same_as_earlier && earlier->columns) {
+    quotes = reading.TableQuotesAt(*instrument, *earlier->columns);
+  } else {
+    quotes = reading.BestQuotes(*instrument, from_book);
+    if (columns != nullptr && !from_book) *columns = reading.QuoteColumnsOf(*instrument);
+  }
   values.Bid = quotes.bid;
   values.Offer = quotes.offer;
-  const bool position_stands = earlier != nullptr && earlier->instrument == instrument &&
-                               earlier->terminal == snapshot.terminal &&
+  const bool position_stands = same_as_earlier &&
                                (earlier->values.Position == 0 || earlier->values.AvgPrice != 0) &&
                                !state.CarriedEntries.Of(instrument->SecCode);
   const Terminal& terminal = *snapshot.terminal;
@@ -93,15 +102,23 @@ void TDataTread::Execute(SharedState& state, Journal& journal, char decimal_sepa
     // the trades read once more.
     const std::shared_ptr<const Terminal> terminal = state.QuikTerminal.Snapshot();
     const bool read_all = reads_all();
-    const std::optional<PolledValues> polled = ReadPolledValues(
-        state, instrument, journal, decimal_separator, &tally, read_all ? nullptr : &*earlier);
+    std::optional<QuoteColumns> columns;
+    if (!read_all) columns = earlier->columns;
+    const std::optional<PolledValues> polled =
+        ReadPolledValues(state, instrument, journal, decimal_separator, &tally,
+                         read_all ? nullptr : &*earlier, &columns);
     passes = read_all ? 0 : passes + 1;
     if (lively > 0) --lively;
     if (!polled) {
       earlier.reset();
     } else {
-      if (earlier && *polled != earlier->values) lively = kLivelyPasses;
-      earlier = EarlierReading{*polled, instrument, terminal};
+      // A position and its average may be followed by the other table; a quote move alone
+      // tells nothing of the position.
+      if (earlier && (polled->Position != earlier->values.Position ||
+                      polled->AvgPrice != earlier->values.AvgPrice)) {
+        lively = kLivelyPasses;
+      }
+      earlier = EarlierReading{*polled, instrument, terminal, columns};
     }
     if (polled && (!shown || *polled != *shown || instrument != shown_for)) {
       if (moved && (!shown || polled->Bid != shown->Bid || polled->Offer != shown->Offer)) moved();

@@ -3,13 +3,15 @@
 // and offer, and, when they may have changed, the net position and the position's average price,
 // out of the terminal in one reading; when any of the four changed since it last published, it
 // hands all four to the window thread, waiting until they are shown. The quotes are read on every
-// pass. The position and the trades, which the average comes from, are read only when they may
+// pass; from the table, a pass that reads the position reads the columns' descriptors too, and
+// the passes in between read the two cells where those said, in the value row found anew. The
+// position and the trades, which the average comes from, are read only when they may
 // have changed: on the first pass and for a contract or terminal new to the poller, on every pass
-// for a second after any value changed or the library reported an order or a trade (the
-// terminal's tables may follow one another and the report), on every pass while the position's
-// average is not known or the contract has carried lots, and every 240 ms in any case; in between
-// the last reading's position and average stand. An order or trade notification of the library
-// has the next pass read them, and wakes the poller at once (Wake, from the library's own
+// for a second after the position or its average changed or the library reported an order or a
+// trade (the terminal's tables may follow one another and the report), on every pass while the
+// position's average is not known or the contract has carried lots, and every 240 ms in any case;
+// in between the last reading's position and average stand. An order or trade notification of the
+// library has the next pass read them, and wakes the poller at once (Wake, from the library's own
 // thread) unless that pass reads them anyway: a stream of reports runs no more passes than the
 // period. Its readings fetch the terminal's tables in small blocks (16 KiB), as a pass needs only a
 // few records of each. The first reading is published whatever it holds, so the labels are filled
@@ -56,16 +58,21 @@ struct PolledValues {
 // terminal and instrument, its average was known (or it was flat) and no carried lots are
 // followed, its position and average stand and neither the positions nor the trades are read;
 // otherwise both are.
+// Then the table's quotes are read at the columns' cells it found too, when it found them (the
+// value row itself is found anew); otherwise, and from the book, the whole way, and `columns`,
+// when given, is set to where the table's columns lie.
 struct EarlierReading {
   PolledValues values;
   std::shared_ptr<const Instrument> instrument;
   std::shared_ptr<const Terminal> terminal;
+  std::optional<QuoteColumns> columns;
 };
 std::optional<PolledValues> ReadPolledValues(SharedState& state,
                                              std::shared_ptr<const Instrument>& instrument,
                                              Journal& journal, char decimal_separator,
                                              TradeTally* tally = nullptr,
-                                             const EarlierReading* earlier = nullptr);
+                                             const EarlierReading* earlier = nullptr,
+                                             std::optional<QuoteColumns>* columns = nullptr);
 
 class TDataTread final : public platform::Wakeable {
  public:

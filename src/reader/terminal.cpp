@@ -144,6 +144,16 @@ std::optional<QuoteSpot> Reading::BestQuotesSpot(const Instrument& instrument,
                             terminal_.BidColumn(), terminal_.OfferColumn(), layout);
 }
 
+std::optional<QuoteColumns> Reading::QuoteColumnsOf(const Instrument& instrument) const {
+  return FindQuoteColumns(&cache_, instrument.ClassIndex, terminal_.BidColumn(),
+                          terminal_.OfferColumn(), Rows());
+}
+
+BookQuotes Reading::TableQuotesAt(const Instrument& instrument, const QuoteColumns& columns) const {
+  // What the table's readers give for a row or a cell not read: 0.
+  return ReadTableQuotes(&cache_, instrument.SecIndex, columns, Rows()).value_or(BookQuotes{0, 0});
+}
+
 std::int32_t Reading::Position(const Instrument& instrument, std::string_view account) const {
   if (!Needs(TerminalTable::kPositions)) return 0;
   return ReadPositionTable(&cache_, instrument.SecCode, account, Rows());

@@ -108,6 +108,12 @@ class Reading {
   // Where those quotes lie, for a later look at them alone (reader/quote_readers.h); read after
   // BestQuotes, it is served from this reading's blocks.
   std::optional<QuoteSpot> BestQuotesSpot(const Instrument& instrument, bool from_book) const;
+  // Where the table's bid and offer columns lie in a value row (reader/quote_readers.h).
+  std::optional<QuoteColumns> QuoteColumnsOf(const Instrument& instrument) const;
+  // The table's bid and offer at `columns` of the instrument's value row, found anew: what
+  // BestQuotes reads from the table while the columns' descriptors say the same, without
+  // reading them.
+  BookQuotes TableQuotesAt(const Instrument& instrument, const QuoteColumns& columns) const;
   // The net position of the account in the positions table.
   std::int32_t Position(const Instrument& instrument, std::string_view account) const;
   // `base` plus the contract's trades.

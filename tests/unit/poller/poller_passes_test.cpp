@@ -82,8 +82,9 @@ TEST(PollerPassesTest, PublishesFirstWhateverThenOnlyOnAChange) {
 }
 
 // The position and the trades are read again at once when the library reports an order or a
-// trade, on every pass for a while after it or after any change, and otherwise every
-// kTradesEvery passes: a position or a trade the library never told of shows by then.
+// trade, on every pass for a while after it or after a change of the position or its average,
+// and otherwise every kTradesEvery passes: a position or a trade the library never told of shows
+// by then.
 TEST(PollerPassesTest, ThePositionIsReadWhenToldOfATradeOrOrderAndEverySoOften) {
   const std::string idle = [] {
     std::string passes;
@@ -131,13 +132,16 @@ TEST(PollerPassesTest, ThePositionIsReadWhenToldOfATradeOrOrderAndEverySoOften) 
           m.terminal.image.AddTrade({0, 0, 150010, 1});
         }},
        std::string(kRiz) + "S40?P(150000,150010,2,0)S40?P(150000,150010,2,149990)S40?"},
-      // Whatever changed, the tables may still be catching up with one another for a while.
+      // A move of the quotes tells nothing of the position: the trade is read when the trades'
+      // period runs out, as with nothing moving.
       {"the average alone, right after the quotes moved",
        {[](Market& m, bool&) { m.terminal.image.SetIntegerCell(0, 0, 149990); },
         [](Market& m, bool&) {
           m.terminal.image.AddTrade({0, 0, 149960, 1});
-        }},
-       std::string(kRiz) + "S40?P(149990,150010,1,149980)S40?P(149990,150010,1,149960)S40?"},
+        },
+        quiet, quiet, quiet, quiet},
+       std::string(kRiz) + "S40?P(149990,150010,1,149980)S40?S40?S40?S40?S40?" +
+           "P(149990,150010,1,149960)S40?"},
   };
   for (const Case& k : cases) {
     Market m;
@@ -149,8 +153,9 @@ TEST(PollerPassesTest, ThePositionIsReadWhenToldOfATradeOrOrderAndEverySoOften) 
   }
 }
 
-// Between the readings of the position the poller reads what the quotes need and nothing more;
-// a report of the library has the next pass read the position and the trades again.
+// Between the readings of the position the poller reads what the quotes need and nothing more,
+// the table's cells where the last full pass found them; a report of the library has the next
+// pass read the position and the trades again.
 TEST(PollerPassesTest, AQuietPassReadsOnlyTheQuotes) {
   Market m;
   const auto terminal = m.state.QuikTerminal.Snapshot();
@@ -166,6 +171,15 @@ TEST(PollerPassesTest, AQuietPassReadsOnlyTheQuotes) {
     reading.Trades(m.riz);
   });
   ASSERT_GT(whole, quotes) << "the position and the trades read nothing of their own";
+  // A quiet pass reads the table's two cells where the last full pass found the columns'
+  // descriptors saying, without reading those.
+  const auto columns = Reading(*terminal).QuoteColumnsOf(m.riz);
+  ASSERT_TRUE(columns);
+  const std::uint64_t cells = m.terminal.ReadsOf([&] {
+    const Reading reading(*terminal, BlockSizes{16 * 1024});
+    EXPECT_EQ(reading.TableQuotesAt(m.riz, *columns).bid, 150000);
+  });
+  ASSERT_LT(cells, quotes) << "the columns' descriptors are read again";
   bool told = false;
   std::vector<std::uint64_t> reads;  // by the pass before each sleep
   std::string anyway;                // what the poller said before each sleep: "y" or "n"
@@ -187,7 +201,7 @@ TEST(PollerPassesTest, AQuietPassReadsOnlyTheQuotes) {
   ASSERT_EQ(reads.size(), between.size());
   for (std::size_t pass = 0; pass < reads.size(); ++pass) {
     if (pass == 1 || pass == 2) {
-      EXPECT_EQ(reads[pass], quotes) << "pass " << pass;
+      EXPECT_EQ(reads[pass], cells) << "pass " << pass;
     } else {
       EXPECT_GT(reads[pass], quotes) << "pass " << pass;
     }
