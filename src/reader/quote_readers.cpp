@@ -1,6 +1,8 @@
 #include "reader/quote_readers.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <optional>
 
@@ -76,6 +78,31 @@ std::optional<BookQuotes> ReadRow(const TerminalMemory& memory, std::uint32_t va
   const auto offer = ReadAt(memory, values, columns.offer);
   if (!offer) return std::nullopt;
   return BookQuotes{*bid, *offer};
+}
+
+// The two cells of a row read in one call when they lie as close as a row's cells do, as the
+// few bytes they span: a look at them costs one call, and no page.
+std::optional<BookQuotes> ReadCellsAtOnce(const TerminalMemory& memory, std::uint32_t values,
+                                          const QuoteColumns& columns) {
+  constexpr std::int32_t kMostSpan = 1024;
+  const auto end_of = [](const ColumnCell& cell) { return cell.offset + (cell.is_double ? 8 : 4); };
+  const std::int32_t first = std::min(columns.bid.offset, columns.offer.offset);
+  const std::int32_t span = std::max(end_of(columns.bid), end_of(columns.offer)) - first;
+  if (span > kMostSpan) return ReadRow(memory, values, columns);
+  const auto bytes = memory.Bytes(TerminalAddress{values} + first, span);
+  if (!bytes) return std::nullopt;
+  const auto cell_value = [&](const ColumnCell& cell) {
+    const char* at = bytes->data() + (cell.offset - first);
+    if (!cell.is_double) {
+      std::int32_t value = 0;
+      std::memcpy(&value, at, sizeof value);
+      return value;
+    }
+    double value = 0;
+    std::memcpy(&value, at, sizeof value);
+    return RoundCell(value);
+  };
+  return BookQuotes{cell_value(columns.bid), cell_value(columns.offer)};
 }
 
 // Walks the book list to the node of `sec_index`. The list may be cyclic in a memory that
@@ -206,7 +233,7 @@ std::optional<QuoteSpot> FindBookQuoteSpot(const platform::ProcessMemory* proces
 std::optional<BookQuotes> LookAtQuoteSpot(const platform::ProcessMemory* process,
                                           const QuoteSpot& spot) {
   const TerminalMemory memory(process);
-  if (!spot.from_book) return ReadRow(memory, spot.row, spot.columns);
+  if (!spot.from_book) return ReadCellsAtOnce(memory, spot.row, spot.columns);
   const auto security = memory.I32(TerminalAddress{spot.node} + kBookSecurityOffset);
   if (!security || *security != spot.sec_index) return std::nullopt;
   return ReadBook(memory, spot.node);

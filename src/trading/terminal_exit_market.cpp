@@ -50,8 +50,11 @@ std::optional<BookQuotes> TerminalExitMarket::Quotes(const Instrument& contract)
   if (spot_ && spot_->generation == terminal->Generation() &&
       spot_->class_index == contract.ClassIndex && spot_->sec_index == contract.SecIndex &&
       spot_->from_book == from_book) {
+    // The table's two cells in one call of their own; a book's node and levels through a
+    // reading's pages, as they lie near one another.
     const Reading look(*terminal);
-    const std::optional<BookQuotes> quotes = LookAtQuoteSpot(&look.Memory(), spot_->spot);
+    const platform::ProcessMemory* memory = from_book ? &look.Memory() : terminal->Process();
+    const std::optional<BookQuotes> quotes = LookAtQuoteSpot(memory, spot_->spot);
     if (quotes && !look.Failed()) return quotes;
   }
   // The whole way, and the spot found anew on it.
