@@ -79,7 +79,9 @@ for n in "${sizes[@]}"; do
     watch_out=$(mktemp)
     probe watch "$title" "$offer_at" "$offer" 3000 >"$watch_out" &
     watcher=$!
-    sleep 0.5 # the watcher is looking before the market moves
+    # The watcher is looking before the market moves; the move comes at a random point of the
+    # poller's 40 ms, or the rounds would keep the phase the first one had.
+    sleep "$(awk -v r="$RANDOM" 'BEGIN { printf "%.3f", 0.5 + (r % 40) / 1000 }')"
     moved=$(now_ms)
     ctl "$quik" move RIZ1 1 >/dev/null
     wait "$watcher" || true
