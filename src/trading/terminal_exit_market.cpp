@@ -52,10 +52,11 @@ std::optional<BookQuotes> TerminalExitMarket::Quotes(const Instrument& contract)
       spot_->from_book == from_book) {
     // The table's two cells in one call of their own; a book's node and levels through a
     // reading's pages, as they lie near one another.
-    const Reading look(*terminal);
-    const platform::ProcessMemory* memory = from_book ? &look.Memory() : terminal->Process();
-    const std::optional<BookQuotes> quotes = LookAtQuoteSpot(memory, spot_->spot);
-    if (quotes && !look.Failed()) return quotes;
+    std::optional<Reading> book_pages;
+    if (from_book) book_pages.emplace(*terminal);
+    const std::optional<BookQuotes> quotes =
+        LookAtQuoteSpot(book_pages ? &book_pages->Memory() : terminal->Process(), spot_->spot);
+    if (quotes && !(book_pages && book_pages->Failed())) return quotes;
   }
   // The whole way, and the spot found anew on it.
   const Reading reading(*terminal);
